@@ -1,0 +1,13 @@
+// Writes the tag fields of a TTrackInfo into an MP3 file as an ID3v1 tag.
+#pragma once
+
+#include "mp3info/TrackInfo.h"
+
+// How the writer tells the user of a failure (the application shows a message box).
+// The library itself shows nothing; with no reporter installed the failure is silent.
+using TagErrorReporter = void (*)(const char* text, const char* caption);
+void SetTagErrorReporter(TagErrorReporter reporter);
+
+// Overwrites the file's tag in place, or appends one. Returns 1 when written,
+// 3 when the file could not be written (reported through the reporter, file unchanged).
+int WriteTrackTag(const TTrackInfo& info, const char* path);

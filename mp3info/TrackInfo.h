@@ -1,0 +1,34 @@
+// What Tunaria knows about one MP3 file: its ID3v1 tag, bitrate, playing time and size.
+#pragma once
+
+#include <cstdint>
+
+// A plain record: no constructor, so callers start from `TTrackInfo info{}` or reuse one.
+struct TTrackInfo {
+    char SongName[31];
+    char Artist[31];
+    char Album[31];
+    char Year[5];
+    char Comments[31];
+    char GenreName[23];
+    int32_t GenreIndex; // the tag's genre byte, sign-extended (255 reads as -1)
+    int32_t Bitrate;    // kbit/s; 0 when no valid frame header was found
+    int32_t Seconds;
+    int32_t FileSize;
+    char TimeText[28]; // "%d:%02d" of Seconds
+};
+
+enum TTrackInfoResult : int {
+    tiTagFound = 1,   // file read and it carries an ID3v1 tag
+    tiNoTag = 2,      // file read, no tag: the tag fields are left as they were
+    tiCannotOpen = 3, // nothing in the record changed
+};
+
+constexpr int GenreCount = 44;
+
+// Genres 0..43 of the ID3v1 list, each in a 128-byte slot. Entry 14 is "R&&B" because
+// the names are shown as label captions, where "&&" shows a single ampersand.
+extern const char GenreNames[GenreCount][128];
+
+// Fills `info` from the file at `path`. Never throws and never shows anything.
+int ReadTrackInfo(TTrackInfo& info, const char* path);
