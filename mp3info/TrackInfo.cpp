@@ -1,0 +1,179 @@
+#include "mp3info/TrackInfo.h"
+
+#include "mp3info/MpegHeader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+const char GenreNames[GenreCount][128] = {
+    "Blues",   "Classic Rock", "Country",    "Dance",      "Disco",       "Funk",         "Grunge",
+    "Hip-Hop", "Jazz",         "Metal",      "New Age",    "Oldies",      "Other",        "Pop",
+    "R&&B",    "Rap",          "Reggae",     "Rock",       "Techno",      "Industrial",   "Alternative",
+    "Ska",     "Death Metal",  "Pranks",     "Soundtrack", "Euro-Techno", "Ambient",      "Trip-Hop",
+    "Vocal",   "Jazz+Funk",    "Fusion",     "Trance",     "Classical",   "Instrumental", "Acid",
+    "House",   "Game",         "Sound Clip", "Gospel",     "Noise",       "AlternRock",   "Bass",
+    "Soul",    "Punk",
+};
+
+namespace {
+
+using mp3info::FrameHeader;
+
+constexpr size_t BlockSize = 4096;
+constexpr size_t TagSize = 128;
+
+// Reads a file in blocks through a window that can be moved forward; one pread per block.
+class BlockReader {
+public:
+    BlockReader(int fd, int64_t size) : Fd(fd), Size(size) {}
+
+    // Makes the bytes [pos, pos + need) available when the file has them; returns how many are.
+    size_t Ensure(int64_t pos, size_t need) {
+        if (!Holds(pos, need)) {
+            if (pos >= Size)
+                return 0;
+            const ssize_t got = pread(Fd, Buffer, sizeof Buffer, pos);
+            Base = pos;
+            Length = got > 0 ? size_t(got) : 0;
+        }
+        return size_t(std::clamp<int64_t>(WindowEnd() - pos, 0, int64_t(need)));
+    }
+
+    const uint8_t* At(int64_t pos) const { return Buffer + (pos - Base); }
+    int64_t WindowEnd() const { return Base + int64_t(Length); }
+    bool Holds(int64_t pos, size_t n) const { return pos >= Base && pos + int64_t(n) <= WindowEnd(); }
+
+private:
+    int Fd;
+    int64_t Size;
+    int64_t Base = 0;
+    size_t Length = 0;
+    uint8_t Buffer[BlockSize];
+};
+
+struct ScanResult {
+    bool Found = false;
+    FrameHeader Header{};
+    int64_t Offset = 0;
+    uint32_t VbrFrames = 0;
+};
+
+// The first valid frame header after any leading ID3v2 tag. Invalid candidates are passed over.
+ScanResult FindFirstFrame(BlockReader& reader, int64_t size) {
+    ScanResult result;
+    int64_t pos = 0;
+    if (reader.Ensure(0, 10) == 10)
+        pos = mp3info::Id3v2TagSize(reader.At(0), 10);
+
+    while (pos + 4 <= size) {
+        const size_t avail = reader.Ensure(pos, 4);
+        if (avail < 4)
+            break;
+        // Look for the next 0xFF in what the window holds, then decode there.
+        const uint8_t* start = reader.At(pos);
+        const size_t span = size_t(reader.WindowEnd() - pos);
+        const void* ff = std::memchr(start, 0xFF, span);
+        if (ff == nullptr) {
+            pos += int64_t(span);
+            continue;
+        }
+        pos += static_cast<const uint8_t*>(ff) - start;
+        if (reader.Ensure(pos, 4) < 4)
+            break;
+        if (mp3info::DecodeFrameHeader(reader.At(pos), result.Header)) {
+            result.Found = true;
+            result.Offset = pos;
+            const size_t probe = reader.Ensure(pos, mp3info::VbrProbeBytes);
+            result.VbrFrames = mp3info::VbrFrameCount(reader.At(pos), probe, result.Header);
+            return result;
+        }
+        ++pos;
+    }
+    return result;
+}
+
+void CopyField(char* to, const uint8_t* from, size_t width) {
+    size_t n = 0;
+    while (n < width && from[n] != 0)
+        ++n;
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
+
+int32_t ClampToInt32(int64_t v) {
+    return int32_t(std::min<int64_t>(v, INT32_MAX));
+}
+
+} // namespace
+
+int ReadTrackInfo(TTrackInfo& info, const char* path) {
+    // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return tiCannotOpen;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return tiCannotOpen;
+    }
+    const int64_t size = st.st_size;
+
+    BlockReader reader(fd, size);
+    const ScanResult frame = FindFirstFrame(reader, size);
+
+    uint8_t tag[TagSize];
+    bool hasTag = false;
+    if (size >= int64_t(TagSize)) {
+        const int64_t tagAt = size - int64_t(TagSize);
+        if (reader.Holds(tagAt, TagSize)) {
+            std::memcpy(tag, reader.At(tagAt), TagSize);
+            hasTag = true;
+        } else {
+            hasTag = pread(fd, tag, TagSize, tagAt) == ssize_t(TagSize);
+        }
+        hasTag = hasTag && tag[0] == 'T' && tag[1] == 'A' && tag[2] == 'G';
+    }
+    close(fd);
+
+    int64_t seconds = 0;
+    int bitrate = 0;
+    if (frame.Found && frame.VbrFrames > 0) {
+        // A VBR info frame knows the real length; the bitrate is the average over the audio bytes.
+        const double duration =
+            double(frame.VbrFrames) * frame.Header.SamplesPerFrame / frame.Header.SampleRate;
+        seconds = int64_t(frame.VbrFrames) * frame.Header.SamplesPerFrame / frame.Header.SampleRate;
+        const int64_t audioBytes = size - frame.Offset - (hasTag ? int64_t(TagSize) : 0);
+        bitrate = duration > 0 ? int(double(audioBytes) * 8 / duration / 1000 + 0.5) : frame.Header.Bitrate;
+    } else if (frame.Found) {
+        bitrate = frame.Header.Bitrate;
+        seconds = size / (int64_t(bitrate) * 1000 / 8);
+    }
+
+    info.Bitrate = bitrate;
+    info.Seconds = ClampToInt32(seconds);
+    info.FileSize = ClampToInt32(size);
+    std::snprintf(info.TimeText, sizeof info.TimeText, "%d:%02d", info.Seconds / 60, info.Seconds % 60);
+
+    if (!hasTag)
+        return tiNoTag;
+
+    CopyField(info.SongName, tag + 3, 30);
+    CopyField(info.Artist, tag + 33, 30);
+    CopyField(info.Album, tag + 63, 30);
+    CopyField(info.Year, tag + 93, 4);
+    CopyField(info.Comments, tag + 97, 30);
+    const int genre = int8_t(tag[127]);
+    info.GenreIndex = genre;
+    if (genre >= 0 && genre < GenreCount)
+        CopyField(info.GenreName, reinterpret_cast<const uint8_t*>(GenreNames[genre]),
+                  sizeof info.GenreName - 1);
+    else
+        info.GenreName[0] = '\0';
+    return tiTagFound;
+}

@@ -1,0 +1,136 @@
+#include "mp3info/TagWriter.h"
+
+#include "Mp3Fixture.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+std::vector<std::string> Reports;
+
+void Remember(const char* text, const char* caption) {
+    Reports.push_back(std::string(caption) + ": " + text);
+}
+
+class TagWriterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Reports.clear();
+        SetTagErrorReporter(Remember);
+    }
+    void TearDown() override { SetTagErrorReporter(nullptr); }
+
+    static TTrackInfo Track(const char* song, const char* year, int genre) {
+        TTrackInfo info{};
+        std::snprintf(info.SongName, sizeof info.SongName, "%s", song);
+        std::strcpy(info.Artist, "Artist");
+        std::strcpy(info.Album, "Album");
+        std::snprintf(info.Year, sizeof info.Year, "%s", year);
+        info.GenreIndex = genre;
+        return info;
+    }
+    TempDir Dir;
+};
+
+} // namespace
+
+TEST_F(TagWriterTest, AppendsATagToATaglessFileAndReadsItBack) {
+    const Bytes audio = FileBytes(1'000'000, {}, {0xFF, 0xFB, 0x90, 0x00});
+    const std::string path = Dir.Write("plain.mp3", audio);
+    TTrackInfo info = Track("Title", "1997", 17);
+    std::strcpy(info.Comments, "");
+
+    ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
+    const Bytes after = TempDir::Read(path);
+    ASSERT_EQ(after.size(), 1'000'128u);
+    EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin()));
+    EXPECT_EQ(Bytes(after.end() - 31, after.end() - 1), Bytes(30, 0)); // empty comment: zero bytes
+
+    TTrackInfo back{};
+    ASSERT_EQ(ReadTrackInfo(back, path.c_str()), tiTagFound);
+    EXPECT_STREQ(back.SongName, "Title");
+    EXPECT_STREQ(back.Artist, "Artist");
+    EXPECT_STREQ(back.Album, "Album");
+    EXPECT_STREQ(back.Year, "1997");
+    EXPECT_STREQ(back.Comments, "");
+    EXPECT_EQ(back.GenreIndex, 17);
+    EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(TagWriterTest, OverwritesAnExistingTagInPlace) {
+    Id3v1 old;
+    old.Song = std::string(30, 'x');
+    old.Comment = std::string(30, 'y');
+    const Bytes before = FileBytes(5000, {}, {0xFF, 0xFB, 0x90, 0x00}, TagBytes(old));
+    const std::string path = Dir.Write("tagged.mp3", before);
+
+    TTrackInfo info = Track("%s%d 100%", "19971", -1);
+    std::strcpy(info.Comments, "c");
+    ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
+
+    const Bytes after = TempDir::Read(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 128, after.begin()));
+    Id3v1 expected;
+    expected.Song = "%s%d 100%";
+    expected.Artist = "Artist";
+    expected.Album = "Album";
+    expected.Year = "1997";
+    expected.Comment = "c";
+    expected.Genre = 255;
+    EXPECT_EQ(Bytes(after.end() - 128, after.end()), TagBytes(expected));
+}
+
+TEST_F(TagWriterTest, CutsTextsToTheirFields) {
+    const std::string path = Dir.Write("cut.mp3", FileBytes(500, {}, {}));
+    TTrackInfo info{};
+    // Arrays filled to the brim with no NUL at all: the writer takes the field's width, never more.
+    std::memset(info.SongName, 'a', sizeof info.SongName);
+    std::memset(info.Artist, 'b', sizeof info.Artist);
+    std::memcpy(info.Year, "19971", sizeof info.Year);
+    info.GenreIndex = 300; // only the low byte is written
+    ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
+    const Bytes file = TempDir::Read(path);
+    const Bytes tag(file.end() - 128, file.end());
+    EXPECT_EQ(Bytes(tag.begin() + 3, tag.begin() + 33), Bytes(30, 'a'));
+    EXPECT_EQ(Bytes(tag.begin() + 33, tag.begin() + 63), Bytes(30, 'b'));
+    EXPECT_EQ(Bytes(tag.begin() + 93, tag.begin() + 97), (Bytes{'1', '9', '9', '7'}));
+    EXPECT_EQ(tag[127], 300 & 0xFF);
+}
+
+TEST_F(TagWriterTest, ReportsAFileThatCannotBeOpenedForWriting) {
+    for (const std::string& path : {Dir.File("missing.mp3"), Dir.Path.string()}) {
+        Reports.clear();
+        EXPECT_EQ(WriteTrackTag(Track("x", "", 0), path.c_str()), 3);
+        EXPECT_EQ(Reports, std::vector<std::string>{"Error: Unable to open MP3 file for write!"});
+    }
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("missing.mp3")));
+
+    SetTagErrorReporter(nullptr); // no reporter: still a clean failure
+    EXPECT_EQ(WriteTrackTag(Track("x", "", 0), Dir.File("missing.mp3").c_str()), 3);
+}
+
+TEST_F(TagWriterTest, AFileThatCannotGrowIsLeftAsItWas) {
+    const Bytes before = FileBytes(3000, {}, {0xFF, 0xFB, 0x90, 0x00});
+    const std::string path = Dir.Write("full.mp3", before);
+    // A child limited to the file's present size cannot add the tag (as on a full disk).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{3000, 3000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Reports.clear();
+        const int result = WriteTrackTag(Track("x", "", 0), path.c_str());
+        _exit(result == 3 && Reports.size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(TempDir::Read(path), before);
+}
