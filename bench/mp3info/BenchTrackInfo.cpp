@@ -1,0 +1,150 @@
+// ReadTrackInfo over a few thousand generated files, half of them behind an ID3v2 tag, next to
+// (a) the bare system calls any reader must make and (b) a general-purpose tag library.
+#include "mp3info/MpegHeader.h"
+#include "mp3info/TrackInfo.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int FileCount = 4000;
+
+struct Corpus {
+    std::filesystem::path Folder;
+    std::vector<std::string> Paths;
+    std::vector<uint32_t> AudioStart; // where the first frame is, for the bare-calls baseline
+
+    Corpus() {
+        char pattern[] = "/tmp/tunaria-bench-XXXXXX";
+        Folder = mkdtemp(pattern);
+        std::mt19937 random(42);
+        std::vector<char> frame(417, 0); // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, silent
+        frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x44);
+        for (int i = 0; i < FileCount; ++i) {
+            const std::string path = (Folder / ("track" + std::to_string(i) + ".mp3")).string();
+            std::ofstream out(path, std::ios::binary);
+            uint32_t start = 0;
+            if (i % 2 == 1) {
+                const uint32_t body = 1000 + random() % 30000;
+                const char header[10] = {'I', 'D', '3', 3, 0, 0, char(body >> 21 & 0x7F), char(body >> 14 & 0x7F),
+                                         char(body >> 7 & 0x7F), char(body & 0x7F)};
+                out.write(header, 10);
+                out.write(std::string(body, 'x').data(), body);
+                start = 10 + body;
+            }
+            const int frames = 40 + int(random() % 80);
+            for (int f = 0; f < frames; ++f)
+                out.write(frame.data(), long(frame.size()));
+            char tag[128] = {'T', 'A', 'G'};
+            std::snprintf(tag + 3, 30, "Song %d", i);
+            std::snprintf(tag + 33, 30, "Artist %d", i % 50);
+            tag[127] = char(i % 44);
+            out.write(tag, sizeof tag);
+            Paths.push_back(path);
+            AudioStart.push_back(start);
+        }
+    }
+    ~Corpus() { std::filesystem::remove_all(Folder); }
+};
+
+Corpus& Files() {
+    static Corpus corpus;
+    return corpus;
+}
+
+// The calls no reader can avoid: open, stat, the block holding the first frame, the last 128 bytes, close.
+void BM_BareSystemCalls(benchmark::State& state) {
+    Corpus& c = Files();
+    static char block[4096];
+    static char tag[128];
+    for (auto _ : state) {
+        for (size_t i = 0; i < c.Paths.size(); ++i) {
+            const int fd = open(c.Paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat st {};
+            fstat(fd, &st);
+            benchmark::DoNotOptimize(pread(fd, block, sizeof block, 0));
+            if (c.AudioStart[i] + 4 > sizeof block)
+                benchmark::DoNotOptimize(pread(fd, block, sizeof block, c.AudioStart[i]));
+            benchmark::DoNotOptimize(pread(fd, tag, sizeof tag, st.st_size - 128));
+            close(fd);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
+}
+
+void BM_ReadTrackInfo(benchmark::State& state) {
+    Corpus& c = Files();
+    TTrackInfo info{};
+    for (auto _ : state) {
+        for (const std::string& path : c.Paths) {
+            ReadTrackInfo(info, path.c_str());
+            benchmark::DoNotOptimize(info);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
+}
+
+// The same fields through a general-purpose tag library: ID3v1 texts, genre, bitrate and length.
+void BM_TagLibrary(benchmark::State& state) {
+    Corpus& c = Files();
+    for (auto _ : state) {
+        for (const std::string& path : c.Paths) {
+            TagLib::MPEG::File file(path.c_str(), true, TagLib::AudioProperties::Fast);
+            TagLib::ID3v1::Tag* tag = file.ID3v1Tag();
+            benchmark::DoNotOptimize(tag ? tag->title().size() + tag->artist().size() + tag->genre().size() : 0);
+            benchmark::DoNotOptimize(file.audioProperties() ? file.audioProperties()->bitrate() : 0);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * FileCount);
+}
+
+BENCHMARK(BM_BareSystemCalls)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadTrackInfo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TagLibrary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Prints the two ratios the goals are stated in, from the medians.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                Medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double bare = Medians["BM_BareSystemCalls"], ours = Medians["BM_ReadTrackInfo"],
+                     library = Medians["BM_TagLibrary"];
+        if (bare > 0 && ours > 0)
+            std::printf("ReadTrackInfo / bare system calls: %.2fx (goal <= 1.25x)\n"
+                        "tag library / ReadTrackInfo:       %.1fx (goal >= 5x)\n",
+                        ours / bare, library / ours);
+    }
+    std::map<std::string, double> Medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Files(); // build the corpus before any timing
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
