@@ -1,0 +1,200 @@
+#include "winplay3/PlayerWindow.h"
+
+#include "platform/QtGlue.h"
+#include "platform/Sound.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace winplay3 {
+
+namespace {
+
+struct ControlDef {
+    int id;
+    const char* text;
+    const char* objectName;
+};
+constexpr std::array<ControlDef, ControlCount> kControls{{
+    {CmdPlay, "Play", "btnPlay"},
+    {CmdStop, "Stop", "btnStop"},
+    {CmdPause, "Pause", "btnPause"},
+    {CmdHide, "Hide", "btnHide"},
+    {CmdExit, "Exit", "btnExit"},
+}};
+
+} // namespace
+
+TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings) : file_(std::move(file)) {
+    setWindowTitle(PlayerTitle);
+    setObjectName("WinPlay3");
+
+    fileLabel_ = new QLabel(this);
+    fileLabel_->setObjectName("lblFile");
+    fileLabel_->setText(file_.empty()
+                            ? QStringLiteral("(no file)")
+                            : QString::fromLocal8Bit(std::filesystem::path(file_).filename().c_str()));
+    fileLabel_->setToolTip(QString::fromLocal8Bit(file_.c_str()));
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName("lblStatus");
+
+    auto* buttons = new QHBoxLayout;
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        auto* b = new QPushButton(kControls[i].text, this);
+        b->setObjectName(kControls[i].objectName);
+        const int id = kControls[i].id;
+        // A click is a WM_COMMAND to the window, as a command from outside is.
+        connect(b, &QPushButton::clicked, this,
+                [this, id] { SendMessageA(hwnd_, WM_COMMAND, WPARAM(id), LPARAM(Control(id))); });
+        buttons->addWidget(b);
+        buttons_[i] = b;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fileLabel_);
+    layout->addWidget(statusLabel_);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+    ShowStatus("Stopped");
+
+    if (!file_.empty())
+        engine_ = std::make_unique<PlaybackEngine>(file_, settings, [this](PlayerEvent e) {
+            // Any thread: the posts themselves are made on the UI thread, in the engine's order.
+            QMetaObject::invokeMethod(
+                this, [this, e] { Report(e); }, Qt::QueuedConnection);
+        });
+
+    DWORD volume = 0xFFFFFFFF;
+    if (waveOutGetVolume(nullptr, &volume) == MMSYSERR_NOERROR)
+        ApplyVolume(volume);
+
+    hwnd_ = platform::qt::createWindow(this, PlayerClassName, &TPlayerWindow::WindowProc, this);
+    if (hwnd_ == nullptr)
+        return;
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        controls_[i] = platform::createWindow(ControlClassName, kControls[i].text, hwnd_, kControls[i].id,
+                                              &TPlayerWindow::ControlProc, this, true);
+        if (controls_[i] == nullptr) {
+            DestroyWindow(hwnd_);
+            hwnd_ = nullptr;
+            return;
+        }
+    }
+    platform::setVolumeListener(&TPlayerWindow::VolumeChanged, this);
+}
+
+TPlayerWindow::~TPlayerWindow() {
+    platform::setVolumeListener(nullptr, nullptr);
+    engine_.reset(); // joins the decoding thread before the window goes
+    if (hwnd_ != nullptr)
+        DestroyWindow(hwnd_);
+}
+
+HWND TPlayerWindow::Control(int id) const {
+    const int i = id - FirstControlId;
+    return i >= 0 && i < ControlCount ? controls_[size_t(i)] : nullptr;
+}
+
+void TPlayerWindow::Start(int showState) {
+    if (showState == SW_SHOWDEFAULT)
+        showState = SW_SHOWNORMAL;
+    if (showState != SW_HIDE)
+        ShowWindow(hwnd_, showState);
+    if (engine_)
+        engine_->Play();
+}
+
+PlayState TPlayerWindow::State() const {
+    return engine_ ? engine_->State() : PlayState::Stopped;
+}
+
+LRESULT CALLBACK TPlayerWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<TPlayerWindow*>(platform::windowUserData(hwnd));
+    return self != nullptr ? self->WindowMessage(message, wParam, lParam) : 0;
+}
+
+// The controls act as buttons: a WM_COMMAND or BM_CLICK sent to one is its click.
+LRESULT CALLBACK TPlayerWindow::ControlProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    auto* self = static_cast<TPlayerWindow*>(platform::windowUserData(hwnd));
+    if (self == nullptr || (message != WM_COMMAND && message != BM_CLICK))
+        return 0;
+    for (int i = 0; i < ControlCount; ++i)
+        if (self->controls_[size_t(i)] == hwnd)
+            return SendMessageA(self->hwnd_, WM_COMMAND, WPARAM(FirstControlId + i), LPARAM(hwnd));
+    return 0;
+}
+
+void TPlayerWindow::VolumeChanged(DWORD volume, void* context) {
+    // The layer's background thread: hand the value to the UI thread.
+    auto* self = static_cast<TPlayerWindow*>(context);
+    QMetaObject::invokeMethod(
+        self, [self, volume] { self->ApplyVolume(volume); }, Qt::QueuedConnection);
+}
+
+LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_COMMAND:
+        Command(int(wParam & 0xFFFF));
+        return 0;
+    case WM_CLOSE:
+        QCoreApplication::quit();
+        return 0;
+    case MsgPlaying:
+        ShowStatus(State() == PlayState::Paused ? "Paused" : "Playing");
+        return 0;
+    case MsgEnded:
+        ShowStatus("Stopped");
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void TPlayerWindow::Command(int id) {
+    switch (id) {
+    case CmdPlay:
+        if (engine_)
+            engine_->Play();
+        break;
+    case CmdStop:
+        if (engine_)
+            engine_->Stop();
+        break;
+    case CmdPause:
+        if (engine_) {
+            engine_->TogglePause();
+            if (engine_->State() == PlayState::Paused)
+                ShowStatus("Paused");
+        }
+        break;
+    case CmdHide:
+        ShowWindow(hwnd_, SW_HIDE);
+        break;
+    case CmdExit:
+        PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TPlayerWindow::Report(PlayerEvent event) {
+    if (hwnd_ != nullptr)
+        PostMessageA(hwnd_, event == PlayerEvent::Playing ? MsgPlaying : MsgEnded, 0, 0);
+}
+
+void TPlayerWindow::ApplyVolume(uint32_t volume) {
+    volume_ = volume;
+    if (engine_)
+        engine_->SetVolume(volume);
+}
+
+void TPlayerWindow::ShowStatus(const char* text) {
+    statusLabel_->setText(QString::fromLatin1(text));
+}
+
+} // namespace winplay3

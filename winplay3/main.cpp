@@ -1,0 +1,37 @@
+// winplay3: the stand-in player that Tunaria starts and drives.
+//
+//     winplay3 [FILE]
+//
+// Plays FILE at once in a window of class "Windows Layer III Player", titled "WinPlay3", with the controls
+// 40010 (Play: restart from the beginning), 40011 (Stop), 40012 (Pause: toggle), 40013 (Hide) and
+// 40014 (Exit). It posts itself 1025 while it plays and 1027 when the file ends or is stopped; WM_CLOSE ends
+// it. Started with SW_HIDE by the layer's ShellExecuteA, it starts hidden.
+//
+// Environment:
+//   TUNARIA_WINPLAY3_OUTPUT  libout123 output module(s), e.g. "pulse", "alsa" or "dummy"; "none" opens none.
+//                            Unset: libout123's default. Without a usable output it plays in silence at the
+//                            file's pace.
+//   TUNARIA_WINPLAY3_SPEED   pace factor above 0 (default 1): 50 plays a 5-second file in 0.1 s. Any factor
+//                            but 1 plays in silence.
+#include "platform/QtGlue.h"
+#include "platform/Shell.h"
+#include "winplay3/PlayerWindow.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv); // takes Qt's own options out of argv
+    if (!platform::qt::attach()) {
+        std::fprintf(stderr, "winplay3: cannot reach the desktop's message queue\n");
+        return 1;
+    }
+    winplay3::TPlayerWindow window(argc > 1 ? argv[1] : "", winplay3::EngineSettings::FromEnvironment());
+    if (!window.Created()) {
+        std::fprintf(stderr, "winplay3: cannot create the player's window\n");
+        return 1;
+    }
+    window.Start(platform::startupShowState());
+    return app.exec();
+}
