@@ -1,0 +1,126 @@
+#include "playlist/HtmlExport.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr std::array<const char*, 7> DayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                              "Thursday", "Friday", "Saturday"};
+constexpr std::array<const char*, 12> MonthNames{"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
+
+constexpr std::string_view UntitledCaption = "Current Playlist - Untitled";
+constexpr size_t CaptionPrefixLength = 19; // "Current Playlist - "
+
+const char* NameOf(const auto& names, int index) {
+    return index >= 0 && size_t(index) < names.size() ? names[size_t(index)] : "";
+}
+
+std::string Cell(std::string_view text) {
+    return "<TD><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> " + EscapeHtml(text) + "</B></FONT></TD>";
+}
+
+std::string_view Slice(std::string_view text, size_t from, size_t count = std::string_view::npos) {
+    return from >= text.size() ? std::string_view() : text.substr(from, count);
+}
+
+} // namespace
+
+LocalDateTime SystemClock::LocalNow() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+                         local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::string FormatTimeOfDay(int hour, int minute, int second) {
+    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d %s", twelve, minute, second, hour < 12 ? "AM" : "PM");
+    return text;
+}
+
+std::string EscapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view tabCaption,
+                                       const LocalDateTime& now, std::string_view homePage) {
+    std::vector<std::string> lines{
+        "<HTML>",
+        "<HEAD>",
+        "<TITLE>MP3 Playlist - Created with Tunaria</TITLE>",
+        "</HEAD>",
+        "<BODY BGCOLOR=#FFFFFF TEXT=#000000>",
+        "<CENTER>",
+    };
+    if (tabCaption == UntitledCaption)
+        lines.emplace_back("<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist</U> </B></FONT><BR>");
+    else
+        lines.push_back("<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist:</U> " +
+                        EscapeHtml(Slice(tabCaption, CaptionPrefixLength)) + " </B></FONT><BR>");
+
+    char date[160];
+    std::snprintf(date, sizeof date, "Created on %s, %s %d, %d at ", NameOf(DayNames, now.DayOfWeek),
+                  NameOf(MonthNames, now.Month - 1), now.Day, now.Year);
+    lines.push_back("<FONT FACE=\"Arial\" SIZE=1><I><B>" + std::string(date) +
+                    FormatTimeOfDay(now.Hour, now.Minute, now.Second) + "</B></I></FONT><BR><BR>");
+
+    lines.insert(lines.end(),
+                 {
+                     "<TABLE WIDTH=700 BORDER=1 CELLPADDING=0 CELLSPACING=0>",
+                     "<TR>",
+                     "<TD WIDTH=20>&nbsp &nbsp #</TD>",
+                     "<TD WIDTH=150><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Song Name:</B></FONT></TD>",
+                     "<TD WIDTH=150><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Artist:</B></FONT></TD>",
+                     "<TD WIDTH=150><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Album:</B></FONT></TD>",
+                     "<TD WIDTH=60><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Bitrate:</B></FONT></TD>",
+                     "<TD WIDTH=80><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Genre: </B></FONT></TD>",
+                     "<TD WIDTH=125><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Comments:</B></FONT></TD>",
+                     "<TD WIDTH=50><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Year:</B></FONT></TD>",
+                     "<TD WIDTH=50><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Time:</B></FONT></TD>",
+                     "</TR>",
+                 });
+
+    lines.reserve(lines.size() + rows.size() * 11 + 6);
+    for (const PlaylistRow& row : rows) {
+        const std::string_view caption = row.Caption;
+        lines.emplace_back("<TR>");
+        lines.push_back("<TD ALIGN=CENTER><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> " +
+                        EscapeHtml(Slice(caption, 0, 3)) + "</B></FONT></TD>");
+        lines.push_back(Cell(Slice(caption, 3)));
+        for (size_t item = 0; item < 7; ++item) // the size column is not exported
+            lines.push_back(Cell(row.SubItems[item]));
+        lines.emplace_back("</TR>");
+    }
+
+    lines.insert(lines.end(), {"</TABLE>", "<BR>", "</CENTER>"});
+    lines.push_back("<FONT FACE=\"Arial\" SIZE=1>Created with <A HREF=\"" + EscapeHtml(homePage) +
+                    "\">Tunaria</A>.");
+    lines.insert(lines.end(), {"</BODY>", "</HTML>"});
+    return lines;
+}

@@ -1,0 +1,46 @@
+// The HTML table page of a playlist, and the local date and time it carries.
+#pragma once
+
+#include "playlist/PlaylistRows.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A local date and time as the page prints it.
+struct LocalDateTime {
+    int Year = 1970;
+    int Month = 1;     // 1 .. 12
+    int Day = 1;       // 1 .. 31
+    int DayOfWeek = 4; // 0 Sunday .. 6 Saturday
+    int Hour = 0;      // 0 .. 23
+    int Minute = 0;
+    int Second = 0;
+};
+
+// Where the local time comes from; tests give a fixed one.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalDateTime LocalNow() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    LocalDateTime LocalNow() const override;
+};
+
+// The footer's link; a setting that the window may replace.
+inline constexpr const char* DefaultHomePage = "https://tunaria.example.org/";
+
+// The hour of the 12-hour clock without a leading zero, minutes and seconds with two digits,
+// a blank and AM or PM: 15:04:05 gives "3:04:05 PM", 00:30:00 gives "12:30:00 AM".
+std::string FormatTimeOfDay(int hour, int minute, int second);
+
+// `<`, `>`, `&` and `"` as character references, so no text can make markup.
+std::string EscapeHtml(std::string_view text);
+
+// The page's lines (without line ends) for the rows as they are shown, the tab caption and the
+// time the command started.
+std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view tabCaption,
+                                       const LocalDateTime& now, std::string_view homePage = DefaultHomePage);

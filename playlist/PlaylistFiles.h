@@ -1,0 +1,26 @@
+// Reading and writing playlist files: the only place that touches the disk for them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads the whole file. On failure returns false with errno's value in `error`.
+bool ReadTextFile(const std::string& path, std::string& text, int& error);
+
+// Replaces the file's contents atomically: the text goes to a new file in the same folder,
+// reaches the disk, and is then renamed over the target. On failure the former file is left
+// whole, no temporary file stays behind, and `error` holds errno's value.
+bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& error);
+
+// The endings that the save dialogs add: `name` unless its last characters are exactly the
+// ending (letter case included), else `name` followed by the ending.
+std::string WithEnding(const std::string& name, std::string_view ending);
+inline std::string WithM3uEnding(const std::string& name) {
+    return WithEnding(name, ".m3u");
+}
+inline std::string WithPlsEnding(const std::string& name) {
+    return WithEnding(name, ".pls");
+}
+inline std::string WithHtmlEnding(const std::string& name) {
+    return WithEnding(name, ".html");
+}

@@ -1,0 +1,170 @@
+// The playlist: its paths, the rows the list shows for them, the total time, the modified flag
+// and the file name, with every operation that changes them. No window code: operations return
+// the status texts and decisions the window shows, and listeners hear of every row change.
+#pragma once
+
+#include "mp3info/TrackInfo.h"
+#include "playlist/HtmlExport.h"
+#include "playlist/PlaylistRows.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+// Row changes, in the order an item model adapter needs them. Row numbers are 0-based and
+// inclusive. "About to" calls come before the change, the others after it.
+class PlaylistListener {
+public:
+    virtual ~PlaylistListener() = default;
+    virtual void RowsAboutToBeInserted(int /*first*/, int /*last*/) {}
+    virtual void RowsInserted(int /*first*/, int /*last*/) {}
+    virtual void RowsAboutToBeRemoved(int /*first*/, int /*last*/) {}
+    virtual void RowsRemoved(int /*first*/, int /*last*/) {}
+    // Texts of rows first..last changed; the row count did not.
+    virtual void RowsChanged(int /*first*/, int /*last*/) {}
+    virtual void ModelAboutToBeReset() {}
+    virtual void ModelReset() {}
+};
+
+// What the player is doing; the playlist needs it to protect the track being played.
+struct PlayState {
+    int CurrentTrack = 0; // 0-based row of the current (or last played) track; -1 for none
+    bool Playing = false;
+    bool PlayingPlaylist = false;
+};
+
+// Status bar texts an operation wrote; a panel left empty keeps what it shows.
+struct StatusTexts {
+    std::optional<std::string> FileSize;     // panel 0
+    std::optional<std::string> TrackTime;    // panel 1
+    std::optional<std::string> PlaylistTime; // panel 2
+    std::optional<std::string> PlayStatus;   // panel 3
+};
+
+enum class PlaylistOutcome {
+    Done,
+    NothingToDo,   // nothing changed, silently
+    Refused,       // nothing changed; Message is the text of an error box captioned "Error"
+    NeedsFileName, // saving an untitled playlist: ask for a name, then SaveAs
+    Failed,        // a file could not be read or written; Message says which
+};
+
+// How the player controls are to be set after a new playlist.
+enum class PlayerControls {
+    Unchanged,       // a playlist is playing: it goes on, controls as they are
+    NoTrackSkipping, // a single file is playing: Previous Track and Next Track disabled
+    Idle,            // nothing plays: Play enabled; Pause, Stop, Previous and Next Track disabled
+};
+
+struct PlaylistResult {
+    PlaylistOutcome Outcome = PlaylistOutcome::NothingToDo;
+    StatusTexts Status;
+    int SelectRow = -1;                // after a removal or a move: the row to select, -1 for none
+    bool ConsoleTracksChanged = false; // the console's track box must be filled again
+    PlayerControls Controls = PlayerControls::Unchanged;
+    std::string FileName; // the file written, with its ending added
+    std::string Message;
+    int Error = 0; // errno of a failed file operation
+};
+
+inline constexpr const char* UntitledTabCaption = "Current Playlist - Untitled";
+inline constexpr const char* SaveChangesCaption = "Save Changes?";
+inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
+
+class PlaylistModel {
+public:
+    PlaylistModel();
+
+    void AddListener(PlaylistListener* listener);
+    void RemoveListener(PlaylistListener* listener);
+
+    // Reading, cheap for any row.
+    int RowCount() const { return int(rows_.size()); }
+    const PlaylistRow& Row(int row) const { return rows_[size_t(row)]; }
+    // Column 0 is the caption, column c (1..8) sub-item c - 1.
+    const std::string& CellText(int row, int column) const { return rows_[size_t(row)].Column(column); }
+    const std::string& Path(int row) const { return paths_[size_t(row)]; }
+    const std::vector<PlaylistRow>& Rows() const { return rows_; }
+    const std::vector<std::string>& PlaylistPaths() const { return paths_; }
+    int32_t PlaylistSeconds() const { return seconds_; }
+    bool PlaylistModified() const { return modified_; }
+    const std::string& PlaylistFileName() const { return fileName_; }
+    const std::string& TabCaption() const { return tabCaption_; }
+
+    // Building rows.
+
+    // Appends an entry and its row. A file that was read (tiTagFound, tiNoTag) adds its seconds to
+    // the total; tiCannotOpen gives the row of an unreadable file, adding nothing. The modified
+    // flag is left to the caller.
+    void AddTrackRow(const std::string& path, const TTrackInfo& info, int result);
+    // Adds files chosen by the user; files that cannot be opened are left out. Marks the
+    // playlist modified even when nothing was added.
+    PlaylistResult AddFiles(const std::vector<std::string>& paths);
+    // "%s/%s" of the file box's folder and a file name, as the file box hands them over.
+    static std::string FileBoxPath(const std::string& folder, const std::string& name);
+    // Replaces the whole playlist by rows built for `paths`: empty entries are dropped, entries
+    // whose file cannot be opened keep a row of their own. Name and modified flag are untouched.
+    PlaylistResult LoadPlaylistRows(const std::vector<std::string>& paths);
+    // Reads every file again and rebuilds every row and the total.
+    PlaylistResult RefreshList();
+    // The size and time of a row's file, for panels 0 and 1.
+    PlaylistResult CheckTrack(int row) const;
+
+    // Editing. `selected` is the selected row, -1 for none.
+
+    PlaylistResult RemoveFile(int selected, PlayState& state);
+    // Exchanges the row with the one above (below); the row at CurrentTrack is jumped over.
+    // Moving the row at CurrentTrack itself takes CurrentTrack along.
+    PlaylistResult MoveUp(int selected, PlayState& state);
+    PlaylistResult MoveDown(int selected, PlayState& state);
+    // Every row but the one at CurrentTrack takes a random place, all orders equally likely.
+    PlaylistResult Shuffle(const PlayState& state);
+    void SeedShuffle(uint64_t seed) { random_.seed(seed); }
+
+    // Files. The window asks the questions and shows the dialogs; these do the rest.
+
+    // Empties the playlist and makes it untitled; CurrentTrack becomes -1.
+    PlaylistResult NewPlaylist(PlayState& state);
+    // Replaces the playlist by an M3U file. A file that cannot be read changes nothing.
+    PlaylistResult OpenPlaylist(const std::string& path);
+    // Saves to PlaylistFileName; NeedsFileName when the playlist is untitled.
+    PlaylistResult Save();
+    // Saves under the chosen name (".m3u" added unless it ends so) and takes that name.
+    PlaylistResult SaveAs(const std::string& chosenName);
+    // Replaces the playlist by the entries of a PLS file; the playlist becomes untitled and the
+    // tab names the PLS file. A file that cannot be read changes nothing.
+    PlaylistResult ImportPls(const std::string& path);
+    // Exports need rows: with none there is nothing to do and no dialog is to be shown.
+    bool CanExport() const { return !rows_.empty(); }
+    PlaylistResult ExportPls(const std::string& chosenName) const;
+    // `now` is the local time taken when the command started.
+    PlaylistResult ExportHtml(const std::string& chosenName, const LocalDateTime& now,
+                              const std::string& homePage = DefaultHomePage) const;
+
+private:
+    PlaylistRow BuildRow(const std::string& path, int number, int32_t& seconds) const;
+    void RenumberRow(int row, int position);
+    void Exchange(int a, int b);
+    template <typename Change> void Notify(Change change);
+    void SetTotal(int64_t seconds);
+
+    std::vector<std::string> paths_;
+    std::vector<PlaylistRow> rows_; // parallel to paths_
+    int32_t seconds_ = 0;
+    bool modified_ = false;
+    std::string fileName_;
+    std::string tabCaption_ = UntitledTabCaption;
+    std::vector<PlaylistListener*> listeners_;
+    std::mt19937_64 random_;
+};
+
+enum class DiscardAnswer { Yes, No, Cancel };
+
+// Whether a command that replaces the playlist (or closing the window) may go on. With unsaved
+// changes `ask` puts the question (SaveChangesCaption/SaveChangesText, Yes/No/Cancel); Yes runs
+// `save` and goes on whether or not it saved.
+bool ConfirmDiscard(const PlaylistModel& model, const std::function<DiscardAnswer()>& ask,
+                    const std::function<void()>& save);

@@ -1,0 +1,61 @@
+// The texts of one playlist row and the small formatting rules around them.
+#pragma once
+
+#include "mp3info/TrackInfo.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// One row of the nine-column list: the caption (number and title) and eight sub-items.
+struct PlaylistRow {
+    std::string Caption;
+    std::array<std::string, 8> SubItems; // Artist, Album, Bitrate, Genre, Comment, Year, Time, Size (MB)
+
+    const std::string& Column(int column) const { return column == 0 ? Caption : SubItems[column - 1]; }
+    bool operator==(const PlaylistRow&) const = default;
+};
+
+enum class ColumnAlignment { Left, Centre };
+
+struct PlaylistColumn {
+    const char* Caption;
+    ColumnAlignment Alignment;
+    int InitialWidth;
+};
+
+constexpr int PlaylistColumnCount = 9;
+
+// The list's columns in display order; column 0 shows the caption, column c the sub-item c - 1.
+constexpr std::array<PlaylistColumn, PlaylistColumnCount> PlaylistColumns{{
+    {"   Song Name", ColumnAlignment::Left, 185},
+    {"Artist", ColumnAlignment::Left, 164},
+    {"Album", ColumnAlignment::Left, 164},
+    {"Bitrate", ColumnAlignment::Left, 60},
+    {"Genre", ColumnAlignment::Left, 80},
+    {"Comment", ColumnAlignment::Left, 164},
+    {"Year", ColumnAlignment::Left, 40},
+    {"Time", ColumnAlignment::Centre, 50},
+    {"Size (MB)", ColumnAlignment::Centre, 60},
+}};
+
+// The row for a file that was read: the tagged layout for tiTagFound, the untagged one
+// (file name as title, tag cells empty) for anything else. `number` is the 1-based position.
+PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result);
+
+// The row for an entry whose file cannot be opened: file name as title, zero numbers.
+PlaylistRow MakeUnreadableRow(int number, const std::string& path);
+
+// "%02d - %s" of the number and the title.
+std::string NumberedCaption(int number, std::string_view title);
+
+// The caption renumbered for the 0-based `position`: the leading digits and the " - " after
+// them are replaced, the title is kept.
+std::string RenumberCaption(std::string_view caption, int position);
+
+// "%.02f" of the size in MiB: 4,000,000 bytes give "3.81".
+std::string SizeInMegabytes(int32_t fileSize);
+
+// Minutes and seconds of a total, each "%02d", after `prefix`: (" Total Time: ", 3725) gives
+// " Total Time: 62:05". Minutes are not folded into hours.
+std::string TotalTimeText(std::string_view prefix, int32_t seconds);

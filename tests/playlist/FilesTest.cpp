@@ -1,0 +1,297 @@
+// Playlist files on disk: byte-exact output, round trips, and writes that fail without harm.
+#include "PlaylistTestSupport.h"
+
+#include "playlist/PlaylistFiles.h"
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int64_t BytesPerSecond = 16'000;
+using namespace std::string_literals;
+
+// Two tracks: a tagged one whose texts need escaping, and an untagged one with "&" in its name.
+struct TwoTracks {
+    TwoTracks() {
+        tagged =
+            folder.Mp3("t.mp3", 4'000'000, TestTag{"Song", "Band", "Best & Worst", "1997", "<b>hi</b>", 14});
+        untagged = folder.Mp3("b&c.mp3", 1'048'576);
+    }
+    TempFolder folder;
+    std::string tagged, untagged;
+};
+
+TEST(M3uFile, SaveAsWritesEveryEntryWithCrLfAndTakesTheName) {
+    TwoTracks t;
+    PlaylistModel model;
+    model.AddFiles({t.tagged, t.untagged});
+    const PlaylistResult result = model.SaveAs(t.folder.File("party"));
+    ASSERT_EQ(result.Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(result.FileName, t.folder.File("party.m3u"));
+    EXPECT_EQ(ReadAll(t.folder.File("party.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
+    EXPECT_EQ(model.PlaylistFileName(), t.folder.File("party.m3u"));
+    EXPECT_EQ(model.TabCaption(), "Current Playlist - party.m3u");
+    EXPECT_FALSE(model.PlaylistModified());
+}
+
+TEST(M3uFile, SaveNeedsANameOnlyWhileUntitled) {
+    TwoTracks t;
+    PlaylistModel model;
+    model.AddFiles({t.tagged});
+    EXPECT_EQ(model.Save().Outcome, PlaylistOutcome::NeedsFileName);
+    EXPECT_TRUE(model.PlaylistModified());
+    EXPECT_EQ(FolderEntries(t.folder.Path()), (std::vector<std::string>{"b&c.mp3", "t.mp3"}));
+
+    model.SaveAs(t.folder.File("list.M3U"));
+    EXPECT_EQ(model.PlaylistFileName(), t.folder.File("list.M3U.m3u"));
+    model.AddFiles({t.untagged});
+    const PlaylistResult saved = model.Save();
+    EXPECT_EQ(saved.Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadAll(t.folder.File("list.M3U.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
+    EXPECT_FALSE(model.PlaylistModified());
+    EXPECT_EQ(model.TabCaption(), "Current Playlist - list.M3U.m3u");
+}
+
+TEST(M3uFile, RoundTripKeepsEveryEntryAndRow) {
+    TwoTracks t;
+    const std::string odd = t.folder.Mp3(" blank \xe9 name.mp3", 10 * BytesPerSecond);
+    const std::string absent = "/no/such/drive/track.mp3";
+    const std::string list =
+        t.folder.Text("in.m3u", t.tagged + "\n\n" + absent + "\r" + odd + "\r\n" + t.untagged + "\0ignored"s);
+    PlaylistModel first;
+    const PlaylistResult opened = first.OpenPlaylist(list);
+    ASSERT_EQ(opened.Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(opened.Status.PlaylistTime, " Playlist Time: 05:25");
+    EXPECT_EQ(first.PlaylistPaths(), (std::vector<std::string>{t.tagged, absent, odd, t.untagged}));
+    EXPECT_EQ(Captions(first), (std::vector<std::string>{"01 - Song", "02 - track.mp3",
+                                                         "03 -  blank \xe9 name.mp3", "04 - b&c.mp3"}));
+    EXPECT_EQ(first.TabCaption(), "Current Playlist - in.m3u");
+    EXPECT_EQ(first.PlaylistFileName(), list);
+
+    ASSERT_EQ(first.SaveAs(t.folder.File("out.m3u")).Outcome, PlaylistOutcome::Done);
+    PlaylistModel second;
+    second.OpenPlaylist(t.folder.File("out.m3u"));
+    EXPECT_EQ(second.PlaylistPaths(), first.PlaylistPaths());
+    EXPECT_EQ(second.Rows(), first.Rows());
+    EXPECT_EQ(second.PlaylistSeconds(), first.PlaylistSeconds());
+}
+
+TEST(M3uFile, OpenFailureChangesNothing) {
+    TwoTracks t;
+    PlaylistModel model;
+    model.OpenPlaylist(t.folder.Text("a.m3u", t.tagged + "\r\n"));
+    model.AddFiles({t.untagged});
+    const auto paths = model.PlaylistPaths();
+    for (const std::string& bad : {t.folder.File("missing.m3u"), t.folder.Path()}) {
+        const PlaylistResult result = model.OpenPlaylist(bad);
+        EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
+        EXPECT_EQ(result.Message, "Cannot open file " + bad);
+        EXPECT_NE(result.Error, 0);
+        EXPECT_EQ(model.PlaylistPaths(), paths);
+        EXPECT_EQ(model.RowCount(), 2);
+        EXPECT_EQ(model.PlaylistFileName(), t.folder.File("a.m3u"));
+        EXPECT_TRUE(model.PlaylistModified());
+    }
+}
+
+TEST(PlsFile, ExportIsByteExactAndRoundTrips) {
+    TwoTracks t;
+    PlaylistModel model;
+    model.OpenPlaylist(t.folder.Text("party.m3u", t.tagged + "\r\n" + t.untagged + "\r\n"));
+    const PlaylistResult exported = model.ExportPls(t.folder.File("mix.PLS"));
+    ASSERT_EQ(exported.Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(exported.FileName, t.folder.File("mix.PLS.pls"));
+    EXPECT_EQ(ReadAll(exported.FileName),
+              "[playlist]\r\nNumberOfEntries=2\r\nFile1=" + t.tagged + "\r\nFile2=" + t.untagged + "\r\n");
+    // Exporting changes nothing in the playlist.
+    EXPECT_EQ(model.PlaylistFileName(), t.folder.File("party.m3u"));
+    EXPECT_EQ(model.TabCaption(), "Current Playlist - party.m3u");
+
+    PlaylistModel imported;
+    imported.AddFiles({t.tagged});
+    const PlaylistResult result = imported.ImportPls(exported.FileName);
+    ASSERT_EQ(result.Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(imported.PlaylistPaths(), model.PlaylistPaths());
+    EXPECT_EQ(imported.Rows(), model.Rows());
+    EXPECT_EQ(imported.PlaylistFileName(), "");
+    EXPECT_EQ(imported.TabCaption(), "Current Playlist - mix.PLS.pls");
+    EXPECT_FALSE(imported.PlaylistModified());
+    EXPECT_EQ(result.Status.PlaylistTime, " Playlist Time: 05:15");
+}
+
+TEST(PlsFile, ImportWithAGapNumbersRowsInOrder) {
+    TwoTracks t;
+    const std::string pls = t.folder.Text("party.pls", "numberofentries=3\r\nfile3=" + t.untagged +
+                                                           "\r\nFILE1=" + t.tagged + "\r\n");
+    PlaylistModel model;
+    model.ImportPls(pls);
+    EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Song", "02 - b&c.mp3"}));
+    EXPECT_EQ(model.TabCaption(), "Current Playlist - party.pls");
+    EXPECT_EQ(model.Save().Outcome, PlaylistOutcome::NeedsFileName);
+
+    const PlaylistResult failed = model.ImportPls(t.folder.File("none.pls"));
+    EXPECT_EQ(failed.Outcome, PlaylistOutcome::Failed);
+    EXPECT_EQ(failed.Message, "Cannot open file " + t.folder.File("none.pls"));
+    EXPECT_EQ(model.RowCount(), 2);
+}
+
+TEST(Exports, EmptyPlaylistWritesNothing) {
+    TempFolder folder;
+    PlaylistModel model;
+    EXPECT_FALSE(model.CanExport());
+    EXPECT_EQ(model.ExportPls(folder.File("x")).Outcome, PlaylistOutcome::NothingToDo);
+    EXPECT_EQ(model.ExportHtml(folder.File("x"), LocalDateTime{}).Outcome, PlaylistOutcome::NothingToDo);
+    EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+}
+
+TEST(HtmlFile, PageIsByteExactAndEscaped) {
+    TwoTracks t;
+    PlaylistModel model;
+    model.OpenPlaylist(t.folder.Text("party.m3u", t.tagged + "\r\n" + t.untagged + "\r\n"));
+    const PlaylistResult result = model.ExportHtml(t.folder.File("list.htm"),
+                                                   LocalDateTime{1997, 6, 6, 5, 15, 4, 5}, "https://x.test/");
+    ASSERT_EQ(result.Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(result.FileName, t.folder.File("list.htm.html"));
+    const std::string cell = "<TD><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> ";
+    const std::string end = "</B></FONT></TD>\r\n";
+    const std::string expected =
+        "<HTML>\r\n<HEAD>\r\n<TITLE>MP3 Playlist - Created with Tunaria</TITLE>\r\n</HEAD>\r\n"
+        "<BODY BGCOLOR=#FFFFFF TEXT=#000000>\r\n<CENTER>\r\n"
+        "<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist:</U> party.m3u </B></FONT><BR>\r\n"
+        "<FONT FACE=\"Arial\" SIZE=1><I><B>Created on Friday, June 6, 1997 at 3:04:05 "
+        "PM</B></I></FONT><BR><BR>\r\n"
+        "<TABLE WIDTH=700 BORDER=1 CELLPADDING=0 CELLSPACING=0>\r\n<TR>\r\n<TD WIDTH=20>&nbsp &nbsp "
+        "#</TD>\r\n"
+        "<TD WIDTH=150><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Song Name:</B></FONT></TD>\r\n"
+        "<TD WIDTH=150><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Artist:</B></FONT></TD>\r\n"
+        "<TD WIDTH=150><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Album:</B></FONT></TD>\r\n"
+        "<TD WIDTH=60><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Bitrate:</B></FONT></TD>\r\n"
+        "<TD WIDTH=80><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Genre: </B></FONT></TD>\r\n"
+        "<TD WIDTH=125><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Comments:</B></FONT></TD>\r\n"
+        "<TD WIDTH=50><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Year:</B></FONT></TD>\r\n"
+        "<TD WIDTH=50><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> Time:</B></FONT></TD>\r\n</TR>\r\n"
+        "<TR>\r\n<TD ALIGN=CENTER><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> 01 </B></FONT></TD>\r\n" +
+        cell + "- Song" + end + cell + "Band" + end + cell + "Best &amp; Worst" + end + cell + "128 kBit" +
+        end + cell + "R&amp;B" + end + cell + "&lt;b&gt;hi&lt;/b&gt;" + end + cell + "1997" + end + cell +
+        "4:10" + end +
+        "</TR>\r\n"
+        "<TR>\r\n<TD ALIGN=CENTER><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> 02 </B></FONT></TD>\r\n" +
+        cell + "- b&amp;c.mp3" + end + cell + end + cell + end + cell + "128 kBit" + end + cell + end + cell +
+        end + cell + end + cell + "1:05" + end +
+        "</TR>\r\n</TABLE>\r\n<BR>\r\n</CENTER>\r\n"
+        "<FONT FACE=\"Arial\" SIZE=1>Created with <A HREF=\"https://x.test/\">Tunaria</A>.\r\n"
+        "</BODY>\r\n</HTML>\r\n";
+    EXPECT_EQ(ReadAll(result.FileName), expected);
+    EXPECT_FALSE(model.PlaylistModified());
+}
+
+// Sets a resource limit for the length of a test and puts it back afterwards.
+class LimitFor {
+public:
+    LimitFor(int resource, rlim_t soft) : resource_(resource) {
+        getrlimit(resource_, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = soft;
+        setrlimit(resource_, &limit);
+    }
+    ~LimitFor() { setrlimit(resource_, &old_); }
+
+private:
+    int resource_;
+    rlimit old_{};
+};
+
+// The lowest free descriptor: with the limit there, no file can be opened.
+rlim_t LowestFreeDescriptor() {
+    const int fd = ::open("/dev/null", O_RDONLY);
+    ::close(fd);
+    return rlim_t(fd);
+}
+
+TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
+    struct Case {
+        const char* Name;
+        const char* Target; // in the test folder
+        std::function<std::shared_ptr<void>()> Arrange;
+        int Error;
+    };
+    const Case cases[] = {
+        {"temporary file cannot be created", "list.m3u",
+         [] { return std::make_shared<LimitFor>(RLIMIT_NOFILE, LowestFreeDescriptor()); }, EMFILE},
+        {"the disk refuses the data", "list.m3u",
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             return std::make_shared<LimitFor>(RLIMIT_FSIZE, 16);
+         },
+         EFBIG},
+        {"target is a folder", "folder.m3u", [] { return nullptr; }, EISDIR},
+        {"folder does not exist", "absent/list.m3u", [] { return nullptr; }, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder;
+        const std::string former = folder.Text("list.m3u", "/old/one.mp3\r\n/old/two.mp3\r\n");
+        std::filesystem::create_directory(folder.File("folder.m3u"));
+        folder.Text("folder.m3u/inside", "kept");
+        PlaylistModel model;
+        model.OpenPlaylist(former);
+        model.AddFiles({}); // modified, rows unchanged
+        model.LoadPlaylistRows({"/new/entry/with/a/long/name/number/one.mp3", "/new/two.mp3"});
+
+        PlaylistResult result;
+        {
+            const auto arranged = c.Arrange();
+            result = model.SaveAs(folder.File(c.Target));
+        }
+        EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
+        EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
+        EXPECT_EQ(result.Message, "Cannot create file " + folder.File(c.Target));
+        EXPECT_EQ(ReadAll(former), "/old/one.mp3\r\n/old/two.mp3\r\n");
+        EXPECT_EQ(ReadAll(folder.File("folder.m3u/inside")), "kept");
+        EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder.m3u", "list.m3u"}));
+        EXPECT_EQ(model.PlaylistFileName(), former);
+        EXPECT_EQ(model.TabCaption(), "Current Playlist - list.m3u");
+        EXPECT_TRUE(model.PlaylistModified());
+    }
+}
+
+TEST(AtomicWrite, ReplacedFileKeepsItsModeAndLinksStayLinks) {
+    TempFolder folder;
+    const std::string target = folder.Text("real.m3u", "old\r\n");
+    ::chmod(target.c_str(), 0640);
+    std::filesystem::create_symlink("real.m3u", folder.File("link.m3u"));
+    int error = 0;
+    ASSERT_TRUE(WriteTextFileAtomic(folder.File("link.m3u"), "new\r\n", error)) << std::strerror(error);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.m3u")));
+    EXPECT_EQ(ReadAll(target), "new\r\n");
+    struct stat info {};
+    ::stat(target.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(WriteTextFileAtomic(folder.File("fresh.m3u"), "", error));
+    ::stat(folder.File("fresh.m3u").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+    EXPECT_EQ(ReadAll(folder.File("fresh.m3u")), "");
+    EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"fresh.m3u", "link.m3u", "real.m3u"}));
+}
+
+TEST(AtomicWrite, ReadReportsWhatWentWrong) {
+    TempFolder folder;
+    std::string text = "unchanged";
+    int error = 0;
+    EXPECT_FALSE(ReadTextFile(folder.File("none"), text, error));
+    EXPECT_EQ(error, ENOENT);
+    const std::string big(200'000, 'x');
+    folder.Text("big", big);
+    EXPECT_TRUE(ReadTextFile(folder.File("big"), text, error));
+    EXPECT_EQ(text, big);
+}
+
+} // namespace

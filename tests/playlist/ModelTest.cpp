@@ -1,0 +1,203 @@
+// Building rows: adding files, loading, refreshing, the row check and the notifications.
+#include "PlaylistTestSupport.h"
+
+namespace {
+
+constexpr int64_t BytesPerSecond = 16'000; // 128 kbit/s
+
+TEST(AddFiles, NumbersRowsOnFromTheEnd) {
+    TempFolder folder;
+    PlaylistModel model;
+    std::vector<std::string> nine;
+    for (int i = 0; i < 9; ++i)
+        nine.push_back(folder.Mp3("n" + std::to_string(i) + ".mp3", 10 * BytesPerSecond));
+    model.AddFiles({nine[0], nine[1], nine[2]});
+    EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - n0.mp3", "02 - n1.mp3", "03 - n2.mp3"}));
+
+    model.AddFiles(std::vector<std::string>(nine.begin() + 3, nine.end()));
+    const PlaylistResult result = model.AddFiles({nine[0], nine[1]});
+    ASSERT_EQ(model.RowCount(), 11);
+    EXPECT_EQ(model.CellText(9, 0), "10 - n0.mp3");
+    EXPECT_EQ(model.CellText(10, 0), "11 - n1.mp3");
+    EXPECT_EQ(model.Path(10), nine[1]);
+    EXPECT_EQ(model.PlaylistSeconds(), 110); // the same file twice counts twice
+    EXPECT_EQ(result.Status.PlaylistTime, " Total Time: 01:50");
+    EXPECT_EQ(result.Status.FileSize, "File Size: 0 bytes");
+    EXPECT_EQ(result.Status.TrackTime, "Track Time: 0:00");
+    EXPECT_FALSE(result.Status.PlayStatus);
+    EXPECT_TRUE(result.ConsoleTracksChanged);
+    EXPECT_TRUE(model.PlaylistModified());
+}
+
+TEST(AddFiles, LeavesOutFilesThatCannotBeOpened) {
+    TempFolder folder;
+    PlaylistModel model;
+    const std::string good = folder.Mp3("good.mp3", 3725 * BytesPerSecond);
+    const PlaylistResult result = model.AddFiles({folder.File("missing.mp3"), good, folder.Path(), ""});
+    EXPECT_EQ(model.PlaylistPaths(), std::vector<std::string>{good});
+    EXPECT_EQ(Captions(model), std::vector<std::string>{"01 - good.mp3"});
+    EXPECT_EQ(result.Status.PlaylistTime, " Total Time: 62:05");
+}
+
+TEST(AddFiles, NothingChosenStillMarksModified) {
+    PlaylistModel model;
+    RecordingListener listener(model);
+    model.AddListener(&listener);
+    const PlaylistResult result = model.AddFiles({});
+    EXPECT_EQ(model.RowCount(), 0);
+    EXPECT_TRUE(model.PlaylistModified());
+    EXPECT_EQ(result.Status.FileSize, "File Size: 0 bytes");
+    EXPECT_EQ(result.Status.TrackTime, "Track Time: 0:00");
+    EXPECT_EQ(result.Status.PlaylistTime, " Total Time: 00:00");
+    EXPECT_TRUE(listener.Events.empty());
+}
+
+TEST(AddFiles, FileBoxPathJoinsFolderAndName) {
+    EXPECT_EQ(PlaylistModel::FileBoxPath("/home/ann/Music", "a.mp3"), "/home/ann/Music/a.mp3");
+    EXPECT_EQ(PlaylistModel::FileBoxPath("/", "a.mp3"), "//a.mp3"); // used as it is
+}
+
+TEST(LoadPlaylistRows, EmptyEntriesGoUnreadableOnesStay) {
+    TempFolder folder;
+    const std::string a = folder.Mp3("a.mp3", 20 * BytesPerSecond, TestTag{"Alpha", "Art", "", "", "", 1});
+    const std::string b = folder.Mp3("b.mp3", 40 * BytesPerSecond);
+    const std::string gone = folder.File("absent/gone.mp3");
+    PlaylistModel model;
+    model.AddFiles({b}); // replaced by the load
+    const PlaylistResult result = model.LoadPlaylistRows({"", a, gone, "", b});
+    EXPECT_EQ(model.PlaylistPaths(), (std::vector<std::string>{a, gone, b}));
+    EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Alpha", "02 - gone.mp3", "03 - b.mp3"}));
+    EXPECT_EQ(model.PlaylistSeconds(), 60);
+    EXPECT_EQ(result.Status.PlaylistTime, " Playlist Time: 01:00");
+    EXPECT_EQ(result.Status.FileSize, "File Size: 0 bytes");
+    EXPECT_EQ(result.Status.TrackTime, "Track Time: 0:00");
+    EXPECT_FALSE(result.ConsoleTracksChanged);
+}
+
+TEST(RefreshList, ReadsEveryFileAgain) {
+    TempFolder folder;
+    const std::string a = folder.Mp3("a.mp3", 20 * BytesPerSecond, TestTag{"Old", "", "", "", "", 0});
+    const std::string b = folder.Mp3("b.mp3", 40 * BytesPerSecond);
+    PlaylistModel model;
+    model.LoadPlaylistRows({a, b});
+    folder.Mp3("a.mp3", 30 * BytesPerSecond, TestTag{"New", "Someone", "", "", "", 0});
+    std::filesystem::remove(b);
+
+    RecordingListener listener(model);
+    model.AddListener(&listener);
+    const PlaylistResult result = model.RefreshList();
+    EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - New", "02 - b.mp3"}));
+    EXPECT_EQ(model.CellText(0, 1), "Someone");
+    EXPECT_EQ(model.CellText(1, 7), "0:00");
+    EXPECT_EQ(model.PlaylistPaths(), (std::vector<std::string>{a, b}));
+    EXPECT_EQ(model.PlaylistSeconds(), 30);
+    EXPECT_FALSE(result.Status.PlaylistTime); // panel 2 keeps its text
+    EXPECT_EQ(result.Status.FileSize, "File Size: 0 bytes");
+    EXPECT_FALSE(model.PlaylistModified());
+    EXPECT_EQ(listener.Events, std::vector<std::string>{"change 0-1"});
+}
+
+TEST(CheckTrack, ShowsSizeAndTimeOfTheRow) {
+    TempFolder folder;
+    const std::string a = folder.Mp3("a.mp3", 1'234'567);
+    PlaylistModel model;
+    model.LoadPlaylistRows({a, folder.File("gone.mp3")});
+    PlaylistResult result = model.CheckTrack(0);
+    EXPECT_EQ(result.Status.FileSize, " Size: 1,234,567 bytes");
+    EXPECT_EQ(result.Status.TrackTime, " Track Time: 1:17");
+    result = model.CheckTrack(1);
+    EXPECT_EQ(result.Status.FileSize, " Size: 0 bytes");
+    EXPECT_EQ(result.Status.TrackTime, " Track Time: 0:00");
+    EXPECT_EQ(model.CheckTrack(2).Outcome, PlaylistOutcome::NothingToDo);
+}
+
+TEST(Notifications, ComeBeforeAndAfterEveryChange) {
+    TempFolder folder;
+    const std::string a = folder.Mp3("a.mp3", BytesPerSecond);
+    PlaylistModel model;
+    RecordingListener listener(model);
+    model.AddListener(&listener);
+    PlayState state{-1, false, false};
+
+    model.AddFiles({a, a, a});                   // 3 rows
+    model.AddTrackRow(a, TTrackInfo{}, tiNoTag); // 4 rows
+    model.RemoveFile(1, state);                  // 3 rows
+    model.MoveUp(2, state);
+    model.Shuffle(state);
+    model.LoadPlaylistRows({a});
+    model.RemoveFile(0, state);
+    EXPECT_EQ(listener.Events,
+              (std::vector<std::string>{"insert 0-2", "insert 3-3", "remove 1-1", "change 1-2", "change 1-2",
+                                        "change 0-2", "reset", "remove 0-0"}));
+    EXPECT_EQ(listener.CountsBefore, (std::vector<int>{0, 3, 4, 3, 1}));
+    EXPECT_EQ(listener.CountsAfter, (std::vector<int>{3, 4, 3, 1, 0}));
+
+    model.RemoveListener(&listener);
+    model.AddFiles({a});
+    EXPECT_EQ(listener.Events.size(), 8u);
+}
+
+TEST(NewPlaylist, EmptiesAndSetsControlsByPlayState) {
+    struct Case {
+        PlayState State;
+        PlayerControls Controls;
+    };
+    const Case cases[] = {
+        {{2, true, true}, PlayerControls::Unchanged},
+        {{-1, true, false}, PlayerControls::NoTrackSkipping},
+        {{1, false, true}, PlayerControls::Idle},
+        {{0, false, false}, PlayerControls::Idle},
+    };
+    TempFolder folder;
+    const std::string list = folder.Text("party.m3u", folder.Mp3("a.mp3", BytesPerSecond) + "\r\n");
+    for (const Case& c : cases) {
+        PlaylistModel model;
+        model.OpenPlaylist(list);
+        model.AddFiles({model.Path(0)});
+        PlayState state = c.State;
+        const PlaylistResult result = model.NewPlaylist(state);
+        EXPECT_EQ(result.Controls, c.Controls);
+        EXPECT_EQ(state.CurrentTrack, -1);
+        EXPECT_EQ(state.Playing, c.State.Playing);
+        EXPECT_EQ(model.RowCount(), 0);
+        EXPECT_TRUE(model.PlaylistPaths().empty());
+        EXPECT_EQ(model.PlaylistSeconds(), 0);
+        EXPECT_EQ(model.PlaylistFileName(), "");
+        EXPECT_EQ(model.TabCaption(), "Current Playlist - Untitled");
+        EXPECT_FALSE(model.PlaylistModified());
+        EXPECT_EQ(result.Status.PlaylistTime, "Playlist Time: 00:00");
+    }
+}
+
+TEST(ConfirmDiscard, AsksOnlyWithUnsavedChanges) {
+    struct Case {
+        bool Modified;
+        std::optional<DiscardAnswer> Answer; // none: must not be asked
+        bool GoesOn;
+        bool Saves;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, true, false},
+        {true, DiscardAnswer::Yes, true, true},
+        {true, DiscardAnswer::No, true, false},
+        {true, DiscardAnswer::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        PlaylistModel model;
+        if (c.Modified)
+            model.AddFiles({});
+        int asked = 0, saved = 0;
+        const bool goesOn = ConfirmDiscard(
+            model,
+            [&] {
+                ++asked;
+                return c.Answer.value_or(DiscardAnswer::Cancel);
+            },
+            [&] { ++saved; });
+        EXPECT_EQ(goesOn, c.GoesOn);
+        EXPECT_EQ(asked, c.Answer ? 1 : 0);
+        EXPECT_EQ(saved, c.Saves ? 1 : 0);
+    }
+}
+
+} // namespace

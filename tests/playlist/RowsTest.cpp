@@ -1,0 +1,194 @@
+// Row texts: what each of the nine cells shows for tagged, untagged and unreadable files.
+#include "PlaylistTestSupport.h"
+
+#include "playlist/PlaylistRows.h"
+
+#include <array>
+
+namespace {
+
+using Cells = std::array<std::string, 9>;
+
+Cells CellsOf(const PlaylistModel& model, int row) {
+    Cells cells;
+    for (int c = 0; c < 9; ++c)
+        cells[size_t(c)] = model.CellText(row, c);
+    return cells;
+}
+
+struct RowCase {
+    const char* Name;
+    const char* File;
+    int64_t Size;
+    std::optional<TestTag> Tag;
+    bool ValidHeader;
+    Cells Expected;
+    int32_t Seconds;
+};
+
+const std::string Blanks26(26, ' ');
+
+const RowCase RowCases[] = {
+    {"tagged",
+     "t.mp3",
+     4'000'000,
+     TestTag{"Song", "Band", "Album", "1997", "Nice", 17},
+     true,
+     {"01 - Song", "Band", "Album", "128 kBit", "Rock", "Nice", "1997", "4:10", "3.81"},
+     250},
+    {"genre 14 shows one ampersand",
+     "rb.mp3",
+     1'048'576,
+     TestTag{"Soul Man", "", "", "", "", 14},
+     true,
+     {"01 - Soul Man", "", "", "128 kBit", "R&B", "", "", "1:05", "1.00"},
+     65},
+    {"genre outside the table",
+     "g.mp3",
+     16'000,
+     TestTag{"X", "", "", "", "", 255},
+     true,
+     {"01 - X", "", "", "128 kBit", "", "", "", "0:01", "0.02"},
+     1},
+    {"trailing blanks kept",
+     "b.mp3",
+     160'000,
+     TestTag{"Song" + Blanks26, "A ", "", "", "", 0},
+     true,
+     {"01 - Song" + Blanks26, "A ", "", "128 kBit", "Blues", "", "", "0:10", "0.15"},
+     10},
+    {"full 30-character fields",
+     "f.mp3",
+     32'000,
+     TestTag{std::string(30, 's'), std::string(30, 'a'), std::string(30, 'l'), "2024", std::string(30, 'c'),
+             13},
+     true,
+     {"01 - " + std::string(30, 's'), std::string(30, 'a'), std::string(30, 'l'), "128 kBit", "Pop",
+      std::string(30, 'c'), "2024", "0:02", "0.03"},
+     2},
+    {"untagged shows the file name",
+     "track.mp3",
+     1'048'576,
+     std::nullopt,
+     true,
+     {"01 - track.mp3", "", "", "128 kBit", "", "", "", "1:05", "1.00"},
+     65},
+    {"no frame header",
+     "silence.mp3",
+     5000,
+     std::nullopt,
+     false,
+     {"01 - silence.mp3", "", "", "0 kBit", "", "", "", "0:00", "0.00"},
+     0},
+    {"tag without frame header",
+     "tagonly.mp3",
+     128,
+     TestTag{"Only", "Me", "", "", "", 0},
+     false,
+     {"01 - Only", "Me", "", "0 kBit", "Blues", "", "", "0:00", "0.00"},
+     0},
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class RowTexts : public testing::TestWithParam<RowCase> {};
+
+TEST_P(RowTexts, CellsFollowTheRowTable) {
+    const RowCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Mp3(c.File, c.Size, c.Tag, c.ValidHeader);
+    PlaylistModel model;
+    model.LoadPlaylistRows({path});
+    ASSERT_EQ(model.RowCount(), 1);
+    EXPECT_EQ(CellsOf(model, 0), c.Expected);
+    EXPECT_EQ(model.PlaylistSeconds(), c.Seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Playlist, RowTexts, testing::ValuesIn(RowCases), [](const auto& info) {
+    std::string name = info.param.Name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+TEST(RowTexts, UnreadableEntryKeepsARowOfItsOwn) {
+    TempFolder folder;
+    PlaylistModel model;
+    model.LoadPlaylistRows({folder.File("gone.mp3")});
+    ASSERT_EQ(model.RowCount(), 1);
+    EXPECT_EQ(CellsOf(model, 0), (Cells{"01 - gone.mp3", "", "", "0 kBit", "", "", "", "0:00", "0.00"}));
+    EXPECT_EQ(model.PlaylistSeconds(), 0);
+}
+
+TEST(RowTexts, AddTrackRowUsesTheResultItIsGiven) {
+    TTrackInfo info{};
+    std::snprintf(info.SongName, sizeof info.SongName, "Tagged");
+    std::snprintf(info.Artist, sizeof info.Artist, "Left over");
+    std::snprintf(info.TimeText, sizeof info.TimeText, "1:40");
+    info.Bitrate = 192;
+    info.Seconds = 100;
+    info.FileSize = 2'400'000;
+
+    PlaylistModel model;
+    model.AddTrackRow("/m/a.mp3", info, tiTagFound);
+    model.AddTrackRow("/m/b.mp3", info, tiNoTag);
+    model.AddTrackRow("/m/c.mp3", info, tiCannotOpen);
+    EXPECT_EQ(CellsOf(model, 0),
+              (Cells{"01 - Tagged", "Left over", "", "192 kBit", "", "", "", "1:40", "2.29"}));
+    EXPECT_EQ(CellsOf(model, 1), (Cells{"02 - b.mp3", "", "", "192 kBit", "", "", "", "1:40", "2.29"}));
+    EXPECT_EQ(CellsOf(model, 2), (Cells{"03 - c.mp3", "", "", "0 kBit", "", "", "", "0:00", "0.00"}));
+    EXPECT_EQ(model.PlaylistPaths(), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
+    EXPECT_EQ(model.PlaylistSeconds(), 200);
+    EXPECT_FALSE(model.PlaylistModified());
+}
+
+TEST(RowTexts, NumbersHaveAtLeastTwoDigits) {
+    const std::pair<int, const char*> cases[] = {{1, "01 - t"},  {9, "09 - t"},    {10, "10 - t"},
+                                                 {99, "99 - t"}, {100, "100 - t"}, {12345, "12345 - t"}};
+    for (const auto& [number, expected] : cases)
+        EXPECT_EQ(NumberedCaption(number, "t"), expected) << number;
+}
+
+TEST(RowTexts, RenumberKeepsTheTitle) {
+    struct Case {
+        const char* Caption;
+        int Position;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"100 - Title", 5, "06 - Title"},
+        {"06 - Title", 99, "100 - Title"},
+        {"01 - 99 Luftballons", 1, "02 - 99 Luftballons"},
+        {"03 -  two blanks", 0, "01 -  two blanks"},
+        {"07 - ", 7, "08 - "},
+        {"12", 0, "01 - "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RenumberCaption(c.Caption, c.Position), c.Expected) << c.Caption;
+}
+
+TEST(RowTexts, SizesAndTotals) {
+    const std::pair<int32_t, const char*> sizes[] = {
+        {4'000'000, "3.81"}, {1'048'576, "1.00"}, {0, "0.00"}, {1'572'864, "1.50"}, {5'242'879, "5.00"}};
+    for (const auto& [bytes, expected] : sizes)
+        EXPECT_EQ(SizeInMegabytes(bytes), expected) << bytes;
+
+    const std::pair<int32_t, const char*> totals[] = {{3725, " Playlist Time: 62:05"},
+                                                      {7500, " Playlist Time: 125:00"},
+                                                      {0, " Playlist Time: 00:00"},
+                                                      {59, " Playlist Time: 00:59"}};
+    for (const auto& [seconds, expected] : totals)
+        EXPECT_EQ(TotalTimeText(" Playlist Time: ", seconds), expected) << seconds;
+}
+
+TEST(RowTexts, ColumnsOfTheList) {
+    EXPECT_STREQ(PlaylistColumns[0].Caption, "   Song Name");
+    EXPECT_STREQ(PlaylistColumns[8].Caption, "Size (MB)");
+    EXPECT_EQ(PlaylistColumns[7].Alignment, ColumnAlignment::Centre);
+    EXPECT_EQ(PlaylistColumns[3].InitialWidth, 60);
+}
+
+} // namespace
