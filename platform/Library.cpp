@@ -1,1 +1,113 @@
-// placeholder
+// Run-time loading of shared libraries under the names the program uses.
+#include "platform/Library.h"
+#include "platform/Internal.h"
+
+#include <cerrno>
+#include <climits>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string executableFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        return {};
+    }
+    std::string exe(path, static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/'));
+}
+
+bool endsWithDll(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return tail == ".dll";
+}
+
+// Where to look for a library name, in order.
+std::vector<std::string> candidates(const std::string& name) {
+    if (!endsWithDll(name)) {
+        return {name};
+    }
+    std::string stem = name.substr(0, name.size() - 4);
+    std::vector<std::string> list;
+    if (stem.find('/') == std::string::npos) {
+        std::string folder = executableFolder();
+        if (!folder.empty()) {
+            list.push_back(folder + "/" + stem + ".so");
+        }
+        list.push_back(stem + ".so");
+        list.push_back("lib" + stem + ".so");
+    } else {
+        list.push_back(stem + ".so");
+    }
+    return list;
+}
+
+HMODULE openLibrary(const char* fileName, int mode) {
+    if (fileName == nullptr || fileName[0] == '\0') {
+        platform::detail::setLastError(EINVAL);
+        return nullptr;
+    }
+    for (const std::string& candidate : candidates(fileName)) {
+        // A path with a slash is taken as it stands; dlopen would otherwise search for a bare name.
+        if (candidate.find('/') != std::string::npos && access(candidate.c_str(), F_OK) != 0) {
+            continue;
+        }
+        if (void* handle = dlopen(candidate.c_str(), mode)) {
+            return reinterpret_cast<HMODULE>(handle);
+        }
+    }
+    platform::detail::setLastError(ENOENT);
+    return nullptr;
+}
+
+} // namespace
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+    return openLibrary(fileName, RTLD_NOW | RTLD_LOCAL);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+    if (module == nullptr || procName == nullptr) {
+        platform::detail::setLastError(EINVAL);
+        return nullptr;
+    }
+    void* symbol = dlsym(reinterpret_cast<void*>(module), procName);
+    if (symbol == nullptr) {
+        platform::detail::setLastError(ENOENT);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    if (module == nullptr || dlclose(reinterpret_cast<void*>(module)) != 0) {
+        platform::detail::setLastError(EINVAL);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+    if (moduleName == nullptr) {
+        void* self = dlopen(nullptr, RTLD_NOW);
+        if (self != nullptr) {
+            dlclose(self);
+        }
+        return reinterpret_cast<HMODULE>(self);
+    }
+    HMODULE module = openLibrary(moduleName, RTLD_NOW | RTLD_NOLOAD);
+    if (module != nullptr) {
+        dlclose(reinterpret_cast<void*>(module)); // RTLD_NOLOAD counted a load; the handle stays valid
+    }
+    return module;
+}

@@ -190,8 +190,8 @@ int queueFd();
 // Handles everything waiting in the calling thread's queue without blocking: sent messages and requests
 // first, then every posted message (through the hooks, then DispatchMessageA). Safe to call again from
 // inside a window procedure (nested event loops). Returns false once PostQuitMessage has been called on
-// this thread, so the caller can end its loop.
-bool processQueue();
+// this thread (its exit code in *exitCode unless null), so the caller can end its loop.
+bool processQueue(int* exitCode = nullptr);
 
 // The bound on SendMessageA and on waiting for another process's answer, in milliseconds (default 3000,
 // or $TUNARIA_SEND_TIMEOUT_MS). Applies to the whole process.

@@ -1,1 +1,251 @@
-// placeholder
+// Starting programs and opening documents, never through a shell.
+#include "platform/Shell.h"
+#include "platform/Internal.h"
+#include "platform/Messages.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Read once when the library is loaded and taken out of the environment, so that it reaches only the program
+// it was meant for and not the programs that one starts in turn.
+const int initialShowState = [] {
+    int state = SW_SHOWDEFAULT;
+    if (const char* text = std::getenv(platform::ShowStateVariable)) {
+        char* end = nullptr;
+        long value = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && value >= 0 && value <= 11) {
+            state = static_cast<int>(value);
+        }
+        unsetenv(platform::ShowStateVariable);
+    }
+    return state;
+}();
+
+INT_PTR failWith(int error, INT_PTR code) {
+    platform::detail::setLastError(error);
+    return code;
+}
+
+INT_PTR codeFor(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return SE_ERR_FNF;
+    case EACCES:
+    case EPERM:
+        return SE_ERR_ACCESSDENIED;
+    default:
+        return SE_ERR_OOM;
+    }
+}
+
+bool isRunnable(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
+        return false;
+    }
+    // Files on some mounts carry the execute bit without being programs; only real programs are run.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char head[4] = {};
+    ssize_t n = read(fd, head, sizeof head);
+    close(fd);
+    return (n >= 4 && std::memcmp(head,
+                                  "\x7f"
+                                  "ELF",
+                                  4) == 0) ||
+           (n >= 2 && head[0] == '#' && head[1] == '!');
+}
+
+std::string searchPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) {
+            end = list.size();
+        }
+        std::string folder = list.substr(start, end - start);
+        if (!folder.empty()) {
+            std::string candidate = folder + "/" + name;
+            if (access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+// Starts program with exactly these arguments, detached from the caller (a grandchild, so no zombie is left),
+// in folder when not empty. Returns 0 once the program runs, else the errno of the failed start.
+int startDetached(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& folder, const std::vector<std::string>& environment) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : environment) {
+        envp.push_back(const_cast<char*>(e.c_str()));
+    }
+    envp.push_back(nullptr);
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    pid_t child = fork();
+    if (child < 0) {
+        int error = errno;
+        close(report[0]);
+        close(report[1]);
+        return error;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        close(report[0]);
+        pid_t grandchild = _Fork();
+        if (grandchild != 0) {
+            _exit(grandchild < 0 ? 1 : 0);
+        }
+        setsid();
+        int error = 0;
+        if (!folder.empty() && chdir(folder.c_str()) != 0) {
+            error = errno;
+        } else {
+            syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC); // nothing of ours leaks into it
+            execve(program.c_str(), argv.data(), envp.data());
+            error = errno;
+        }
+        (void)!write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t n;
+    while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof error)) {
+        return error;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return EAGAIN;
+    }
+    return 0;
+}
+
+std::vector<std::string> environmentWith(const char* name, const std::string& value) {
+    std::vector<std::string> list;
+    size_t length = std::strlen(name);
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        if (std::strncmp(*e, name, length) != 0 || (*e)[length] != '=') {
+            list.emplace_back(*e);
+        }
+    }
+    if (!value.empty()) {
+        list.push_back(std::string(name) + "=" + value);
+    }
+    return list;
+}
+
+bool isAddress(const std::string& file) {
+    if (file.rfind("mailto:", 0) == 0) {
+        return true;
+    }
+    size_t scheme = file.find("://");
+    if (scheme == std::string::npos || scheme == 0) {
+        return false;
+    }
+    for (size_t i = 0; i < scheme; ++i) {
+        char c = file[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+              (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+INT_PTR openWithDesktop(const std::string& target) {
+    std::string opener = searchPath("xdg-open");
+    if (opener.empty()) {
+        return failWith(ENOENT, SE_ERR_NOASSOC);
+    }
+    int error = startDetached(opener, {opener, target}, {}, environmentWith(platform::ShowStateVariable, {}));
+    return error == 0 ? 42 : failWith(error, codeFor(error));
+}
+
+} // namespace
+
+int platform::startupShowState() {
+    return initialShowState;
+}
+
+HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        INT showCmd) {
+    auto result = [](INT_PTR value) { return reinterpret_cast<HINSTANCE>(value); };
+    std::string action = verb != nullptr ? verb : "open";
+    if (action != "open" && action != "explore") {
+        return result(failWith(EINVAL, SE_ERR_NOASSOC));
+    }
+    if (file == nullptr || file[0] == '\0') {
+        return result(failWith(ENOENT, SE_ERR_FNF));
+    }
+    std::string target = file;
+    if (isAddress(target)) {
+        return result(openWithDesktop(target));
+    }
+    std::string folder = directory != nullptr ? directory : "";
+    std::string path = target;
+    if (path[0] != '/') {
+        std::string base = folder;
+        if (base.empty()) {
+            char cwd[4096];
+            base = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
+        }
+        path = base + "/" + target;
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 && target.find('/') == std::string::npos) {
+            std::string found = searchPath(target);
+            if (!found.empty()) {
+                path = found;
+            }
+        }
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return result(failWith(errno, codeFor(errno)));
+    }
+    if (action == "open" && isRunnable(path)) {
+        std::vector<std::string> arguments{path};
+        if (parameters != nullptr && parameters[0] != '\0') {
+            arguments.emplace_back(parameters); // one argument, as it stands
+        }
+        int error = startDetached(path, arguments, folder,
+                                  environmentWith(platform::ShowStateVariable, std::to_string(showCmd)));
+        return result(error == 0 ? 42 : failWith(error, codeFor(error)));
+    }
+    return result(openWithDesktop(path));
+}

@@ -4,10 +4,10 @@
 #include "platform/WinTypes.h"
 
 // ShellExecuteA's results at or below 32 are failures.
-constexpr INT_PTR SE_ERR_FNF = 2;           // the file does not exist
-constexpr INT_PTR SE_ERR_ACCESSDENIED = 5;  // the file cannot be run or opened
-constexpr INT_PTR SE_ERR_OOM = 8;           // no process could be started
-constexpr INT_PTR SE_ERR_NOASSOC = 31;      // unknown verb, or nothing to open the document with
+constexpr INT_PTR SE_ERR_FNF = 2;          // the file does not exist
+constexpr INT_PTR SE_ERR_ACCESSDENIED = 5; // the file cannot be run or opened
+constexpr INT_PTR SE_ERR_OOM = 8;          // no process could be started
+constexpr INT_PTR SE_ERR_NOASSOC = 31;     // unknown verb, or nothing to open the document with
 
 // Opens file with the verb "open" (a null verb means the same; "explore" opens a folder):
 // - a web address (scheme://...) or a mailto: address, a document or a folder goes to xdg-open;

@@ -45,9 +45,9 @@ constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 
 // Formats a time of day (time, or the local time now when null) by a picture: h/hh hour of the 12-hour clock
-// without/with leading zero, H/HH of the 24-hour clock, m/mm minutes, s/ss seconds, t/tt "A"/"P" or "AM"/"PM",
-// text in single quotes as it stands; other characters are copied. A null picture means "h:mm:ss tt". Writes
-// into buffer (size in characters, terminator included) and returns the characters written including the
-// terminator; with size 0 returns the size needed. 0 on failure (ERANGE: buffer too small, EINVAL: bad
-// picture or time). locale and flags are not used.
+// without/with leading zero, H/HH of the 24-hour clock, m/mm minutes, s/ss seconds, t/tt "A"/"P" or
+// "AM"/"PM", text in single quotes as it stands; other characters are copied. A null picture means "h:mm:ss
+// tt". Writes into buffer (size in characters, terminator included) and returns the characters written
+// including the terminator; with size 0 returns the size needed. 0 on failure (ERANGE: buffer too small,
+// EINVAL: bad picture or time). locale and flags are not used.
 int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR buffer, int size);

@@ -70,7 +70,7 @@ using LPMSG = MSG*;
 // A calendar time, UTC or local depending on the call that filled it.
 struct SYSTEMTIME {
     WORD wYear;
-    WORD wMonth; // 1 to 12
+    WORD wMonth;     // 1 to 12
     WORD wDayOfWeek; // 0 = Sunday
     WORD wDay;
     WORD wHour;
