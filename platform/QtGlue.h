@@ -28,4 +28,9 @@ HWND createWindow(QWidget* widget, const char* className, WNDPROC proc, void* us
 // The handle under which Shell_NotifyIconA takes an icon. The icon must outlive its use.
 HICON iconHandle(const QIcon* icon);
 
+// Whether Shell_NotifyIconA finds a notification area: 1 yes, 0 no, -1 ask the desktop (the default). For
+// tests on desktops without one. The icon itself is a QSystemTrayIcon child of the application named
+// "TrayIcon"; its activated() signal stands for a click.
+void overrideTrayAvailable(int available);
+
 } // namespace platform::qt
