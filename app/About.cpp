@@ -1,0 +1,92 @@
+#include "app/About.h"
+
+#include "app/MainForm.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, QRect at, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    QFont font("Arial");
+    font.setBold(bold);
+    label->setFont(font);
+    label->setGeometry(at);
+    return label;
+}
+
+// A label shown as a link: blue, underlined, a pointing hand; a click runs `onClick`.
+class TLinkLabel : public QLabel {
+public:
+    TLinkLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), OnClick(std::move(onClick)) {
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet("color: blue; text-decoration: underline;");
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { OnClick(); }
+
+private:
+    std::function<void()> OnClick;
+};
+
+} // namespace
+
+TAbout::TAbout(const QString& homePage, const QString& mail, QWidget* parent)
+    : QDialog(parent), HomePage(homePage), Mail(mail) {
+    setObjectName("About");
+    setWindowTitle("About Tunaria");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(319, 354);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(7, 8, 305, 145);
+    Image1->setAlignment(Qt::AlignCenter);
+    Label1 = Label(this, "Label1", "Version 0.91 Beta", QRect(8, 168, 303, 20), true);
+    Label12 = Label(this, "Label12", "Compiled May 6th, 1997", QRect(8, 192, 303, 20), true);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label12->setAlignment(Qt::AlignCenter);
+    Label2 = Label(this, "Label2", "E-Mail:", QRect(20, 232, 56, 18), false);
+    auto* email = new TLinkLabel(this, [this] { EmailClick(); });
+    Label4 = email;
+    Label4->setObjectName("Label4");
+    Label4->setText(Mail);
+    Label4->setGeometry(80, 232, 220, 18);
+    Label3 = Label(this, "Label3", " WWW:", QRect(20, 256, 56, 18), false);
+    auto* web = new TLinkLabel(this, [this] { WebClick(); });
+    Label5 = web;
+    Label5->setObjectName("Label5");
+    Label5->setText(HomePage);
+    Label5->setGeometry(80, 256, 220, 18);
+    Button1 = new QPushButton("OK", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(122, 308, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    LoadForm();
+}
+
+void TAbout::LoadForm() {
+    Image1->setPixmap(QPixmap(":/logo.bmp"));
+}
+
+void TAbout::WebClick() {
+    const QByteArray address = HomePage.toLocal8Bit();
+    ShellExecuteA(MainForm != nullptr ? MainForm->Handle() : nullptr, "open", address.constData(), nullptr,
+                  nullptr, SW_SHOWNORMAL);
+}
+
+void TAbout::EmailClick() {
+    const QByteArray address = ("mailto:" + Mail).toLocal8Bit();
+    ShellExecuteA(MainForm != nullptr ? MainForm->Handle() : nullptr, "open", address.constData(), nullptr,
+                  nullptr, SW_SHOWNORMAL);
+}

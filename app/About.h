@@ -1,0 +1,30 @@
+// The about box: logo, version, and the home-page and mail links.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The addresses the about box shows, kept as settings ("HomePage", "ContactMail") with these defaults.
+inline constexpr const char* DefaultHomePageAddress = "https://tunaria.example.org/";
+inline constexpr const char* DefaultContactAddress = "tunaria@example.org";
+
+class TAbout : public QDialog {
+    Q_OBJECT
+public:
+    TAbout(const QString& homePage, const QString& mail, QWidget* parent = nullptr);
+
+    void LoadForm();
+    void WebClick();
+    void EmailClick();
+
+    QLabel *Image1, *Label1, *Label12, *Label2, *Label4, *Label3, *Label5;
+    QPushButton* Button1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString HomePage, Mail;
+};

@@ -1,0 +1,477 @@
+#include "app/MainForm.h"
+
+#include "app/ErrorBox.h"
+#include "app/PlaylistItemModel.h"
+#include "app/StatusBar.h"
+#include "filepane/FileBoxes.h"
+#include "platform/QtGlue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSlider>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr int ClientWidth = 618;
+constexpr int ClientHeight = 398;
+
+QAction* MenuItem(QMenu* menu, const char* name, const char* caption, bool enabled = true) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    return action;
+}
+
+void Separator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MainForm");
+    setWindowTitle("Tunaria v0.91 Beta");
+    setWindowIcon(QIcon(":/mainicon.png"));
+    // Fixed size, minimise box only, above other windows.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    move(67, 75);
+
+    auto* central = new QWidget(this);
+    central->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(central);
+
+    BuildMenus();
+    BuildToolbar(central);
+    BuildPlaylist(central);
+    BuildFilePane(central);
+    BuildInfo(central);
+
+    StatusBar1 = new TStatusBar(central, {{135, " File Size: 0 bytes"},
+                                          {110, "Track Time: 0:00"},
+                                          {110, "Playlist Time: 00:00"},
+                                          {250, "Stopped"}});
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setGeometry(0, ClientHeight - 22, ClientWidth, 22);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(1000);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName("Timer3");
+    Timer3->setInterval(5000);
+    Timer3->start();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    LayerHandle = platform::qt::createWindow(this, "TMainForm", &TMainForm::WindowProc, this);
+    CreateForm();
+}
+
+TMainForm::~TMainForm() {
+    if (LayerHandle != nullptr)
+        DestroyWindow(LayerHandle);
+}
+
+TSettingsStore& TMainForm::Settings() {
+    if (!SettingsStore)
+        throw TSettingsError("The settings are not open yet", "");
+    return *SettingsStore;
+}
+
+// ---- Building the window ----
+
+void TMainForm::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    auto wire = [this](QAction* action, void (TMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    };
+
+    File1 = bar->addMenu("&File");
+    File1->setObjectName("File1");
+    mnufileNew = MenuItem(File1, "mnufileNew", "&New");
+    mnufileOpen = MenuItem(File1, "mnufileOpen", "&Open...");
+    mnufileSave = MenuItem(File1, "mnufileSave", "&Save Playlist");
+    mnufileSaveAs = MenuItem(File1, "mnufileSaveAs", "Save Playlist As...");
+    Separator(File1, "N5");
+    mnuImportMuse = MenuItem(File1, "mnuImportMuse", "&Import museArc Playlist...");
+    mnumuseArc = MenuItem(File1, "mnumuseArc", "Export to &museArc Playlist...");
+    mnufileHTML = MenuItem(File1, "mnufileHTML", "Export to &HTML Table...");
+    Separator(File1, "N9");
+    mnufileExit = MenuItem(File1, "mnufileExit", "&Exit");
+    wire(mnufileNew, &TMainForm::NewClick);
+    wire(mnufileOpen, &TMainForm::OpenClick);
+    wire(mnufileSave, &TMainForm::SaveClick);
+    wire(mnufileSaveAs, &TMainForm::SaveAsClick);
+    wire(mnuImportMuse, &TMainForm::ImportMuseArc);
+    wire(mnumuseArc, &TMainForm::museArcClick);
+    wire(mnufileHTML, &TMainForm::mnufileHTMLClick);
+    wire(mnufileExit, &TMainForm::ExitClick);
+
+    Edit1 = bar->addMenu("&Edit");
+    Edit1->setObjectName("Edit1");
+    mnueditAdd = MenuItem(Edit1, "mnueditAdd", "Add");
+    mnueditRemove = MenuItem(Edit1, "mnueditRemove", "Remove");
+    Separator(Edit1, "N6");
+    mnueditProp = MenuItem(Edit1, "mnueditProp", "Properties...", false);
+    wire(mnueditAdd, &TMainForm::AddClick);
+    wire(mnueditRemove, &TMainForm::RemoveFile);
+
+    Options1 = bar->addMenu("&Options");
+    Options1->setObjectName("Options1");
+    mnuPrefs = MenuItem(Options1, "mnuPrefs", "Preferences...");
+    Separator(Options1, "N11");
+    mnuAlarms = MenuItem(Options1, "mnuAlarms", "Edit Alarms...");
+    wire(mnuPrefs, &TMainForm::PreferencesClick);
+
+    WinPlay31 = bar->addMenu("&WinPlay3");
+    WinPlay31->setObjectName("WinPlay31");
+    mnuplayPlay = MenuItem(WinPlay31, "mnuplayPlay", "Play");
+    mnuplayPause = MenuItem(WinPlay31, "mnuplayPause", "Pause", false);
+    mnuplayStop = MenuItem(WinPlay31, "mnuplayStop", "Stop", false);
+    mnuplayRW = MenuItem(WinPlay31, "mnuplayRW", "Previous Track", false);
+    mnuplayFF = MenuItem(WinPlay31, "mnuplayFF", "Next Track", false);
+    Separator(WinPlay31, "N7");
+    HideShowWinPlay31 = MenuItem(WinPlay31, "HideShowWinPlay31", "Show WinPlay3");
+    HideShowWinPlay31->setCheckable(true);
+
+    Help1 = bar->addMenu("&Help");
+    Help1->setObjectName("Help1");
+    mnuhelpReadMe = MenuItem(Help1, "mnuhelpReadMe", "Readme.txt");
+    Separator(Help1, "N8");
+    mnuhelpAbout = MenuItem(Help1, "mnuhelpAbout", "About...");
+    wire(mnuhelpReadMe, &TMainForm::mnuhelpReadmeClick);
+    wire(mnuhelpAbout, &TMainForm::mnuhelpAboutClick);
+
+    FilePopup1 = new QMenu(this);
+    FilePopup1->setObjectName("FilePopup1");
+    mnuPlay = MenuItem(FilePopup1, "mnuPlay", "Play");
+    Separator(FilePopup1, "N1");
+    mnuAdd = MenuItem(FilePopup1, "mnuAdd", "Add to Playlist");
+    Separator(FilePopup1, "N2");
+    mnuDelete = MenuItem(FilePopup1, "mnuDelete", "Delete File");
+    mnuRename = MenuItem(FilePopup1, "mnuRename", "Rename File");
+    mnuFileRefresh = MenuItem(FilePopup1, "mnuFileRefresh", "Refresh");
+    mnuFileRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    Separator(FilePopup1, "N3");
+    mnuProperties = MenuItem(FilePopup1, "mnuProperties", "Properties...");
+    wire(mnuAdd, &TMainForm::AddClick);
+    wire(mnuFileRefresh, &TMainForm::FileRefresh);
+
+    ListPopup1 = new QMenu(this);
+    ListPopup1->setObjectName("ListPopup1");
+    mnuPlay1 = MenuItem(ListPopup1, "mnuPlay1", "Play");
+    mnuPlaylist = MenuItem(ListPopup1, "mnuPlaylist", "Play Current Playlist");
+    Separator(ListPopup1, "RemoveFromPlaylist1");
+    mnuRemove = MenuItem(ListPopup1, "mnuRemove", "Remove From Playlist");
+    Separator(ListPopup1, "N4");
+    mnuShuffle = MenuItem(ListPopup1, "mnuShuffle", "Shuffle Playlist");
+    mnuMoveUp = MenuItem(ListPopup1, "mnuMoveUp", "Move Up");
+    mnuMoveDown = MenuItem(ListPopup1, "mnuMoveDown", "Move Down");
+    mnuRefresh = MenuItem(ListPopup1, "mnuRefresh", "Refresh");
+    Separator(ListPopup1, "N10");
+    mnuProperties1 = MenuItem(ListPopup1, "mnuProperties1", "Properties...");
+    wire(mnuRemove, &TMainForm::RemoveFile);
+    wire(mnuShuffle, &TMainForm::ShuffleClick);
+    wire(mnuMoveUp, &TMainForm::MoveUp);
+    wire(mnuMoveDown, &TMainForm::MoveDown);
+    wire(mnuRefresh, &TMainForm::RefreshList);
+
+    TrayPopup1 = new QMenu(this);
+    TrayPopup1->setObjectName("TrayPopup1");
+    mnuShowMainForm = MenuItem(TrayPopup1, "mnuShowMainForm", "Show Tunaria");
+    mnuConsole = MenuItem(TrayPopup1, "mnuConsole", "Show Console");
+    Separator(TrayPopup1, "N12");
+    mnuTrayPlay = MenuItem(TrayPopup1, "mnuTrayPlay", "Play");
+    mnuTrayPause = MenuItem(TrayPopup1, "mnuTrayPause", "Pause");
+    mnuTrayStop = MenuItem(TrayPopup1, "mnuTrayStop", "Stop");
+    mnuTrayRW = MenuItem(TrayPopup1, "mnuTrayRW", "Previous Track");
+    mnuTrayFF = MenuItem(TrayPopup1, "mnuTrayFF", "Next Track");
+    Separator(TrayPopup1, "ExitTunaria1");
+    mnuTrayExit = MenuItem(TrayPopup1, "mnuTrayExit", "Exit Tunaria");
+    wire(mnuTrayExit, &TMainForm::ExitClick);
+}
+
+void TMainForm::BuildToolbar(QWidget* central) {
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 0, 470, 30);
+
+    const QStyle* style = QApplication::style();
+    int x = 2;
+    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, bool enabled = true,
+                      int gapAfter = 0) {
+        auto* b = new QToolButton(Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setIcon(style->standardIcon(glyph));
+        b->setAutoRaise(true);
+        b->setGeometry(x, 3, 24, 24);
+        b->setEnabled(enabled);
+        x += 25 + gapAfter;
+        return b;
+    };
+    SpeedButton1 = button("SpeedButton1", "Create a new Playlist", QStyle::SP_FileIcon);
+    SpeedButton2 = button("SpeedButton2", "Open an existing Playlist", QStyle::SP_DialogOpenButton);
+    SpeedButton3 = button("SpeedButton3", "Save this Playlist", QStyle::SP_DialogSaveButton, true, 4);
+    SpeedButton4 = button("SpeedButton4", "Preferences", QStyle::SP_FileDialogDetailedView);
+    SpeedButton20 = button("SpeedButton20", "Open Alarms", QStyle::SP_MessageBoxWarning, true, 4);
+    SpeedButton15 = button("SpeedButton15", "Refresh Playlist", QStyle::SP_BrowserReload);
+    SpeedButton16 = button("SpeedButton16", "Shuffle Playlist", QStyle::SP_FileDialogListView);
+    SpeedButton17 = button("SpeedButton17", "Move Track Up", QStyle::SP_ArrowUp);
+    SpeedButton18 = button("SpeedButton18", "Move Track Down", QStyle::SP_ArrowDown);
+    SpeedButton21 = button("SpeedButton21", "Remove From List", QStyle::SP_DialogDiscardButton, true, 4);
+    btnRepeat = button("btnRepeat", "Repeat Play", QStyle::SP_BrowserReload);
+    btnRepeat->setCheckable(true);
+    SpeedButton5 = button("SpeedButton5", "Play Current Playlist", QStyle::SP_MediaPlay);
+    SpeedButton6 = button("SpeedButton6", "Pause", QStyle::SP_MediaPause, false);
+    SpeedButton7 = button("SpeedButton7", "Stop", QStyle::SP_MediaStop, false);
+    SpeedButton8 = button("SpeedButton8", "Previous Track", QStyle::SP_MediaSkipBackward, false);
+    SpeedButton9 = button("SpeedButton9", "Next Track", QStyle::SP_MediaSkipForward, false, 4);
+    SpeedButton10 = button("SpeedButton10", "Show Console", QStyle::SP_ComputerIcon);
+    SpeedButton19 = button("SpeedButton19", "About Tunaria...", QStyle::SP_MessageBoxInformation);
+
+    auto wire = [this](QToolButton* b, void (TMainForm::*handler)()) {
+        connect(b, &QToolButton::clicked, this,
+                [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    wire(SpeedButton1, &TMainForm::NewClick);
+    wire(SpeedButton2, &TMainForm::OpenClick);
+    wire(SpeedButton3, &TMainForm::SaveClick);
+    wire(SpeedButton4, &TMainForm::PreferencesClick);
+    wire(SpeedButton15, &TMainForm::RefreshList);
+    wire(SpeedButton16, &TMainForm::ShuffleClick);
+    wire(SpeedButton17, &TMainForm::MoveUp);
+    wire(SpeedButton18, &TMainForm::MoveDown);
+    wire(SpeedButton21, &TMainForm::RemoveFile);
+    wire(SpeedButton19, &TMainForm::mnuhelpAboutClick);
+
+    Label7 = new QLabel("Volume:", central);
+    Label7->setObjectName("Label7");
+    Label7->setGeometry(474, 7, 44, 16);
+    VolumeTrackBar1 = new QSlider(Qt::Horizontal, central);
+    VolumeTrackBar1->setObjectName("VolumeTrackBar1");
+    VolumeTrackBar1->setRange(0, 32);
+    VolumeTrackBar1->setValue(32);
+    VolumeTrackBar1->setTickPosition(QSlider::NoTicks);
+    VolumeTrackBar1->setToolTip("Adjust Volume");
+    VolumeTrackBar1->setGeometry(520, 5, 94, 20);
+}
+
+void TMainForm::BuildPlaylist(QWidget* central) {
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setGeometry(2, 32, 614, 186);
+    TabPlayList = new QWidget;
+    TabPlayList->setObjectName("TabPlayList");
+    PageControl1->addTab(TabPlayList, QString::fromLatin1(UntitledTabCaption));
+
+    ListView1 = new QTreeView(TabPlayList);
+    ListView1->setObjectName("ListView1");
+    ListModel = new TPlaylistItemModel(Playlist, ListView1);
+    ListView1->setModel(ListModel);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true); // keeps long lists cheap to lay out
+    ListView1->setItemsExpandable(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->header()->setSectionsMovable(false);
+    for (int c = 0; c < PlaylistColumnCount; ++c)
+        ListView1->setColumnWidth(c, PlaylistColumns[size_t(c)].InitialWidth);
+    ListView1->setGeometry(2, 2, 604, 156);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ListPopup1->popup(ListView1->viewport()->mapToGlobal(at)); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    RunGuarded([this, row = current.row()] { CheckTrack(row); });
+            });
+}
+
+void TMainForm::BuildFilePane(QWidget* central) {
+    grpFile = new QGroupBox("MP3 File Section:", central);
+    grpFile->setObjectName("grpFile");
+    grpFile->setGeometry(2, 220, 300, 154);
+
+    DriveComboBox1 = new TDriveComboBox(grpFile);
+    DriveComboBox1->setObjectName("DriveComboBox1");
+    DriveComboBox1->setGeometry(6, 18, 140, 22);
+    DirectoryListBox1 = new TDirectoryListBox(grpFile);
+    DirectoryListBox1->setObjectName("DirectoryListBox1");
+    DirectoryListBox1->setGeometry(6, 44, 140, 104);
+    FileListBox1 = new TFileListBox(grpFile);
+    FileListBox1->setObjectName("FileListBox1");
+    FileListBox1->setGeometry(150, 18, 144, 130);
+    FileListBox1->SetMask("*.mp3");
+    FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The file box's pop-up carries F5; it works while the file box has the focus.
+    FileListBox1->addAction(mnuFileRefresh);
+    mnuFileRefresh->setShortcutContext(Qt::WidgetShortcut);
+    connect(FileListBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { FilePopup1->popup(FileListBox1->viewport()->mapToGlobal(at)); });
+
+    auto guard = [this](void (TMainForm::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(DriveComboBox1, &TDriveComboBox::changed, this, guard(&TMainForm::DriveComboBox1Change));
+    connect(DirectoryListBox1, &TDirectoryListBox::changed, this, guard(&TMainForm::DirectoryListBox1Change));
+    connect(FileListBox1, &TFileListBox::changed, this, guard(&TMainForm::FileListBox1Change));
+    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, guard(&TMainForm::CheckDblClick));
+
+    const QStyle* style = QApplication::style();
+    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, int y) {
+        auto* b = new QToolButton(central);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setIcon(style->standardIcon(glyph));
+        b->setGeometry(305, y, 26, 26);
+        b->setEnabled(false);
+        return b;
+    };
+    SpeedButton11 = button("SpeedButton11", "Play Selected File", QStyle::SP_MediaPlay, 240);
+    SpeedButton12 = button("SpeedButton12", "Add File(s) to Playlist", QStyle::SP_FileDialogNewFolder, 272);
+    SpeedButton13 = button("SpeedButton13", "Delete File", QStyle::SP_TrashIcon, 304);
+    SpeedButton14 = button("SpeedButton14", "Edit ID3 Tag Information", QStyle::SP_FileDialogInfoView, 336);
+    connect(SpeedButton12, &QToolButton::clicked, this, guard(&TMainForm::AddClick));
+}
+
+void TMainForm::BuildInfo(QWidget* central) {
+    grpInfo = new QGroupBox("MP3 Information:", central);
+    grpInfo->setObjectName("grpInfo");
+    grpInfo->setGeometry(334, 220, 282, 154);
+    const char* captions[] = {
+        "Song Name:", "Artist Name:", "Album:", "Genre:", "Year:", "Comment:", "Bitrate:"};
+    const char* names[] = {"lblSongName", "lblArtist",  "lblAlbum",  "lblGenre",
+                           "lblYear",     "lblComment", "lblBitrate"};
+    QLabel** values[] = {&lblSongName, &lblArtist, &lblAlbum, &lblGenre, &lblYear, &lblComment, &lblBitrate};
+    for (int i = 0; i < 7; ++i) {
+        auto* caption = new QLabel(QString::fromLatin1(captions[i]), grpInfo);
+        caption->setGeometry(8, 20 + i * 18, 74, 16);
+        auto* value = new QLabel(grpInfo);
+        value->setObjectName(QString::fromLatin1(names[i]));
+        value->setTextFormat(Qt::PlainText);
+        value->setGeometry(84, 20 + i * 18, 192, 16);
+        *values[i] = value;
+    }
+}
+
+// ---- Messages ----
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* form = static_cast<TMainForm*>(platform::windowUserData(hwnd));
+    if (form == nullptr)
+        return 0;
+    TMessage m{message, wParam, lParam, 0};
+    RunGuarded([&] { form->Dispatch(m); });
+    return m.Result;
+}
+
+void TMainForm::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case WM_TRAYICON:
+        TrayIconMessage(message);
+        break;
+    case WM_PLAYSTARTED:
+        PlayStarted(message);
+        break;
+    case WM_PLAYFINISHED:
+        PlayFinished(message);
+        break;
+    default:
+        InheritedDispatch(message);
+        break;
+    }
+}
+
+void TMainForm::InheritedDispatch(TMessage& message) {
+    if (message.Msg == WM_CLOSE)
+        close();
+}
+
+// The player's start and end, and the tray icon, are handled by the player control.
+void TMainForm::PlayStarted(TMessage&) {}
+void TMainForm::PlayFinished(TMessage&) {}
+void TMainForm::TrayIconMessage(TMessage& message) {
+    InheritedDispatch(message);
+}
+
+// ---- Creation ----
+
+void TMainForm::CreateForm() {
+    Play.Playing = false;
+    Play.CurrentTrack = 0;
+    RepeatPlay = false;
+    PlayedSeconds = 0;
+    if (LayerHandle != nullptr)
+        SetForegroundWindow(LayerHandle);
+    FileListBox1->SetItemIndex(-1);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    RunGuarded([&] { canClose = CheckFile(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    RunGuarded([this] { CleanupForm(); });
+    event->accept();
+    QApplication::quit();
+}
+
+void TMainForm::ExitClick() {
+    close();
+}
+
+int TMainForm::SelectedRow() const {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TMainForm::ShowStatus(const StatusTexts& status) {
+    if (status.FileSize)
+        StatusBar1->SetPanelText(0, QString::fromStdString(*status.FileSize));
+    if (status.TrackTime)
+        StatusBar1->SetPanelText(1, QString::fromStdString(*status.TrackTime));
+    if (status.PlaylistTime)
+        StatusBar1->SetPanelText(2, QString::fromStdString(*status.PlaylistTime));
+    if (status.PlayStatus)
+        StatusBar1->SetPanelText(3, QString::fromStdString(*status.PlayStatus));
+}
+
+void TMainForm::ApplyPlayerControls(PlayerControls controls) {
+    if (controls == PlayerControls::Unchanged)
+        return;
+    for (QAction* a : {mnuplayRW, mnuplayFF})
+        a->setEnabled(false);
+    for (QToolButton* b : {SpeedButton8, SpeedButton9})
+        b->setEnabled(false);
+    if (controls == PlayerControls::Idle) {
+        mnuplayPlay->setEnabled(true);
+        SpeedButton5->setEnabled(true);
+        for (QAction* a : {mnuplayPause, mnuplayStop})
+            a->setEnabled(false);
+        for (QToolButton* b : {SpeedButton6, SpeedButton7})
+            b->setEnabled(false);
+    }
+}

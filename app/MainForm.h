@@ -1,0 +1,186 @@
+// The main window: its components, the run-time state every other window reads through MainForm,
+// and the handlers of its commands. Handlers of one subsystem live in that subsystem's folder
+// (playlist commands in app/PlaylistCommands.cpp, the file pane in filepane/FilePaneCommands.cpp).
+#pragma once
+
+#include "app/SettingsStore.h"
+#include "mp3info/TrackInfo.h"
+#include "platform/Win32.h"
+#include "playlist/PlaylistModel.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
+class TPlaylistItemModel;
+class TStatusBar;
+
+// The private messages of the main window.
+constexpr UINT WM_TRAYICON = WM_USER + 400;     // 1424, the tray icon's callback
+constexpr UINT WM_PLAYSTARTED = WM_USER + 401;  // 1425, from tunhook: the player started
+constexpr UINT WM_PLAYFINISHED = WM_USER + 402; // 1426, from tunhook: the player finished
+
+// The layer's message record as the handlers receive it.
+struct TMessage {
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    LRESULT Result;
+};
+
+constexpr int MaxAlarms = 100;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The layer window of class "TMainForm" that tunhook posts to.
+    HWND Handle() const { return LayerHandle; }
+
+    // Routes the three private messages to their handlers, everything else to InheritedDispatch.
+    void Dispatch(TMessage& message);
+    virtual void PlayStarted(TMessage& message);
+    virtual void PlayFinished(TMessage& message);
+    virtual void TrayIconMessage(TMessage& message);
+
+    // The settings store, created by the start-up sequence. Throws TSettingsError when it is missing.
+    TSettingsStore& Settings();
+
+    // ---- Run-time state ----
+    HWND hWinPlay = nullptr;
+    std::array<HWND, 5> hWinPlayItems{};
+    HWND hLastForeground = nullptr;
+    int32_t TrackSeconds = 0;
+    int32_t PlayedSeconds = 0;
+    int32_t AlarmCount = 0;
+    int32_t TagResult = 0;
+    SYSTEMTIME PlayStart{};
+    bool Paused = false;
+    bool RepeatPlay = false;
+    bool AlarmsEnabled = false;
+    std::string SkipMark;
+    std::string PropertiesSource;
+    std::string WinPlayPath;
+    std::array<std::string, MaxAlarms> AlarmEntries;
+    std::string CurrentFile;
+    TTrackInfo TrackInfo{};
+    std::unique_ptr<TSettingsStore> SettingsStore;
+    HHOOK hHook = nullptr;
+    HMODULE hHookLib = nullptr;
+    // CurrentTrack, Playing and PlayingPlaylist.
+    PlayState Play;
+    // PlaylistPaths, PlaylistSeconds, PlaylistModified and PlaylistFileName, with the rows.
+    PlaylistModel Playlist;
+
+    // ---- Components ----
+    QWidget* Panel1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton20, *SpeedButton15,
+        *SpeedButton16, *SpeedButton17, *SpeedButton18, *SpeedButton21, *btnRepeat, *SpeedButton5,
+        *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton19;
+    QLabel* Label7;
+    QSlider* VolumeTrackBar1;
+    QTabWidget* PageControl1;
+    QWidget* TabPlayList;
+    QTreeView* ListView1;
+    TPlaylistItemModel* ListModel;
+    QGroupBox* grpFile;
+    TDriveComboBox* DriveComboBox1;
+    TDirectoryListBox* DirectoryListBox1;
+    TFileListBox* FileListBox1;
+    QToolButton *SpeedButton11, *SpeedButton12, *SpeedButton13, *SpeedButton14;
+    QGroupBox* grpInfo;
+    QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
+    TStatusBar* StatusBar1;
+    QTimer *Timer2, *Timer3;
+    QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
+    QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
+        *mnufileHTML, *mnufileExit;
+    QAction *mnueditAdd, *mnueditRemove, *mnueditProp;
+    QAction *mnuPrefs, *mnuAlarms;
+    QAction *mnuplayPlay, *mnuplayPause, *mnuplayStop, *mnuplayRW, *mnuplayFF, *HideShowWinPlay31;
+    QAction *mnuhelpReadMe, *mnuhelpAbout;
+    QMenu *FilePopup1, *ListPopup1, *TrayPopup1;
+    QAction *mnuPlay, *mnuAdd, *mnuDelete, *mnuRename, *mnuFileRefresh, *mnuProperties;
+    QAction *mnuPlay1, *mnuPlaylist, *mnuRemove, *mnuShuffle, *mnuMoveUp, *mnuMoveDown, *mnuRefresh,
+        *mnuProperties1;
+    QAction *mnuShowMainForm, *mnuConsole, *mnuTrayPlay, *mnuTrayPause, *mnuTrayStop, *mnuTrayRW, *mnuTrayFF,
+        *mnuTrayExit;
+
+    // ---- Handlers ----
+    // Start-up and shutdown.
+    void CreateForm();
+    bool CheckFile();
+    void CleanupForm();
+    void ExitClick();
+    // Player control.
+    void InstallPlayerHook();
+    // Options, about, readme.
+    void PreferencesClick();
+    void mnuhelpAboutClick();
+    void mnuhelpReadmeClick();
+    // Playlist.
+    void AddClick();
+    void RemoveFile();
+    void MoveUp();
+    void MoveDown();
+    void ShuffleClick();
+    void RefreshList();
+    void CheckTrack(int row);
+    void FillConsoleTracks();
+    void NewClick();
+    void OpenClick();
+    void SaveClick();
+    void SaveAsClick();
+    bool ConfirmDiscard();
+    void ImportMuseArc();
+    void museArcClick();
+    void mnufileHTMLClick();
+    // File pane.
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    void FileListBox1Change();
+    void FileRefresh();
+    void CheckDblClick();
+
+    // The row selected in the playlist, -1 for none.
+    int SelectedRow() const;
+    // Shows the status texts an operation wrote.
+    void ShowStatus(const StatusTexts& status);
+    // Sets the player commands as a new playlist asks.
+    void ApplyPlayerControls(PlayerControls controls);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Messages no handler of this form takes.
+    virtual void InheritedDispatch(TMessage& message);
+
+private:
+    void BuildMenus();
+    void BuildToolbar(QWidget* central);
+    void BuildPlaylist(QWidget* central);
+    void BuildFilePane(QWidget* central);
+    void BuildInfo(QWidget* central);
+    void ShowPlaylistFailure(const PlaylistResult& result);
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND LayerHandle = nullptr;
+};
+
+// The main window and the console window, set once by the entry point.
+extern TMainForm* MainForm;

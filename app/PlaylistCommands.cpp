@@ -1,0 +1,190 @@
+// The playlist commands of the main window: the model does the work, the window asks the
+// questions, shows the dialogs and the texts.
+#include "app/MainForm.h"
+
+#include "app/PlaylistItemModel.h"
+#include "app/StatusBar.h"
+#include "app/UserDialogs.h"
+#include "app/WaitCursor.h"
+#include "filepane/FileBoxes.h"
+#include "player/Console.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+const QString PlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u";
+const QString PlsFilter = "museArc Playlist (*.pls)|*.pls";
+const QString HtmlFilter = "HTML File (*.html)|*.html";
+
+} // namespace
+
+void TMainForm::ShowPlaylistFailure(const PlaylistResult& result) {
+    if (result.Outcome == PlaylistOutcome::Refused || result.Outcome == PlaylistOutcome::Failed)
+        UserDialogs().MessageBox(this, QString::fromStdString(result.Message), "Error", TMsgIcon::Error,
+                                 TMsgButtons::Ok);
+}
+
+void TMainForm::AddClick() {
+    TWaitCursor wait;
+    std::vector<std::string> paths;
+    const std::string folder = DirectoryListBox1->Directory().toStdString();
+    for (const QString& file : FileListBox1->SelectedFileNames())
+        paths.push_back(PlaylistModel::FileBoxPath(folder, file.section('/', -1).toStdString()));
+    ShowStatus(Playlist.AddFiles(paths).Status);
+    FillConsoleTracks();
+}
+
+void TMainForm::RefreshList() {
+    const PlaylistResult result = Playlist.RefreshList();
+    ShowStatus(result.Status);
+    FillConsoleTracks();
+}
+
+void TMainForm::CheckTrack(int row) {
+    if (row < 0 || row >= Playlist.RowCount())
+        return;
+    ShowStatus(Playlist.CheckTrack(row).Status);
+}
+
+void TMainForm::FillConsoleTracks() {
+    if (Console == nullptr)
+        return;
+    QComboBox* box = Console->cmbTrack;
+    box->clear();
+    QStringList captions;
+    captions.reserve(Playlist.RowCount());
+    for (const PlaylistRow& row : Playlist.Rows())
+        captions << QString::fromStdString(row.Caption);
+    box->addItems(captions);
+    box->setCurrentIndex(Play.CurrentTrack >= 0 && Play.CurrentTrack < box->count() ? Play.CurrentTrack : -1);
+}
+
+// After a removal or a move: select the row the operation names and show the new state.
+static void AfterEdit(TMainForm& form, const PlaylistResult& result) {
+    form.ShowStatus(result.Status);
+    if (result.SelectRow >= 0) {
+        const QModelIndex index = form.ListModel->index(result.SelectRow, 0);
+        form.ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                     QItemSelectionModel::Rows);
+        form.ListView1->scrollTo(index);
+    }
+    if (result.ConsoleTracksChanged)
+        form.FillConsoleTracks();
+}
+
+void TMainForm::RemoveFile() {
+    const PlaylistResult result = Playlist.RemoveFile(SelectedRow(), Play);
+    ShowPlaylistFailure(result);
+    AfterEdit(*this, result);
+}
+
+void TMainForm::MoveUp() {
+    AfterEdit(*this, Playlist.MoveUp(SelectedRow(), Play));
+}
+
+void TMainForm::MoveDown() {
+    AfterEdit(*this, Playlist.MoveDown(SelectedRow(), Play));
+}
+
+void TMainForm::ShuffleClick() {
+    AfterEdit(*this, Playlist.Shuffle(Play));
+}
+
+bool TMainForm::ConfirmDiscard() {
+    return ::ConfirmDiscard(
+        Playlist,
+        [this] {
+            switch (UserDialogs().MessageBox(this, SaveChangesText, SaveChangesCaption, TMsgIcon::Question,
+                                             TMsgButtons::YesNoCancel)) {
+            case idYes:
+                return DiscardAnswer::Yes;
+            case idNo:
+                return DiscardAnswer::No;
+            default:
+                return DiscardAnswer::Cancel;
+            }
+        },
+        [this] { SaveClick(); });
+}
+
+bool TMainForm::CheckFile() {
+    return ConfirmDiscard();
+}
+
+void TMainForm::NewClick() {
+    if (!ConfirmDiscard())
+        return;
+    const PlaylistResult result = Playlist.NewPlaylist(Play);
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowStatus(result.Status);
+    ApplyPlayerControls(result.Controls);
+}
+
+void TMainForm::OpenClick() {
+    if (!ConfirmDiscard())
+        return;
+    QStringList chosen;
+    if (!UserDialogs().OpenFile(this, {"Load a Playlist", PlaylistFilter, {}, {}, false}, chosen))
+        return;
+    TWaitCursor wait;
+    const PlaylistResult result = Playlist.OpenPlaylist(chosen.first().toStdString());
+    ShowPlaylistFailure(result);
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowStatus(result.Status);
+}
+
+void TMainForm::SaveClick() {
+    const PlaylistResult result = Playlist.Save();
+    if (result.Outcome == PlaylistOutcome::NeedsFileName) {
+        SaveAsClick();
+        return;
+    }
+    ShowPlaylistFailure(result);
+}
+
+void TMainForm::SaveAsClick() {
+    QString chosen;
+    if (!UserDialogs().SaveFile(this, {"Save a playlist", PlaylistFilter, {}, {}, false}, chosen))
+        return;
+    const PlaylistResult result = Playlist.SaveAs(chosen.toStdString());
+    ShowPlaylistFailure(result);
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+}
+
+void TMainForm::ImportMuseArc() {
+    if (!ConfirmDiscard())
+        return;
+    QStringList chosen;
+    if (!UserDialogs().OpenFile(this, {"Import a museArc Playlist...", PlsFilter, {}, {}, false}, chosen))
+        return;
+    TWaitCursor wait;
+    const PlaylistResult result = Playlist.ImportPls(chosen.first().toStdString());
+    ShowPlaylistFailure(result);
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowStatus(result.Status);
+}
+
+void TMainForm::museArcClick() {
+    if (!Playlist.CanExport())
+        return;
+    TWaitCursor wait;
+    QString chosen;
+    if (!UserDialogs().SaveFile(this, {"Export to museArc Playlist...", PlsFilter, {}, {}, false}, chosen))
+        return;
+    ShowPlaylistFailure(Playlist.ExportPls(chosen.toStdString()));
+}
+
+void TMainForm::mnufileHTMLClick() {
+    if (!Playlist.CanExport())
+        return;
+    TWaitCursor wait;
+    const LocalDateTime now = SystemClock().LocalNow();
+    QString chosen;
+    if (!UserDialogs().SaveFile(this, {"Export to HTML...", HtmlFilter, {}, {}, false}, chosen))
+        return;
+    ShowPlaylistFailure(Playlist.ExportHtml(chosen.toStdString(), now));
+}

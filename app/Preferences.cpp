@@ -1,0 +1,152 @@
+#include "app/Preferences.h"
+
+#include "app/ErrorBox.h"
+#include "app/MainForm.h"
+#include "app/UserDialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(parent), Settings(settings) {
+    setObjectName("Preferences");
+    setWindowTitle("Tunaria Options/Setup");
+    setWindowIcon(QIcon(":/mainicon.png"));
+    resize(420, 277);
+
+    Label1 = new QLabel("* Location of WinPlay3:", this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(10, 10, 200, 16);
+    txtWinPlayLoc = new QLineEdit(this);
+    txtWinPlayLoc->setObjectName("txtWinPlayLoc");
+    txtWinPlayLoc->setGeometry(10, 28, 310, 22);
+    btnBrowse = new QPushButton("Browse...", this);
+    btnBrowse->setObjectName("btnBrowse");
+    btnBrowse->setGeometry(328, 27, 80, 24);
+    connect(btnBrowse, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnBrowseClick(); }); });
+
+    GroupBox1 = new QGroupBox("General Tunaria Options:", this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(10, 58, 200, 130);
+    auto check = [this](const char* name, const char* caption, int y) {
+        auto* box = new QCheckBox(QString::fromLatin1(caption), GroupBox1);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(true);
+        box->setGeometry(10, y, 185, 20);
+        return box;
+    };
+    chkPlaylist = check("chkPlaylist", "Remember last Playlist", 20);
+    chkShowConsole = check("chkShowConsole", "Show console during playback", 42);
+    chkCloseWinplay = check("chkCloseWinplay", "Shut down WinPlay3 on exit", 64);
+    chkAlarms = check("chkAlarms", "Enable Alarms", 86);
+    chkConfirmDelete = check("chkConfirmDelete", "Confirm file delete", 108);
+
+    // The first pair lies on the form over a frame of its own, the second inside its group box.
+    RadioGroup1 = new QGroupBox("On Double Click in the File Box:", this);
+    RadioGroup1->setObjectName("RadioGroup1");
+    RadioGroup1->setGeometry(218, 58, 190, 64);
+    radAddFile = new QRadioButton("Add File to Playlist", this);
+    radAddFile->setObjectName("radAddFile");
+    radAddFile->setGeometry(228, 76, 170, 20);
+    radPlayFile = new QRadioButton("Play File", this);
+    radPlayFile->setObjectName("radPlayFile");
+    radPlayFile->setGeometry(228, 98, 170, 20);
+    auto* fileGroup = new QButtonGroup(this);
+    fileGroup->addButton(radAddFile);
+    fileGroup->addButton(radPlayFile);
+    radAddFile->setChecked(true);
+
+    GroupBox2 = new QGroupBox("On Double Click in the List Box:", this);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setGeometry(218, 126, 190, 62);
+    radPlaySelect = new QRadioButton("Play Selected File", GroupBox2);
+    radPlaySelect->setObjectName("radPlaySelect");
+    radPlaySelect->setGeometry(10, 18, 170, 20);
+    radPlaylist = new QRadioButton("Play Playlist", GroupBox2);
+    radPlaylist->setObjectName("radPlaylist");
+    radPlaylist->setGeometry(10, 38, 170, 20);
+    radPlaySelect->setChecked(true);
+
+    Label2 = new QLabel("* This program requires WinPlay3 v2.0", this);
+    Label2->setObjectName("Label2");
+    QFont small = Label2->font();
+    small.setItalic(true);
+    small.setPointSize(small.pointSize() - 1);
+    Label2->setFont(small);
+    Label2->setGeometry(10, 200, 250, 16);
+
+    butOK = new QPushButton("OK", this);
+    butOK->setObjectName("butOK");
+    butOK->setGeometry(246, 236, 75, 25);
+    butOK->setDefault(true);
+    butCancel = new QPushButton("Cancel", this);
+    butCancel->setObjectName("butCancel");
+    butCancel->setGeometry(330, 236, 75, 25);
+    connect(butOK, &QPushButton::clicked, this, [this] {
+        bool stored = false;
+        RunGuarded([&] {
+            butOKClick();
+            stored = true;
+        });
+        if (stored)
+            accept();
+    });
+    connect(butCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPreferences::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!Loaded) {
+        Loaded = true;
+        RunGuarded([this] { LoadForm(); });
+    }
+}
+
+void TPreferences::LoadForm() {
+    if (!Settings.HasValue("WinPlay3"))
+        return;
+    txtWinPlayLoc->setText(QString::fromStdString(Settings.ReadText("WinPlay3")));
+    chkPlaylist->setChecked(Settings.ReadFlag("RememberPlaylist"));
+    chkShowConsole->setChecked(Settings.ReadFlag("ShowConsole"));
+    chkCloseWinplay->setChecked(Settings.ReadFlag("CloseWinplay"));
+    chkAlarms->setChecked(Settings.ReadFlag("EnableAlarms"));
+    chkConfirmDelete->setChecked(Settings.ReadFlag("ConfirmDelete"));
+    (Settings.ReadFlag("DoubleClick") ? radPlayFile : radAddFile)->setChecked(true);
+    (Settings.ReadFlag("ListDoubleClick") ? radPlaylist : radPlaySelect)->setChecked(true);
+}
+
+void TPreferences::btnBrowseClick() {
+    // The player here is the executable named winplay3.
+    QStringList chosen;
+    if (UserDialogs().OpenFile(this, {"Find WinPlay3", "WinPlay3 Executable|winplay3", "/", {}, false},
+                               chosen))
+        txtWinPlayLoc->setText(chosen.first());
+}
+
+void TPreferences::butOKClick() {
+    Settings.WriteText("WinPlay3", txtWinPlayLoc->text().toStdString());
+    Settings.WriteFlag("RememberPlaylist", chkPlaylist->isChecked());
+    Settings.WriteFlag("ShowConsole", chkShowConsole->isChecked());
+    Settings.WriteFlag("CloseWinplay", chkCloseWinplay->isChecked());
+    Settings.WriteFlag("EnableAlarms", chkAlarms->isChecked());
+    Settings.WriteFlag("ConfirmDelete", chkConfirmDelete->isChecked());
+    Settings.WriteFlag("DoubleClick", !radAddFile->isChecked());
+    Settings.WriteFlag("ListDoubleClick", !radPlaySelect->isChecked());
+    if (MainForm != nullptr) {
+        MainForm->AlarmsEnabled = Settings.ReadFlag("EnableAlarms");
+        if (MainForm->AlarmsEnabled)
+            MainForm->Timer3->start();
+        else
+            MainForm->Timer3->stop();
+    }
+}
+
+void ShowPreferences(TSettingsStore& settings, QWidget* parent) {
+    TPreferences dialog(settings, parent);
+    dialog.exec();
+}

@@ -1,0 +1,48 @@
+// Closing the main window: the hook comes off the player, the player is put back or closed, and the
+// remembered settings are written.
+#include "app/MainForm.h"
+
+#include "app/UserDialogs.h"
+#include "filepane/FileBoxes.h"
+#include "player/PlayerContract.h"
+
+#include <QToolButton>
+#include <QTreeView>
+
+void TMainForm::CleanupForm() {
+    UnhookWindowsHookEx(hHook);
+    hHook = nullptr;
+    if (HMODULE library = GetModuleHandleA("tunhook.dll"); library != nullptr)
+        FreeLibrary(library);
+    hHookLib = nullptr;
+    if (hWinPlay != nullptr)
+        SetWindowPos(hWinPlay, HWND_BOTTOM, 200, 200, 0, 0, SWP_NOSIZE);
+
+    // A failed settings write is shown once; the tray icon still goes and the player is still shown.
+    try {
+        TSettingsStore& settings = Settings();
+        if (hWinPlay != nullptr && settings.ReadFlag("CloseWinplay"))
+            SendMessageA(hWinPlay, WM_CLOSE, 0, 0);
+        ListView1->setModel(nullptr);
+        settings.WriteText("Last Directory", DirectoryListBox1->Directory().toStdString());
+        settings.WriteText("Last Playlist", settings.ReadFlag("RememberPlaylist")
+                                                ? Playlist.PlaylistFileName()
+                                                : std::string());
+        settings.WriteInt("Left", x());
+        settings.WriteInt("Top", y());
+        for (int c = 1; c <= PlaylistColumnCount; ++c)
+            settings.WriteInt("ListCol" + std::to_string(c), ListView1->columnWidth(c - 1));
+        settings.WriteFlag("Repeat", btnRepeat->isChecked());
+    } catch (const std::exception& error) {
+        UserDialogs().MessageBox(this, QString::fromLocal8Bit(error.what()), "Tunaria", TMsgIcon::Error,
+                                 TMsgButtons::Ok);
+    }
+
+    NOTIFYICONDATAA tray{};
+    tray.cbSize = 88;
+    tray.hWnd = Handle();
+    tray.uID = 0;
+    Shell_NotifyIconA(NIM_DELETE, &tray);
+    if (hWinPlay != nullptr)
+        ShowWindow(hWinPlay, SW_SHOW);
+}

@@ -1,0 +1,51 @@
+#include "app/Splash.h"
+
+#include "app/ErrorBox.h"
+#include "platform/System.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+TSplash::TSplash(std::function<void()> startup, QWidget* parent)
+    : QDialog(parent), Startup(std::move(startup)) {
+    setObjectName("Splash");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(299, 141);
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(0, 0, 305, 145);
+    lblStatus = new QLabel("Compiled May 6, 1997", this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblStatus->setAttribute(Qt::WA_TranslucentBackground);
+    lblStatus->setStyleSheet("color: white; background: transparent;");
+    lblStatus->setGeometry(120, 120, 174, 16);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &TSplash::Timer1Timer);
+    Timer1->start();
+}
+
+void TSplash::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    LoadForm1();
+}
+
+void TSplash::LoadForm1() {
+    Image1->setPixmap(QPixmap(":/logo.bmp"));
+    Sleep(100);
+}
+
+void TSplash::Timer1Timer() {
+    if (TickCount != 1) {
+        ++TickCount;
+        return;
+    }
+    TickCount = 0;
+    Timer1->stop();
+    // A failed start-up is shown once; the splash closes either way so the program can be used.
+    RunGuarded(Startup);
+    accept();
+}

@@ -1,0 +1,166 @@
+#include "app/Startup.h"
+
+#include "app/MainForm.h"
+#include "app/Preferences.h"
+#include "app/StatusBar.h"
+#include "app/UserDialogs.h"
+#include "filepane/FileBoxes.h"
+#include "mp3info/TextHelpers.h"
+#include "player/Console.h"
+#include "player/ControlChannel.h"
+#include "player/PlayerContract.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+void PositionOnSettingsKey(TSettingsStore& settings, bool create) {
+    settings.ClosePath();
+    settings.OpenPath("Software", create);
+    settings.OpenPath("Tunaria", create);
+}
+
+// The first run's options dialog. Cancelled, it still stores the dialog's initial options, so that
+// every later read of an option finds a value.
+void FirstRunOptions(TSettingsStore& settings, QWidget* parent) {
+    TPreferences dialog(settings, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        TPreferences initial(settings, parent);
+        initial.butOKClick();
+    }
+}
+
+void SetVolumeBars(TMainForm& form, TConsole& console) {
+    DWORD volume = 0;
+    const int position = waveOutGetVolume(nullptr, &volume) == MMSYSERR_NOERROR
+                             ? std::min(32, int((volume & 0xFFFF) / 2038))
+                             : 32;
+    for (QSlider* bar : {form.VolumeTrackBar1, console.TrackBar1}) {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(position);
+    }
+}
+
+void StartPlayer(TMainForm& form) {
+    if (FindWindowA(WinPlayClass, WinPlayTitle) == nullptr) {
+        const std::string path = PlayerExecutable(form.WinPlayPath);
+        ShellExecuteA(form.Handle(), "open", path.c_str(), nullptr, nullptr, SW_HIDE);
+    }
+    if (!WaitForPlayer(true, PlayerStartTimeoutMs, form.hWinPlay, form.hWinPlayItems)) {
+        UserDialogs().MessageBox(&form,
+                                 QString("WinPlay3 did not start (%1).\nCheck its location in the options; "
+                                         "Tunaria goes on without it.")
+                                     .arg(QString::fromStdString(PlayerExecutable(form.WinPlayPath))),
+                                 "Error", TMsgIcon::Error, TMsgButtons::Ok);
+        return;
+    }
+    ShowWindow(form.hWinPlay, SW_HIDE);
+    SendMessageA(form.hWinPlay, WM_COMMAND, WINPLAY_CMD_STOP,
+                 reinterpret_cast<LPARAM>(form.hWinPlayItems[1]));
+}
+
+void RestoreFolder(TMainForm& form, std::string folder) {
+    if (folder.empty() || access(folder.c_str(), F_OK) != 0)
+        folder = FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
+    const QString shown = QString::fromStdString(folder);
+    form.DirectoryListBox1->SetDirectory(shown);
+    form.DriveComboBox1->SetDrive(form.DirectoryListBox1->Directory());
+    form.DirectoryListBox1->SetDirectory(shown);
+}
+
+void RestorePlaylist(TMainForm& form, TSettingsStore& settings) {
+    std::string last =
+        settings.ReadFlag("RememberPlaylist") ? settings.ReadText("Last Playlist") : std::string();
+    if (access(last.c_str(), F_OK) != 0 || last.size() < 3 || last.compare(last.size() - 3, 3, "m3u") != 0)
+        last.clear();
+    if (last.empty())
+        return;
+    const PlaylistResult result = form.Playlist.OpenPlaylist(last);
+    form.PageControl1->setTabText(0, QString::fromStdString(form.Playlist.TabCaption()));
+    form.ShowStatus(result.Status);
+}
+
+void LoadHook(TMainForm& form) {
+    form.hHookLib = LoadLibraryA("tunhook.dll");
+    if (form.hHookLib == nullptr) {
+        UserDialogs().MessageBox(&form,
+                                 "tunhook.dll could not be loaded: the end of a track will not be noticed.",
+                                 "Error", TMsgIcon::Error, TMsgButtons::Ok);
+        return;
+    }
+    form.InstallPlayerHook();
+}
+
+} // namespace
+
+void RunStartup(TMainForm& form, TConsole& console) {
+    form.SettingsStore = std::make_unique<TSettingsStore>();
+    TSettingsStore& settings = *form.SettingsStore;
+    settings.OpenPath("Software", true);
+
+    std::string lastDirectory;
+    int left = 13, top = 55;
+    if (!settings.HasKey("Tunaria")) {
+        settings.OpenPath("Tunaria", true);
+        FirstRunOptions(settings, &form);
+        form.WinPlayPath = settings.ReadText("WinPlay3");
+        settings.WriteInt("Left", 13);
+        settings.WriteInt("Top", 55);
+        settings.WriteInt("ConsoleX", console.x());
+        settings.WriteInt("ConsoleY", console.y());
+        settings.WriteFlag("Repeat", form.btnRepeat->isChecked());
+        form.RepeatPlay = false;
+    } else {
+        settings.OpenPath("Tunaria", true);
+        form.WinPlayPath = settings.ReadText("WinPlay3");
+        lastDirectory = settings.ReadText("Last Directory");
+        left = settings.ReadInt("Left");
+        top = settings.ReadInt("Top");
+        form.btnRepeat->setChecked(settings.ReadFlag("Repeat"));
+        form.RepeatPlay = settings.ReadFlag("Repeat");
+    }
+
+    SetVolumeBars(form, console);
+    form.move(left, top);
+    console.move(settings.ReadInt("ConsoleX"), settings.ReadInt("ConsoleY"));
+
+    StartPlayer(form);
+    RestoreFolder(form, lastDirectory);
+    RestorePlaylist(form, settings);
+
+    form.AlarmsEnabled = settings.ReadFlag("EnableAlarms");
+    if (form.AlarmsEnabled)
+        form.Timer3->start();
+    else
+        form.Timer3->stop();
+
+    settings.OpenPath("Alarms", true);
+    const int count = settings.CountValues();
+    // Room for MaxAlarms entries; values beyond them are left in the settings, unread.
+    form.AlarmCount = std::min(count, MaxAlarms);
+    for (int i = 1; i <= form.AlarmCount; ++i)
+        form.AlarmEntries[size_t(i - 1)] = settings.ReadText("Alarm " + std::to_string(i));
+    PositionOnSettingsKey(settings, false);
+
+    LoadHook(form);
+    form.FileListBox1->SetItemIndex(-1);
+
+    if (settings.HasValue("ConsoleW"))
+        console.resize(settings.ReadInt("ConsoleW"), console.height());
+    if (settings.HasValue("ListCol1")) {
+        form.ListView1->setColumnWidth(0, 359);
+        for (int c = 2; c <= PlaylistColumnCount; ++c)
+            form.ListView1->setColumnWidth(c - 1, settings.ReadInt("ListCol" + std::to_string(c)));
+    }
+}

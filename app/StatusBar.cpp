@@ -1,0 +1,17 @@
+#include "app/StatusBar.h"
+
+TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, const char*>> panels)
+    : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+    int i = 0;
+    for (const auto& [width, text] : panels) {
+        auto* panel = new QLabel(QString::fromLatin1(text), this);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i++));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setFixedWidth(width);
+        panel->setTextFormat(Qt::PlainText);
+        addWidget(panel, i == int(panels.size()) ? 1 : 0);
+        Panels.push_back(panel);
+    }
+}

@@ -1,0 +1,118 @@
+#include "app/UserDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class QtUserDialogs : public IUserDialogs {
+public:
+    int MessageBox(QWidget* owner, const QString& text, const QString& caption, TMsgIcon icon,
+                   TMsgButtons buttons) override {
+        QMessageBox box(owner);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        switch (icon) {
+        case TMsgIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case TMsgIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case TMsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case TMsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case TMsgIcon::None:
+            break;
+        }
+        switch (buttons) {
+        case TMsgButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case TMsgButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case TMsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case TMsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return idYes;
+        case QMessageBox::No:
+            return idNo;
+        case QMessageBox::Ok:
+            return idOk;
+        default:
+            return idCancel;
+        }
+    }
+
+    bool OpenFile(QWidget* owner, const TFileDialogSpec& spec, QStringList& paths) override {
+        QFileDialog dialog(owner, spec.Title, spec.InitialDir);
+        Prepare(dialog, spec);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(spec.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        paths = dialog.selectedFiles();
+        return true;
+    }
+
+    bool SaveFile(QWidget* owner, const TFileDialogSpec& spec, QString& path) override {
+        QFileDialog dialog(owner, spec.Title, spec.InitialDir);
+        Prepare(dialog, spec);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The caller appends the extension by its own rule; the dialog must not.
+        dialog.setDefaultSuffix(QString());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        path = dialog.selectedFiles().first();
+        return true;
+    }
+
+private:
+    static void Prepare(QFileDialog& dialog, const TFileDialogSpec& spec) {
+        dialog.setNameFilters(QtNameFilters(spec.Filter));
+        if (!spec.FileName.isEmpty())
+            dialog.selectFile(spec.FileName);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    }
+};
+
+QtUserDialogs RealDialogs;
+IUserDialogs* Current = &RealDialogs;
+
+} // namespace
+
+IUserDialogs& UserDialogs() {
+    return *Current;
+}
+
+void SetUserDialogs(IUserDialogs* dialogs) {
+    Current = dialogs != nullptr ? dialogs : &RealDialogs;
+}
+
+void ShowErrorBox(const QString& message) {
+    UserDialogs().MessageBox(QApplication::activeWindow(), message, QApplication::applicationName(),
+                             TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+QStringList QtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        // Qt reads the patterns from the parentheses; add them where the description has none.
+        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    }
+    return filters;
+}

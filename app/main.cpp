@@ -1,0 +1,55 @@
+// Tunaria's entry point: one instance, the main window and the console, the splash that runs the
+// start-up sequence, then the message loop.
+#include "app/ErrorBox.h"
+#include "app/MainForm.h"
+#include "app/Splash.h"
+#include "app/Startup.h"
+#include "app/UserDialogs.h"
+#include "mp3info/TagWriter.h"
+#include "platform/QtGlue.h"
+#include "player/Console.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+void ReportTagWriteFailure(const char* text, const char* caption) {
+    UserDialogs().MessageBox(nullptr, QString::fromLocal8Bit(text), QString::fromLocal8Bit(caption),
+                             TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A running Tunaria is known by its console window; a second start raises it and ends.
+    if (FindWindowA("TConsole", "Tunaria Console") != nullptr) {
+        SetForegroundWindow(FindWindowA("TMainForm", nullptr));
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tunaria");
+    QApplication::setApplicationDisplayName("Tunaria");
+    // The console and the tray keep the program alive while the main window is hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::qt::attach();
+    SetTagErrorReporter(ReportTagWriteFailure);
+
+    RunGuarded([] {
+        MainForm = new TMainForm;
+        QApplication::setWindowIcon(MainForm->windowIcon());
+        Console = new TConsole;
+
+        TSplash splash([] { RunStartup(*MainForm, *Console); });
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        splash.move(screen.width() / 2 - 156, screen.height() / 2 - 90);
+        splash.exec();
+
+        MainForm->show();
+        QApplication::exec();
+    });
+    delete Console;
+    delete MainForm;
+    return 0;
+}

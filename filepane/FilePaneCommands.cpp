@@ -1,0 +1,54 @@
+// The main window's file pane handlers: the boxes follow each other, a selection fills the
+// information panel, a double-click plays or adds.
+#include "app/MainForm.h"
+
+#include "app/StatusBar.h"
+#include "app/UserDialogs.h"
+#include "filepane/FileBoxes.h"
+#include "filepane/InfoPanel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+
+void TMainForm::DriveComboBox1Change() {
+    DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
+}
+
+void TMainForm::DirectoryListBox1Change() {
+    FileListBox1->SetDirectory(DirectoryListBox1->Directory());
+}
+
+void TMainForm::FileRefresh() {
+    FileListBox1->Update();
+}
+
+void TMainForm::FileListBox1Change() {
+    const QString file = FileListBox1->FileName();
+    if (file.isEmpty())
+        return;
+    for (QToolButton* b : {SpeedButton11, SpeedButton12, SpeedButton13, SpeedButton14})
+        b->setEnabled(true);
+    mnueditProp->setEnabled(true);
+
+    TTrackInfo info{};
+    const int result = ReadTrackInfo(info, file.toLocal8Bit().constData());
+    const filepane::TInfoPanelTexts texts = filepane::InfoPanelTexts(result, info);
+    if (texts.CannotOpen)
+        UserDialogs().MessageBox(this, "Unable to open MP3 file for read!", "Error", TMsgIcon::Error,
+                                 TMsgButtons::Ok);
+    const std::pair<QLabel*, const std::string*> labels[] = {
+        {lblSongName, &texts.SongName}, {lblArtist, &texts.Artist}, {lblAlbum, &texts.Album},
+        {lblGenre, &texts.Genre},       {lblYear, &texts.Year},     {lblComment, &texts.Comment},
+        {lblBitrate, &texts.Bitrate}};
+    for (const auto& [label, text] : labels)
+        label->setText(QString::fromLocal8Bit(text->c_str()));
+    StatusBar1->SetPanelText(1, QString::fromStdString(texts.TrackTime));
+    StatusBar1->SetPanelText(0, QString::fromStdString(texts.FileSize));
+}
+
+void TMainForm::CheckDblClick() {
+    // Playing a file arrives with the player control; until then a double-click that plays does nothing.
+    if (!Settings().ReadFlag("DoubleClick"))
+        AddClick();
+}

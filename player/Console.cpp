@@ -1,0 +1,165 @@
+#include "player/Console.h"
+
+#include "app/MainForm.h"
+#include "app/StatusBar.h"
+#include "platform/QtGlue.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+
+TConsole* Console = nullptr;
+
+namespace {
+
+QFrame* Shape(QWidget* parent, const char* name, const QColor& colour, QRect at) {
+    auto* shape = new QFrame(parent);
+    shape->setObjectName(QString::fromLatin1(name));
+    shape->setAutoFillBackground(true);
+    QPalette palette = shape->palette();
+    palette.setColor(QPalette::Window, colour);
+    shape->setPalette(palette);
+    shape->setGeometry(at);
+    return shape;
+}
+
+QLabel* LimeLabel(QWidget* parent, const char* name, const QString& text, QRect at, int pointSize) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSize(pointSize);
+    label->setFont(font);
+    label->setGeometry(at);
+    return label;
+}
+
+} // namespace
+
+TConsole::TConsole(QWidget* parent) : QWidget(parent) {
+    setObjectName("Console");
+    setWindowTitle("Tunaria Console");
+    setWindowIcon(QIcon(":/mainicon.png"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(silver);
+
+    Panel1 = Shape(this, "Panel1", Qt::black, QRect(2, 2, 201, 58));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    lblSongName = LimeLabel(Panel1, "lblSongName", {}, QRect(4, 4, 138, 16), 8);
+    lblArtist = LimeLabel(Panel1, "lblArtist", {}, QRect(4, 22, 138, 16), 8);
+    lblTime = LimeLabel(Panel1, "lblTime", "0:00", QRect(144, 4, 56, 24), 14);
+    lblBitrate = LimeLabel(Panel1, "lblBitrate", {}, QRect(144, 36, 56, 16), 7);
+    lblBitrate->setFont(QFont(lblBitrate->font().family(), 7));
+
+    Shape1 = Shape(this, "Shape1", Qt::black, QRect(2, 62, 201, 7));
+    shpStatus = Shape(this, "shpStatus", QColor(0, 255, 0), QRect(2, 62, 0, 7));
+
+    cmbTrack = new QComboBox(this);
+    cmbTrack->setObjectName("cmbTrack");
+    cmbTrack->setGeometry(2, 72, 201, 22);
+
+    TrackBar1 = new QSlider(Qt::Horizontal, this);
+    TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setRange(0, 32);
+    TrackBar1->setValue(32);
+    TrackBar1->setTickPosition(QSlider::NoTicks);
+    TrackBar1->setGeometry(208, 60, 95, 22);
+
+    const QStyle* style = QApplication::style();
+    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, QRect at) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setIcon(style->standardIcon(glyph));
+        b->setGeometry(at);
+        return b;
+    };
+    btnPlay = button("btnPlay", "Play the track", QStyle::SP_MediaPlay, QRect(210, 4, 23, 22));
+    btnPause = button("btnPause", "Pause the current track", QStyle::SP_MediaPause, QRect(250, 4, 23, 22));
+    btnStop = button("btnStop", "Stop the current track", QStyle::SP_MediaStop, QRect(273, 4, 23, 22));
+    btnRW = button("btnRW", "Go back one track", QStyle::SP_MediaSkipBackward, QRect(210, 30, 23, 22));
+    btnFF = button("btnFF", "Skip ahead one track", QStyle::SP_MediaSkipForward, QRect(233, 30, 23, 22));
+    BitBtn1 =
+        button("BitBtn1", "Open the Main Window", QStyle::SP_TitleBarNormalButton, QRect(273, 30, 23, 22));
+    BitBtn1->setIcon(QIcon(":/logoicon.png"));
+    btnRW->setEnabled(false);
+    btnFF->setEnabled(false);
+    connect(BitBtn1, &QToolButton::clicked, this, &TConsole::BitBtn1Click);
+
+    StatusBar1 =
+        new TStatusBar(this, {{110, "Playlist Time:  00:00"}, {110, "Track Time:  0:00"}, {50, "Stopped"}});
+    StatusBar1->setObjectName("StatusBar1");
+
+    resize(DesignWidth, DesignHeight);
+    WMGetMinMaxInfo();
+    ResizeConsole();
+    LayerHandle = platform::qt::createWindow(this, "TConsole", &TConsole::WindowProc, this);
+}
+
+TConsole::~TConsole() {
+    if (LayerHandle != nullptr)
+        DestroyWindow(LayerHandle);
+}
+
+LRESULT CALLBACK TConsole::WindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    auto* console = static_cast<TConsole*>(platform::windowUserData(hwnd));
+    if (console != nullptr && message == WM_CLOSE)
+        console->close();
+    return 0;
+}
+
+void TConsole::WMGetMinMaxInfo() {
+    setMinimumSize(DesignWidth, DesignHeight);
+    setMaximumHeight(DesignHeight);
+}
+
+void TConsole::BitBtn1Click() {
+    if (MainForm != nullptr)
+        ShowWindow(MainForm->Handle(), SW_SHOW);
+    ShowWindow(LayerHandle, SW_HIDE);
+}
+
+void TConsole::HideMain() {
+    if (MainForm != nullptr)
+        ShowWindow(MainForm->Handle(), SW_HIDE);
+}
+
+void TConsole::ResizeConsole() {
+    const int w = width();
+    btnStop->move(w - 32, btnStop->y());
+    BitBtn1->move(w - 32, BitBtn1->y());
+    btnPause->move(w - 55, btnPause->y());
+    btnFF->move(w - 72, btnFF->y());
+    btnPlay->move(w - 95, btnPlay->y());
+    btnRW->move(w - 95, btnRW->y());
+    TrackBar1->move(w - 97, TrackBar1->y());
+    Panel1->resize(w - 104, Panel1->height());
+    cmbTrack->resize(w - 104, cmbTrack->height());
+    Shape1->resize(w - 104, Shape1->height());
+    lblTime->move(w - 161, lblTime->y());
+    lblBitrate->move(w - 161, lblBitrate->y());
+    StatusBar1->setGeometry(0, height() - 20, w, 20);
+}
+
+void TConsole::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ResizeConsole();
+}
+
+bool TConsole::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        HideMain();
+    return QWidget::event(event);
+}

@@ -1,0 +1,53 @@
+// The console: the small always-on-top player window, lime on black. It holds no state of its own;
+// the main window's operations write its labels, bar and panels.
+#pragma once
+
+#include "platform/Messages.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QSlider;
+class QToolButton;
+class TStatusBar;
+
+class TConsole : public QWidget {
+    Q_OBJECT
+public:
+    explicit TConsole(QWidget* parent = nullptr);
+    ~TConsole() override;
+
+    HWND Handle() const { return LayerHandle; }
+
+    // Shows the main window and hides the console.
+    void BitBtn1Click();
+    // The console became active: the main window hides.
+    void HideMain();
+    // Moves and widens the components for the console's width.
+    void ResizeConsole();
+    // Never narrower than 305 nor other than 133 high.
+    void WMGetMinMaxInfo();
+
+    QFrame* Panel1;
+    QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate;
+    QFrame *Shape1, *shpStatus;
+    QComboBox* cmbTrack;
+    QSlider* TrackBar1;
+    QToolButton *btnPlay, *btnPause, *btnStop, *btnRW, *btnFF, *BitBtn1;
+    TStatusBar* StatusBar1;
+
+    static constexpr int DesignWidth = 305;
+    static constexpr int DesignHeight = 133;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND LayerHandle = nullptr;
+};
+
+extern TConsole* Console;
