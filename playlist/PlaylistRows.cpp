@@ -3,6 +3,7 @@
 #include "mp3info/TextHelpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -20,11 +21,14 @@ std::string FileTitle(const std::string& path) {
 } // namespace
 
 std::string NumberedCaption(int number, std::string_view title) {
-    char prefix[32];
-    const int length = std::snprintf(prefix, sizeof prefix, "%02d - ", number);
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     std::string caption;
-    caption.reserve(size_t(length) + title.size());
-    caption.append(prefix, size_t(length));
+    caption.reserve(size_t(end - digits) + 4 + title.size());
+    if (number >= 0 && number < 10)
+        caption += '0'; // "%02d"
+    caption.append(digits, end);
+    caption += " - ";
     caption.append(title);
     return caption;
 }
@@ -38,9 +42,25 @@ std::string RenumberCaption(std::string_view caption, int position) {
 }
 
 std::string SizeInMegabytes(int32_t fileSize) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.02f", double(fileSize) * (1.0 / 1024) * (1.0 / 1024));
-    return text;
+    if (fileSize < 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.02f", double(fileSize) * (1.0 / 1024) * (1.0 / 1024));
+        return text;
+    }
+    // The size over 2^20 is exact in binary, so "%.02f" rounds size * 100 / 2^20 to the nearest
+    // integer, a tie to the even one; done here in integers, as each row needs it.
+    const int64_t scaled = int64_t(fileSize) * 100;
+    int64_t hundredths = scaled >> 20;
+    const int64_t rest = scaled & ((int64_t(1) << 20) - 1);
+    const int64_t half = int64_t(1) << 19;
+    if (rest > half || (rest == half && (hundredths & 1) != 0))
+        ++hundredths;
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, hundredths / 100).ptr;
+    *end++ = '.';
+    *end++ = char('0' + hundredths % 100 / 10);
+    *end++ = char('0' + hundredths % 10);
+    return std::string(text, end);
 }
 
 std::string TotalTimeText(std::string_view prefix, int32_t seconds) {
@@ -54,8 +74,8 @@ std::string TotalTimeText(std::string_view prefix, int32_t seconds) {
 PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result) {
     PlaylistRow row;
     char bitrate[32];
-    std::snprintf(bitrate, sizeof bitrate, "%d kBit", int(info.Bitrate));
-    row.SubItems[2] = bitrate;
+    char* end = std::to_chars(bitrate, bitrate + sizeof bitrate, int(info.Bitrate)).ptr;
+    row.SubItems[2].assign(bitrate, end).append(" kBit");
     row.SubItems[6] = FieldText(info.TimeText);
     row.SubItems[7] = SizeInMegabytes(info.FileSize);
     if (result != tiTagFound) {

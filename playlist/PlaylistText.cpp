@@ -45,23 +45,38 @@ long FileKeyNumber(std::string_view key) {
     return number;
 }
 
+// Calls `take` with every line of the text, cut as SplitPlaylistLines describes.
+template <typename Take> void ForEachLine(std::string_view text, Take&& take) {
+    const char* at = text.data();
+    const char* end = at + text.size();
+    if (const void* nul = std::memchr(at, '\0', text.size()))
+        end = static_cast<const char*>(nul);
+    const auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, size_t(end - from));
+        return found != nullptr ? static_cast<const char*>(found) : end;
+    };
+    const char* cr = next(at, '\r');
+    const char* lf = next(at, '\n');
+    while (at < end) {
+        if (cr < at)
+            cr = next(at, '\r');
+        if (lf < at)
+            lf = next(at, '\n');
+        const char* stop = std::min(cr, lf);
+        take(std::string_view(at, size_t(stop - at)));
+        if (stop == end)
+            break;
+        at = stop + 1;
+        if (*stop == '\r' && at < end && *at == '\n')
+            ++at;
+    }
+}
+
 } // namespace
 
 std::vector<std::string_view> SplitPlaylistLines(std::string_view text) {
-    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-        text = text.substr(0, size_t(static_cast<const char*>(nul) - text.data()));
     std::vector<std::string_view> lines;
-    size_t start = 0;
-    const size_t size = text.size();
-    while (start < size) {
-        size_t end = start;
-        while (end < size && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        lines.push_back(text.substr(start, end - start));
-        if (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -99,59 +114,69 @@ std::string FormatPls(const std::vector<std::string>& paths) {
     return text;
 }
 
-PlsKeyIndex::PlsKeyIndex(std::string_view text) : lines_(SplitPlaylistLines(text)) {
+PlsKeyIndex::PlsKeyIndex(std::string_view text) {
+    // Keys spelled "File" and a number are the bulk of a file; they are kept by number, which
+    // names the key exactly (letter case aside). All other keys go into a small hash table.
+    std::vector<Slot> others;
+    ForEachLine(text, [&](std::string_view line) {
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return;
+        const std::string_view key = line.substr(0, equals);
+        if (const long number = FileKeyNumber(key))
+            files_.push_back(NumberedFile{number, line.substr(equals + 1)});
+        else
+            others.push_back(Slot{key, line.substr(equals + 1), HashNoCase(key), true});
+    });
+    const auto byNumber = [](const NumberedFile& a, const NumberedFile& b) { return a.Number < b.Number; };
+    if (!std::is_sorted(files_.begin(), files_.end(), byNumber)) // files as written are in order already
+        std::stable_sort(files_.begin(), files_.end(), byNumber);
+    // A key on several lines takes its value from the first; stable order keeps that one first.
+    files_.erase(
+        std::unique(files_.begin(), files_.end(),
+                    [](const NumberedFile& a, const NumberedFile& b) { return a.Number == b.Number; }),
+        files_.end());
+
     size_t capacity = 8;
-    while (capacity < lines_.size() * 2)
+    while (capacity < others.size() * 2)
         capacity *= 2;
     slots_.resize(capacity);
-    for (uint32_t line = 1; line <= lines_.size(); ++line) {
-        const std::string_view whole = lines_[line - 1];
-        const size_t equals = whole.find('=');
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view key = whole.substr(0, equals);
-        const uint32_t hash = HashNoCase(key);
-        size_t i = hash & (slots_.size() - 1);
-        bool known = false;
-        while (slots_[i].Line != 0) {
-            if (slots_[i].Hash == hash && EqualNoCase(KeyOf(slots_[i].Line), key)) {
-                known = true; // an earlier line carries this key and wins
-                break;
-            }
-            i = (i + 1) & (slots_.size() - 1);
-        }
-        if (known)
-            continue;
-        slots_[i] = Slot{hash, line};
-        if (const long number = FileKeyNumber(key))
-            files_.push_back(NumberedFile{number, whole.substr(equals + 1)});
+    for (const Slot& slot : others) {
+        size_t i = slot.Hash & (capacity - 1);
+        while (slots_[i].Used && !(slots_[i].Hash == slot.Hash && EqualNoCase(slots_[i].Key, slot.Key)))
+            i = (i + 1) & (capacity - 1);
+        if (!slots_[i].Used)
+            slots_[i] = slot;
     }
-    std::sort(files_.begin(), files_.end(),
-              [](const NumberedFile& a, const NumberedFile& b) { return a.Number < b.Number; });
 }
 
-std::string_view PlsKeyIndex::KeyOf(uint32_t line) const {
-    const std::string_view whole = lines_[line - 1];
-    return whole.substr(0, whole.find('='));
-}
-
-const PlsKeyIndex::Slot* PlsKeyIndex::Find(std::string_view key, uint32_t hash) const {
-    for (size_t i = hash & (slots_.size() - 1); slots_[i].Line != 0; i = (i + 1) & (slots_.size() - 1))
-        if (slots_[i].Hash == hash && EqualNoCase(KeyOf(slots_[i].Line), key))
+const PlsKeyIndex::Slot* PlsKeyIndex::Find(std::string_view key) const {
+    const uint32_t hash = HashNoCase(key);
+    for (size_t i = hash & (slots_.size() - 1); slots_[i].Used; i = (i + 1) & (slots_.size() - 1))
+        if (slots_[i].Hash == hash && EqualNoCase(slots_[i].Key, key))
             return &slots_[i];
     return nullptr;
 }
 
+const PlsKeyIndex::NumberedFile* PlsKeyIndex::FindFile(long number) const {
+    const auto at = std::lower_bound(files_.begin(), files_.end(), number,
+                                     [](const NumberedFile& file, long n) { return file.Number < n; });
+    return at != files_.end() && at->Number == number ? &*at : nullptr;
+}
+
 bool PlsKeyIndex::Contains(std::string_view key) const {
-    return Find(key, HashNoCase(key)) != nullptr;
+    if (const long number = FileKeyNumber(key))
+        return FindFile(number) != nullptr;
+    return Find(key) != nullptr;
 }
 
 std::string_view PlsKeyIndex::Value(std::string_view key) const {
-    const Slot* slot = Find(key, HashNoCase(key));
-    if (slot == nullptr)
-        return {};
-    const std::string_view whole = lines_[slot->Line - 1];
-    return whole.substr(whole.find('=') + 1);
+    if (const long number = FileKeyNumber(key)) {
+        const NumberedFile* file = FindFile(number);
+        return file != nullptr ? file->Value : std::string_view();
+    }
+    const Slot* slot = Find(key);
+    return slot != nullptr ? slot->Value : std::string_view();
 }
 
 long ParseLeadingNumber(std::string_view text) {
@@ -181,6 +206,7 @@ std::vector<std::string> ParsePls(std::string_view text) {
     const PlsKeyIndex index(text);
     const long count = ParseLeadingNumber(index.Value("NumberOfEntries"));
     std::vector<std::string> entries;
+    entries.reserve(index.Files().size());
     for (const PlsKeyIndex::NumberedFile& file : index.Files()) {
         if (file.Number > count)
             break;

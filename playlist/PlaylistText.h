@@ -42,14 +42,15 @@ public:
 
 private:
     struct Slot {
+        std::string_view Key;
+        std::string_view Value;
         uint32_t Hash = 0;
-        uint32_t Line = 0; // 1-based index into lines_; 0 marks an empty slot
+        bool Used = false;
     };
-    std::string_view KeyOf(uint32_t line) const;
-    const Slot* Find(std::string_view key, uint32_t hash) const;
+    const Slot* Find(std::string_view key) const;
+    const NumberedFile* FindFile(long number) const;
 
-    std::vector<std::string_view> lines_;
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_; // open addressing, a power of two long
     std::vector<NumberedFile> files_;
 };
 

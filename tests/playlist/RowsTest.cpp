@@ -4,6 +4,7 @@
 #include "playlist/PlaylistRows.h"
 
 #include <array>
+#include <climits>
 
 namespace {
 
@@ -172,9 +173,19 @@ TEST(RowTexts, RenumberKeepsTheTitle) {
 
 TEST(RowTexts, SizesAndTotals) {
     const std::pair<int32_t, const char*> sizes[] = {
-        {4'000'000, "3.81"}, {1'048'576, "1.00"}, {0, "0.00"}, {1'572'864, "1.50"}, {5'242'879, "5.00"}};
+        {4'000'000, "3.81"}, {1'048'576, "1.00"},       {0, "0.00"}, {1'572'864, "1.50"},
+        {5'242'879, "5.00"}, {131'072, "0.12"}, // 0.125 exactly: a tie goes to even
+        {393'216, "0.38"},   {2'147'483'647, "2048.00"}};
     for (const auto& [bytes, expected] : sizes)
         EXPECT_EQ(SizeInMegabytes(bytes), expected) << bytes;
+    // The same rounding as printf's across the whole range, ties included.
+    for (int64_t bytes = 0; bytes <= INT32_MAX; bytes += bytes < 4'000'000 ? 131'071 : 1'000'003) {
+        for (const int32_t size : {int32_t(bytes), int32_t(bytes / 131'072 * 131'072)}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.02f", double(size) * (1.0 / 1024) * (1.0 / 1024));
+            ASSERT_EQ(SizeInMegabytes(size), text) << size;
+        }
+    }
 
     const std::pair<int32_t, const char*> totals[] = {{3725, " Playlist Time: 62:05"},
                                                       {7500, " Playlist Time: 125:00"},

@@ -89,6 +89,17 @@ TEST(PlsText, IndexFindsAnyKeyWithoutRegardToCase) {
     EXPECT_FALSE(index.Contains("[playlist]"));
     EXPECT_EQ(index.Value("Title"), "");
     EXPECT_TRUE(index.Files().empty());
+
+    const PlsKeyIndex files("file3=c\nFile1=a\nFILE3=later\nFile02=b\nfile1=again\n");
+    EXPECT_EQ(files.Value("File3"), "c");
+    EXPECT_EQ(files.Value("FILE1"), "a");
+    EXPECT_EQ(files.Value("File02"), "b");
+    EXPECT_EQ(files.Value("File2"), "");
+    EXPECT_FALSE(files.Contains("File2"));
+    ASSERT_EQ(files.Files().size(), 2u);
+    EXPECT_EQ(files.Files()[0].Number, 1);
+    EXPECT_EQ(files.Files()[0].Value, "a");
+    EXPECT_EQ(files.Files()[1].Value, "c");
 }
 
 TEST(PlsText, LeadingNumberReadsLikeAtol) {
