@@ -3,12 +3,13 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 // The messages are "<what> for '<name>'".
-[[noreturn]] void Fail(std::string_view what, const std::string& name) {
-    throw TSettingsError(std::string(what) + " for '" + name + "'", RegLastErrorText());
+[[noreturn]] void Fail(std::string_view what, const std::string& name, std::string detail = {}) {
+    throw TSettingsError(std::string(what) + " for '" + name + "'", std::move(detail));
 }
 
 // A file that cannot be read or parsed concerns every operation, not one value.
@@ -143,7 +144,7 @@ void Write(HKEY key, const std::string& name, DWORD type, const void* data, size
         RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
     CheckFile(result);
     if (result != ERROR_SUCCESS)
-        Fail(SetFailed, name);
+        Fail(SetFailed, name, RegLastErrorText());
 }
 
 } // namespace

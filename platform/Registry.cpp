@@ -51,6 +51,9 @@ TRegistryState& State() {
 
 thread_local std::string LastErrorText;
 
+constexpr const char* NoHomeText =
+    "The registry file has no place: neither XDG_CONFIG_HOME nor a home folder is known.";
+
 REGSAM RightsOf(REGSAM desired) {
     REGSAM rights = desired & AllRights;
     if (desired & (MAXIMUM_ALLOWED | GenericAll))
@@ -183,7 +186,7 @@ public:
     LSTATUS Load(const TRegKey*& root) {
         std::string path = ConfigFolder();
         if (path.empty()) {
-            LastErrorText = "cannot find the home folder for the registry file";
+            LastErrorText = NoHomeText;
             return ERROR_REGISTRY_IO_FAILED;
         }
         path += "/user.reg";
@@ -191,7 +194,7 @@ public:
         std::string error;
         switch (ReadRegistryFile(path, text, error)) {
         case TRegFileRead::Failed:
-            LastErrorText = "The registry file cannot be read: " + error;
+            LastErrorText = "The registry file " + path + " cannot be read: " + error + ".";
             return ERROR_REGISTRY_IO_FAILED;
         case TRegFileRead::Missing:
             text.clear();
@@ -222,19 +225,19 @@ public:
     template <typename Change> LSTATUS Modify(Change change) {
         std::string folder = ConfigFolder();
         if (folder.empty()) {
-            LastErrorText = "cannot find the home folder for the registry file";
+            LastErrorText = NoHomeText;
             return ERROR_PATH_NOT_FOUND;
         }
         std::string path = folder + "/user.reg";
         if (int err = MakeFolders(folder); err != 0) {
-            LastErrorText = "Cannot write the registry file " + path +
-                            ": cannot create its folder: " + std::strerror(err);
+            LastErrorText = "The registry file " + path +
+                            " cannot be written: cannot create its folder: " + std::strerror(err) + ".";
             return ErrorOfErrno(err);
         }
         int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folderFd < 0) {
             int err = errno;
-            LastErrorText = "Cannot write the registry file " + path + ": " + std::strerror(err);
+            LastErrorText = "The registry file " + path + " cannot be written: " + std::strerror(err) + ".";
             return ErrorOfErrno(err);
         }
         // Only one writer at a time, so no process loses another's change.
@@ -260,7 +263,7 @@ private:
         TRegistryState& state = State();
         std::string error;
         if (int err = WriteRegistryFile(folderFd, path, text, error); err != 0) {
-            LastErrorText = "Cannot write the registry file: " + error;
+            LastErrorText = "The registry file " + path + " cannot be written: " + error + ".";
             state.CacheValid = false;
             return ErrorOfErrno(err);
         }

@@ -372,8 +372,8 @@ void AppendKey(std::string& out, const TRegKey& key, std::string& path, bool isR
     }
 }
 
-std::string Describe(const char* step, const std::string& path, int err) {
-    return std::string(step) + " " + path + ": " + std::strerror(err);
+std::string Describe(const char* step, int err) {
+    return std::string(step) + ": " + std::strerror(err);
 }
 
 } // namespace
@@ -505,12 +505,12 @@ TRegFileRead ReadRegistryFile(const std::string& path, std::string& text, std::s
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return TRegFileRead::Missing;
-        error = Describe("cannot open", path, errno);
+        error = std::strerror(errno);
         return TRegFileRead::Failed;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "cannot read " + path + ": not a regular file";
+        error = "it is not a regular file";
         ::close(fd);
         return TRegFileRead::Failed;
     }
@@ -522,14 +522,14 @@ TRegFileRead ReadRegistryFile(const std::string& path, std::string& text, std::s
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = Describe("cannot read", path, errno);
+            error = std::strerror(errno);
             ::close(fd);
             return TRegFileRead::Failed;
         }
         if (n == 0)
             break;
         if (text.size() + static_cast<size_t>(n) > RegMaxFileBytes) {
-            error = "cannot read " + path + ": the file is larger than 16 MiB";
+            error = "it is larger than 16 MiB";
             ::close(fd);
             return TRegFileRead::Failed;
         }
@@ -556,14 +556,14 @@ int WriteRegistryFile(int folderFd, const std::string& path, std::string_view te
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
-        error = Describe("cannot create a temporary file beside", path, err);
+        error = Describe("cannot create a temporary file beside it", err);
         return err;
     }
-    auto fail = [&](const char* step, const std::string& subject, int err) {
+    auto fail = [&](const char* step, int err) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());
-        error = Describe(step, subject, err);
+        error = Describe(step, err);
         return err;
     };
     size_t done = 0;
@@ -572,21 +572,21 @@ int WriteRegistryFile(int folderFd, const std::string& path, std::string_view te
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return fail("cannot write", temporary, n < 0 ? errno : EIO);
+            return fail("cannot write the temporary file", n < 0 ? errno : EIO);
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0)
-        return fail("cannot flush", temporary, errno);
+        return fail("cannot flush the temporary file", errno);
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        return fail("cannot close", temporary, errno);
+        return fail("cannot close the temporary file", errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot replace", path, errno);
+        return fail("cannot rename the temporary file over it", errno);
     // The rename itself is on disk only once the folder is.
     if (::fsync(folderFd) != 0) {
         int err = errno;
-        error = Describe("cannot flush the folder of", path, err);
+        error = Describe("cannot flush its folder", err);
         return err;
     }
     return 0;

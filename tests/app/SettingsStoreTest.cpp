@@ -169,6 +169,14 @@ TEST_F(SettingsStoreTest, AFailedWriteRaisesTheSetError) {
         EXPECT_NE(e.Detail().find(Config.FilePath()), std::string::npos) << e.Detail();
     }
     EXPECT_FALSE(Store.OpenPath("\\Other", true));
+    // A later read failure does not carry the earlier write's reason.
+    try {
+        Store.ReadInt("Left");
+        ADD_FAILURE() << "no error";
+    } catch (const TSettingsError& e) {
+        EXPECT_STREQ(e.what(), "Failed to get data for 'Left'");
+        EXPECT_EQ(e.Detail(), "");
+    }
 }
 
 TEST_F(SettingsStoreTest, PositionsAsTheStartUpAndAlarmEditorDo) {
