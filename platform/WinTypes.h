@@ -47,8 +47,9 @@ using HHOOK = HHOOK__*;
 using HICON = HICON__*;
 using HWAVEOUT = HWAVEOUT__*;
 
-// An exported function as returned by GetProcAddress; callers cast it to the real type.
-using FARPROC = INT_PTR (*)();
+// An exported function as returned by GetProcAddress; callers cast it to the real type. It is the generic
+// function pointer type, so that cast draws no -Wcast-function-type warning.
+using FARPROC = void (*)();
 
 struct POINT {
     LONG x;

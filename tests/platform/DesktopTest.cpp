@@ -1,0 +1,116 @@
+// The desktop folder's checks and the refusal of peers of another user.
+#include "platform/Internal.h"
+#include "tests/platform/DesktopSupport.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+TEST(DesktopFolder, IsCreatedPrivateAndRefusedWhenOthersCouldEnterIt) {
+    std::string base = scratchFolder() + "/" + uniqueName("folders");
+    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+
+    std::string fresh = base + "/fresh";
+    EXPECT_EQ(platform::prepareDesktopFolder(fresh), 0);
+    struct stat st {};
+    ASSERT_EQ(lstat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(platform::prepareDesktopFolder(fresh), 0) << "an existing good folder is used again";
+
+    std::string open = base + "/open";
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    EXPECT_EQ(platform::prepareDesktopFolder(open), EPERM);
+
+    std::string link = base + "/link";
+    ASSERT_EQ(symlink(fresh.c_str(), link.c_str()), 0);
+    EXPECT_EQ(platform::prepareDesktopFolder(link), ENOTDIR) << "a link could be turned elsewhere";
+
+    std::string file = base + "/file";
+    ASSERT_EQ(close(creat(file.c_str(), 0600)), 0);
+    EXPECT_EQ(platform::prepareDesktopFolder(file), ENOTDIR);
+
+    EXPECT_EQ(platform::prepareDesktopFolder(base + "/missing/deeper"), ENOENT);
+
+    if (geteuid() == 0) {
+        std::string foreign = base + "/foreign";
+        ASSERT_EQ(mkdir(foreign.c_str(), 0700), 0);
+        ASSERT_EQ(chown(foreign.c_str(), Nobody, Nobody), 0);
+        EXPECT_EQ(platform::prepareDesktopFolder(foreign), EPERM);
+    }
+}
+
+TEST(DesktopFolder, FollowsTheRuntimeFolder) {
+    EXPECT_EQ(platform::desktopFolderPath(), scratchFolder() + "/tunaria");
+}
+
+TEST(PeerCredentials, OnlyTheSameUserIsServed) {
+    EXPECT_TRUE(platform::peerAllowed(geteuid()));
+    EXPECT_FALSE(platform::peerAllowed(geteuid() + 1));
+    EXPECT_FALSE(platform::peerAllowed(Nobody == geteuid() ? 0 : Nobody));
+}
+
+// A child posts to our window over a raw connection, once as another user and once as our own; only the
+// second message may arrive.
+TEST(PeerCredentials, APeerOfAnotherUserIsRefused) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    RecordingWindow own(uniqueName("Guarded"));
+    ASSERT_NE(own.hwnd(), nullptr);
+    std::string endpoint = platform::desktopFolderPath() + "/" + std::to_string(getpid()) + ".sock";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(endpoint.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, endpoint.c_str(), endpoint.size() + 1);
+
+    auto attempt = [&](bool otherUser, UINT message) {
+        platform::detail::Request request;
+        request.op = platform::detail::Op::Post;
+        request.hwnd = reinterpret_cast<uintptr_t>(own.hwnd());
+        request.message = message;
+        pid_t child = fork();
+        if (child == 0) {
+            // Only async-signal-safe calls from here: the parent has threads.
+            if (otherUser) {
+                // Effective user nobody (what the peer credentials show), file access still as root so the
+                // private desktop folder can be entered at all.
+                if (seteuid(Nobody) != 0) {
+                    _exit(3);
+                }
+                setfsuid(0);
+            }
+            int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+            if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                _exit(4);
+            }
+            if (send(fd, &request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request)) {
+                _exit(5); // refused before it could even send
+            }
+            char answer[512];
+            ssize_t n = recv(fd, answer, sizeof answer, 0);
+            _exit(n > 0 ? 0 : 6); // 6: the connection was closed without an answer
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    int refused = attempt(true, WM_USER + 77);
+    EXPECT_TRUE(refused == 5 || refused == 6) << refused;
+    EXPECT_EQ(attempt(false, WM_USER + 78), 0) << "the same request as our own user is served";
+
+    ASSERT_TRUE(own.pumpUntil([&] { return !own.of(WM_USER + 78).empty(); }));
+    EXPECT_TRUE(own.of(WM_USER + 77).empty());
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// Two processes talking through the layer: finding, posting, sending, showing, and what happens when the
+// other side has ended or stopped answering.
+#include "platform/Sound.h"
+#include "tests/platform/DesktopSupport.h"
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+class MessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setSendTimeout(3000);
+        ASSERT_NE(report.hwnd(), nullptr);
+    }
+
+    RecordingWindow report{uniqueName("Report")};
+    std::string peerClass = uniqueName("PeerClass");
+};
+
+TEST_F(MessagesTest, FindsAnotherProcessesWindowByClassAndByClassAndText) {
+    Peer other(report, peerClass, "Peer Text");
+    ASSERT_NE(other.hwnd(), nullptr);
+
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), other.hwnd());
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), "Peer Text"), other.hwnd());
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), "PEER TEXT"), other.hwnd()) << "text compares without case";
+    EXPECT_EQ(FindWindowA(("x" + peerClass).c_str(), nullptr), nullptr);
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), "Other Text"), nullptr);
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), ""), nullptr) << "an empty text is a text, not 'any'";
+    EXPECT_EQ(FindWindowA("PeerButton", nullptr), nullptr) << "children are not top-level windows";
+
+    EXPECT_EQ(GetDlgItem(other.hwnd(), peer::ChildId), other.child());
+    EXPECT_EQ(GetDlgItem(other.hwnd(), peer::ChildId + 1), nullptr);
+
+    DWORD pid = 0;
+    DWORD tid = GetWindowThreadProcessId(other.hwnd(), &pid);
+    EXPECT_EQ(pid, static_cast<DWORD>(other.pid()));
+    EXPECT_EQ(tid, static_cast<DWORD>(other.pid())) << "the peer's windows belong to its main thread";
+    EXPECT_EQ(GetWindowThreadProcessId(other.child(), nullptr), tid);
+
+    char text[64];
+    EXPECT_EQ(GetWindowTextA(other.hwnd(), text, sizeof text), 9);
+    EXPECT_STREQ(text, "Peer Text");
+}
+
+TEST_F(MessagesTest, FindsItsOwnWindowsToo) {
+    std::string cls = uniqueName("Own");
+    RecordingWindow own(cls, "Own Text");
+    EXPECT_EQ(FindWindowA(cls.c_str(), "own text"), own.hwnd());
+    ASSERT_TRUE(SetWindowTextA(own.hwnd(), "Renamed"));
+    EXPECT_EQ(FindWindowA(cls.c_str(), "Own Text"), nullptr);
+    EXPECT_EQ(FindWindowA(cls.c_str(), "Renamed"), own.hwnd());
+}
+
+TEST_F(MessagesTest, PostedMessagesArriveInOrderAndPostReturnsAtOnce) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    for (WPARAM i = 0; i < 20; ++i) {
+        ASSERT_TRUE(PostMessageA(other.hwnd(), 1100 + static_cast<UINT>(i % 3), i, 0));
+    }
+    ASSERT_TRUE(other.sync());
+    std::vector<Received> seen = report.of(peer::Saw);
+    std::vector<WPARAM> order;
+    for (const Received& r : seen) {
+        if (r.wParam >= 1100 && r.wParam <= 1102) {
+            EXPECT_EQ(r.wParam, 1100 + static_cast<WPARAM>(r.lParam) % 3);
+            order.push_back(static_cast<WPARAM>(r.lParam));
+        }
+    }
+    ASSERT_EQ(order.size(), 20u);
+    for (WPARAM i = 0; i < 20; ++i) {
+        EXPECT_EQ(order[i], i);
+    }
+}
+
+TEST_F(MessagesTest, SendReturnsTheOwnersResult) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 40, 2), 42);
+    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 0, -7), -7);
+    // A send to a window of this thread calls its procedure directly, without any pumping.
+    std::string cls = uniqueName("Direct");
+    RecordingWindow own(cls);
+    EXPECT_EQ(SendMessageA(own.hwnd(), WM_USER + 5, 1, 2), WM_USER + 5);
+    ASSERT_EQ(own.received().size(), 1u);
+    EXPECT_EQ(own.received()[0].message, WM_USER + 5u);
+}
+
+TEST_F(MessagesTest, WhileWaitingForAnAnswerTheSenderStillHandlesMessagesSentToIt) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    // The peer answers by first sending to our window, which our thread handles while it waits: no deadlock.
+    LRESULT result =
+        SendMessageA(other.hwnd(), peer::SendBack, reinterpret_cast<WPARAM>(report.hwnd()), WM_USER + 50);
+    EXPECT_EQ(result, WM_USER + 50 + 1);
+    EXPECT_EQ(report.of(WM_USER + 50).size(), 1u);
+}
+
+TEST_F(MessagesTest, AWindowOfAnEndedProcessIsGoneAndCallsOnItFailAtOnce) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    HWND stale = other.hwnd();
+    pid_t pid = other.pid();
+    other.kill();
+
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(stale, peer::Echo, 1, 1), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ESRCH));
+    EXPECT_FALSE(PostMessageA(stale, 1100, 0, 0));
+    EXPECT_FALSE(IsWindow(stale));
+    EXPECT_FALSE(IsWindowVisible(stale));
+    EXPECT_EQ(GetWindowThreadProcessId(stale, nullptr), 0u);
+    EXPECT_EQ(GetDlgItem(stale, peer::ChildId), nullptr);
+    EXPECT_FALSE(ShowWindow(stale, SW_SHOW));
+
+    // Its endpoint, left behind a while ago, is cleared away by the next search.
+    std::string endpoint = platform::desktopFolderPath() + "/" + std::to_string(pid) + ".sock";
+    struct stat st {};
+    ASSERT_EQ(lstat(endpoint.c_str(), &st), 0) << "a killed process leaves its endpoint";
+    timeval old[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(lutimes(endpoint.c_str(), old), 0);
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
+    EXPECT_NE(lstat(endpoint.c_str(), &st), 0);
+}
+
+TEST_F(MessagesTest, ADestroyedWindowIsNotFoundWhileItsProcessLives) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Destroy, 0, 0), TRUE);
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
+    EXPECT_FALSE(IsWindow(other.hwnd()));
+    EXPECT_FALSE(IsWindow(other.child())) << "children go with their parent";
+    EXPECT_FALSE(PostMessageA(other.hwnd(), 1100, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ESRCH));
+}
+
+TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {
+    platform::setSendTimeout(300);
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+
+    // Its user-interface thread hangs in a window procedure; its endpoint still answers lookups.
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Hang, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
+    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), other.hwnd());
+    EXPECT_TRUE(PostMessageA(other.hwnd(), 1100, 0, 0)) << "posting never waits for the owner's thread";
+
+    // The whole process stopped: lookups and sends give up too.
+    other.kill(SIGSTOP);
+    waitpid(other.pid(), nullptr, WUNTRACED); // stopped for sure
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
+    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
+    other.kill();
+}
+
+TEST_F(MessagesTest, ShowWindowAndForegroundAreCarriedOutByTheOwner) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(other.hwnd())) << "windows start hidden";
+    EXPECT_FALSE(ShowWindow(other.hwnd(), SW_SHOWNORMAL)) << "it was hidden before";
+    EXPECT_TRUE(IsWindowVisible(other.hwnd()));
+    EXPECT_TRUE(IsWindowVisible(other.child()));
+    EXPECT_TRUE(ShowWindow(other.hwnd(), SW_HIDE)) << "it was visible before";
+    EXPECT_FALSE(IsWindowVisible(other.hwnd()));
+    EXPECT_FALSE(IsWindowVisible(other.child())) << "a child of a hidden window is not visible";
+    EXPECT_TRUE(SetWindowPos(other.hwnd(), HWND_BOTTOM, 200, 200, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW));
+    EXPECT_TRUE(IsWindowVisible(other.hwnd()));
+
+    ASSERT_TRUE(SetForegroundWindow(report.hwnd()));
+    EXPECT_EQ(GetForegroundWindow(), report.hwnd());
+    ASSERT_TRUE(SetForegroundWindow(other.hwnd()));
+    EXPECT_EQ(GetForegroundWindow(), other.hwnd());
+    other.kill();
+    EXPECT_EQ(GetForegroundWindow(), nullptr) << "a foreground window that is gone is no foreground window";
+    EXPECT_FALSE(SetForegroundWindow(other.hwnd()));
+}
+
+TEST_F(MessagesTest, VolumeIsSharedByTheDesktopAndChangesReachOtherProcesses) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    for (DWORD volume : {0x12345678u, 0x0u, 0xFFFF0000u}) {
+        ASSERT_EQ(waveOutSetVolume(nullptr, volume), MMSYSERR_NOERROR);
+        DWORD read = 1;
+        ASSERT_EQ(waveOutGetVolume(nullptr, &read), MMSYSERR_NOERROR);
+        EXPECT_EQ(read, volume);
+        EXPECT_TRUE(report.pumpUntil([&] {
+            for (const Received& r : report.of(peer::Saw)) {
+                if (r.wParam == peer::Volume && static_cast<DWORD>(r.lParam) == volume) {
+                    return true;
+                }
+            }
+            return false;
+        })) << std::hex
+            << volume;
+    }
+    DWORD unused = 0;
+    EXPECT_EQ(waveOutGetVolume(reinterpret_cast<HWAVEOUT>(1), &unused), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(waveOutSetVolume(reinterpret_cast<HWAVEOUT>(1), 0), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(waveOutGetVolume(nullptr, nullptr), MMSYSERR_INVALPARAM);
+}
+
+TEST(Pump, PostedMessagesOfTheThreadComeOutOfGetMessageInOrderThenQuit) {
+    ASSERT_TRUE(desktopIsPrivate);
+    RecordingWindow own(uniqueName("Pump"));
+    ASSERT_TRUE(PostMessageA(own.hwnd(), WM_USER + 1, 1, 0));
+    ASSERT_TRUE(PostMessageA(nullptr, WM_USER + 2, 2, 0)) << "a thread message";
+    ASSERT_TRUE(PostMessageA(own.hwnd(), WM_USER + 3, 3, 0));
+    PostQuitMessage(7);
+
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 3, WM_USER + 3, PM_NOREMOVE)) << "filtered peek";
+    EXPECT_EQ(msg.wParam, 3u);
+    std::vector<UINT> order;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        order.push_back(msg.message);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
+    ASSERT_EQ(own.received().size(), 2u) << "the thread message has no window to go to";
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST(Pump, SendFromAnotherThreadWaitsForTheOwnerThread) {
+    RecordingWindow own(uniqueName("Threads"));
+    LRESULT result = -1;
+    std::thread sender([&] { result = SendMessageA(own.hwnd(), WM_USER + 9, 5, 6); });
+    EXPECT_TRUE(own.pumpUntil([&] { return !own.of(WM_USER + 9).empty(); }));
+    sender.join();
+    EXPECT_EQ(result, WM_USER + 9);
+    EXPECT_EQ(own.of(WM_USER + 9).at(0).wParam, 5u);
+}
+
+} // namespace

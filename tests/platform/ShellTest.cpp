@@ -1,0 +1,121 @@
+// ShellExecuteA: programs started directly with one argument, everything else through xdg-open.
+#include "platform/Shell.h"
+#include "platform/Messages.h"
+#include "tests/platform/DesktopSupport.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace testsupport;
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = scratchFolder() + "/" + uniqueName("shell");
+        std::filesystem::create_directory(folder);
+        dump = folder + "/dump.txt";
+        setenv("ARGDUMP_FILE", dump.c_str(), 1);
+        // A stand-in xdg-open first in the search path records what it is asked to open.
+        std::string bin = folder + "/bin";
+        std::filesystem::create_directory(bin);
+        std::ofstream(bin + "/xdg-open")
+            << "#!/bin/sh\n"
+               "{ echo \"argc=$#\"; for a in \"$@\"; do echo \"arg=$a\"; done; } > \"$ARGDUMP_FILE.tmp\"\n"
+               "mv \"$ARGDUMP_FILE.tmp\" \"$ARGDUMP_FILE\"\n";
+        chmod((bin + "/xdg-open").c_str(), 0755);
+        oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    // The lines the started program wrote, once it has written them.
+    std::vector<std::string> result() {
+        for (int waited = 0; waited < 10000 && !std::filesystem::exists(dump); waited += 10) {
+            usleep(10000);
+        }
+        std::vector<std::string> lines;
+        std::ifstream in(dump);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        std::filesystem::remove(dump);
+        return lines;
+    }
+
+    static INT_PTR code(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result); }
+
+    std::string folder;
+    std::string dump;
+    std::string oldPath;
+    std::string argdump = binFolder() + "/platform_test_argdump";
+};
+
+TEST_F(ShellTest, AProgramGetsTheParameterTextAsOneArgumentAndTheShowState) {
+    const std::string parameter = "/music/My Song; rm -rf $HOME `id` $(touch x) 'q' \"d\" | & > * \\ ~";
+    INT_PTR started =
+        code(ShellExecuteA(nullptr, "open", argdump.c_str(), parameter.c_str(), nullptr, SW_HIDE));
+    EXPECT_GT(started, 32);
+    std::vector<std::string> lines = result();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "argc=2");
+    EXPECT_EQ(lines[1], "arg=" + parameter);
+    EXPECT_EQ(lines[3], "show=0") << "SW_HIDE reached the child";
+    EXPECT_EQ(lines[4], "inherited=no") << "the child's layer took the show state out of its environment";
+    EXPECT_FALSE(std::filesystem::exists("x"));
+}
+
+TEST_F(ShellTest, NoParametersMeansNoArgumentAndARelativeProgramIsFoundInTheFolder) {
+    INT_PTR started = code(
+        ShellExecuteA(nullptr, nullptr, "platform_test_argdump", "", binFolder().c_str(), SW_SHOWNORMAL));
+    EXPECT_GT(started, 32);
+    std::vector<std::string> lines = result();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "argc=1");
+    EXPECT_EQ(lines[1], "cwd=" + binFolder()) << "the child starts in the given folder";
+    EXPECT_EQ(lines[2], "show=1");
+}
+
+TEST_F(ShellTest, DocumentsAndAddressesGoToXdgOpenAsOneArgument) {
+    std::ofstream(folder + "/readme.txt") << "read me";
+    struct Case {
+        const char* file;
+        const char* directory;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {"readme.txt", folder.c_str(), folder + "/readme.txt"},
+        {"https://example.org/a b?x=1&y=$(id)", nullptr, "https://example.org/a b?x=1&y=$(id)"},
+        {"mailto:someone@example.org?subject=hi there", nullptr,
+         "mailto:someone@example.org?subject=hi there"},
+    };
+    for (const Case& c : cases) {
+        INT_PTR opened = code(ShellExecuteA(nullptr, "open", c.file, nullptr, c.directory, SW_SHOWNORMAL));
+        EXPECT_GT(opened, 32) << c.file;
+        std::vector<std::string> lines = result();
+        ASSERT_EQ(lines.size(), 2u) << c.file;
+        EXPECT_EQ(lines[0], "argc=1");
+        EXPECT_EQ(lines[1], "arg=" + c.opened);
+    }
+}
+
+TEST_F(ShellTest, FailuresAreAtMost32) {
+    EXPECT_EQ(code(ShellExecuteA(nullptr, "open", (folder + "/missing").c_str(), nullptr, nullptr, SW_SHOW)),
+              SE_ERR_FNF);
+    EXPECT_EQ(code(ShellExecuteA(nullptr, "print", argdump.c_str(), nullptr, nullptr, SW_SHOW)),
+              SE_ERR_NOASSOC);
+    EXPECT_EQ(code(ShellExecuteA(nullptr, "open", "", nullptr, nullptr, SW_SHOW)), SE_ERR_FNF);
+    setenv("PATH", "/nonexistent", 1);
+    std::ofstream(folder + "/doc.txt") << "x";
+    EXPECT_EQ(code(ShellExecuteA(nullptr, "open", (folder + "/doc.txt").c_str(), nullptr, nullptr, SW_SHOW)),
+              SE_ERR_NOASSOC)
+        << "nothing to open documents with";
+}
+
+TEST(ShowState, IsTheDefaultWhenNotStartedThroughTheShell) {
+    EXPECT_EQ(platform::startupShowState(), SW_SHOWDEFAULT);
+}
+
+} // namespace
