@@ -5,8 +5,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -214,24 +212,20 @@ rlim_t LowestFreeDescriptor() {
 }
 
 TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
+    enum class Limit { None, NoFreeDescriptor, FileSize16 };
     struct Case {
         const char* Name;
         const char* Target; // in the test folder
-        std::function<std::shared_ptr<void>()> Arrange;
+        Limit Arrange;
         int Error;
     };
     const Case cases[] = {
-        {"temporary file cannot be created", "list.m3u",
-         [] { return std::make_shared<LimitFor>(RLIMIT_NOFILE, LowestFreeDescriptor()); }, EMFILE},
-        {"the disk refuses the data", "list.m3u",
-         [] {
-             std::signal(SIGXFSZ, SIG_IGN);
-             return std::make_shared<LimitFor>(RLIMIT_FSIZE, 16);
-         },
-         EFBIG},
-        {"target is a folder", "folder.m3u", [] { return nullptr; }, EISDIR},
-        {"folder does not exist", "absent/list.m3u", [] { return nullptr; }, ENOENT},
+        {"temporary file cannot be created", "list.m3u", Limit::NoFreeDescriptor, EMFILE},
+        {"the disk refuses the data", "list.m3u", Limit::FileSize16, EFBIG},
+        {"target is a folder", "folder.m3u", Limit::None, EISDIR},
+        {"folder does not exist", "absent/list.m3u", Limit::None, ENOENT},
     };
+    std::signal(SIGXFSZ, SIG_IGN); // a write past the size limit fails instead of ending the test
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TempFolder folder;
@@ -245,7 +239,11 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
 
         PlaylistResult result;
         {
-            const auto arranged = c.Arrange();
+            std::optional<LimitFor> limit;
+            if (c.Arrange == Limit::NoFreeDescriptor)
+                limit.emplace(RLIMIT_NOFILE, LowestFreeDescriptor());
+            else if (c.Arrange == Limit::FileSize16)
+                limit.emplace(RLIMIT_FSIZE, 16);
             result = model.SaveAs(folder.File(c.Target));
         }
         EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
