@@ -72,15 +72,19 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
 } // namespace
 
 bool ReadTextFile(const std::string& path, std::string& text, int& error) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+    // Non-blocking, so that a FIFO cannot hang the open; only regular files are read.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
         error = errno;
         return false;
     }
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     text.clear();
-    struct stat info {};
-    if (::fstat(file.get(), &info) == 0 && info.st_size > 0)
-        text.reserve(size_t(info.st_size));
+    text.reserve(size_t(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);

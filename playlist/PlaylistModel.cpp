@@ -180,6 +180,15 @@ PlaylistResult PlaylistModel::CheckTrack(int row) const {
     return result;
 }
 
+ConsoleTrackList PlaylistModel::FillConsoleTracks(int currentTrack) const {
+    ConsoleTrackList list;
+    list.Captions.reserve(rows_.size());
+    for (const PlaylistRow& row : rows_)
+        list.Captions.push_back(row.Caption);
+    list.Selected = currentTrack >= 0 && currentTrack < RowCount() ? currentTrack : -1;
+    return list;
+}
+
 void PlaylistModel::RenumberRow(int row, int position) {
     std::string& caption = rows_[size_t(row)].Caption;
     caption = RenumberCaption(caption, position);

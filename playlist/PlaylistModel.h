@@ -7,6 +7,7 @@
 #include "playlist/HtmlExport.h"
 #include "playlist/PlaylistRows.h"
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -74,19 +75,36 @@ inline constexpr const char* UntitledTabCaption = "Current Playlist - Untitled";
 inline constexpr const char* SaveChangesCaption = "Save Changes?";
 inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
 
+// What the console's track box lists: every row's caption in order, and the item to select.
+struct ConsoleTrackList {
+    std::vector<std::string> Captions;
+    int Selected = -1; // CurrentTrack, or -1 when it names no row
+};
+
 class PlaylistModel {
 public:
     PlaylistModel();
+    // Listeners belong to one model: a model is moved, never copied.
+    PlaylistModel(const PlaylistModel&) = delete;
+    PlaylistModel& operator=(const PlaylistModel&) = delete;
+    PlaylistModel(PlaylistModel&&) = default;
+    PlaylistModel& operator=(PlaylistModel&&) = default;
 
     void AddListener(PlaylistListener* listener);
     void RemoveListener(PlaylistListener* listener);
 
     // Reading, cheap for any row.
     int RowCount() const { return int(rows_.size()); }
-    const PlaylistRow& Row(int row) const { return rows_[size_t(row)]; }
+    const PlaylistRow& Row(int row) const {
+        assert(row >= 0 && row < RowCount());
+        return rows_[size_t(row)];
+    }
     // Column 0 is the caption, column c (1..8) sub-item c - 1.
-    const std::string& CellText(int row, int column) const { return rows_[size_t(row)].Column(column); }
-    const std::string& Path(int row) const { return paths_[size_t(row)]; }
+    const std::string& CellText(int row, int column) const { return Row(row).Column(column); }
+    const std::string& Path(int row) const {
+        assert(row >= 0 && row < RowCount());
+        return paths_[size_t(row)];
+    }
     const std::vector<PlaylistRow>& Rows() const { return rows_; }
     const std::vector<std::string>& PlaylistPaths() const { return paths_; }
     int32_t PlaylistSeconds() const { return seconds_; }
@@ -112,6 +130,7 @@ public:
     PlaylistResult RefreshList();
     // The size and time of a row's file, for panels 0 and 1.
     PlaylistResult CheckTrack(int row) const;
+    ConsoleTrackList FillConsoleTracks(int currentTrack) const;
 
     // Editing. `selected` is the selected row, -1 for none.
 

@@ -4,6 +4,7 @@
 #include "mp3info/TrackInfo.h"
 
 #include <array>
+#include <cassert>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,10 @@ struct PlaylistRow {
     std::string Caption;
     std::array<std::string, 8> SubItems; // Artist, Album, Bitrate, Genre, Comment, Year, Time, Size (MB)
 
-    const std::string& Column(int column) const { return column == 0 ? Caption : SubItems[column - 1]; }
+    const std::string& Column(int column) const {
+        assert(column >= 0 && column <= int(SubItems.size()));
+        return column == 0 ? Caption : SubItems[size_t(column - 1)];
+    }
     bool operator==(const PlaylistRow&) const = default;
 };
 

@@ -286,6 +286,12 @@ TEST(AtomicWrite, ReadReportsWhatWentWrong) {
     int error = 0;
     EXPECT_FALSE(ReadTextFile(folder.File("none"), text, error));
     EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(ReadTextFile(folder.Path(), text, error));
+    EXPECT_EQ(error, EISDIR);
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadTextFile(folder.File("fifo"), text, error)); // neither hangs nor reads
+    EXPECT_EQ(error, EINVAL);
+    EXPECT_EQ(text, "unchanged");
     const std::string big(200'000, 'x');
     folder.Text("big", big);
     EXPECT_TRUE(ReadTextFile(folder.File("big"), text, error));

@@ -111,6 +111,19 @@ TEST(CheckTrack, ShowsSizeAndTimeOfTheRow) {
     EXPECT_EQ(model.CheckTrack(2).Outcome, PlaylistOutcome::NothingToDo);
 }
 
+TEST(FillConsoleTracks, ListsCaptionsAndSelectsTheCurrentTrack) {
+    TempFolder folder;
+    const std::string a = folder.Mp3("a.mp3", BytesPerSecond);
+    PlaylistModel model;
+    model.LoadPlaylistRows({a, folder.File("b.mp3"), a});
+    const std::pair<int, int> cases[] = {{0, 0}, {2, 2}, {-1, -1}, {3, -1}};
+    for (const auto& [current, selected] : cases) {
+        const ConsoleTrackList list = model.FillConsoleTracks(current);
+        EXPECT_EQ(list.Captions, (std::vector<std::string>{"01 - a.mp3", "02 - b.mp3", "03 - a.mp3"}));
+        EXPECT_EQ(list.Selected, selected) << current;
+    }
+}
+
 TEST(Notifications, ComeBeforeAndAfterEveryChange) {
     TempFolder folder;
     const std::string a = folder.Mp3("a.mp3", BytesPerSecond);
