@@ -77,7 +77,20 @@ TEST_F(PlayerWindow, ButtonsDriveThePlayback) {
         b->click();
         EXPECT_EQ(w.State(), s.after) << s.button;
     }
+}
+
+// ShowWindow on the layer window shows and hides the real window, whoever asks.
+TEST_F(PlayerWindow, ShowWindowActsOnTheRealWindow) {
+    TPlayerWindow w("", Silent());
+    ASSERT_TRUE(w.Created());
+    w.Start(SW_HIDE);
+    EXPECT_FALSE(w.isVisible());
+    ShowWindow(w.Handle(), SW_SHOWNORMAL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
+    EXPECT_TRUE(IsWindowVisible(w.Handle()));
+    EXPECT_TRUE(IsWindowVisible(w.Control(winplay3::CmdStop)));
     w.findChild<QPushButton*>("btnHide")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
     EXPECT_FALSE(IsWindowVisible(w.Handle()));
 }
 
