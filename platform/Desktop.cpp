@@ -187,10 +187,10 @@ private:
             if (poll(fds.data(), fds.size(), -1) < 0) {
                 continue;
             }
-            if (fds[0].revents != 0) {
+            bool woken = fds[0].revents != 0;
+            if (woken) {
                 uint64_t value = 0;
                 (void)!read(wakeFd_, &value, sizeof value);
-                takeNewWatches();
             }
             // Connections and watches first (their poll slots are in order), then newcomers.
             std::vector<int> closed;
@@ -217,6 +217,10 @@ private:
                     close(w.fd);
                     return true;
                 });
+            }
+            // The slots above match the lists as they were polled; they may grow only from here on.
+            if (woken) {
+                takeNewWatches();
             }
             if (fds[1].revents != 0) {
                 acceptAll();

@@ -26,15 +26,16 @@ namespace testsupport {
 
 // Every test process gets its own desktop and configuration folder, made before the layer is first used.
 inline const std::string& scratchFolder() {
-    static const std::string folder = [] {
+    // Never destroyed: the exit handler that removes the folder runs after static destructors would have.
+    static const std::string* folder = [] {
         char pattern[] = "/tmp/tunaria-platform-test-XXXXXX";
-        std::string made = mkdtemp(pattern);
-        setenv("XDG_RUNTIME_DIR", made.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (made + "/config").c_str(), 1);
+        auto* made = new std::string(mkdtemp(pattern));
+        setenv("XDG_RUNTIME_DIR", made->c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (*made + "/config").c_str(), 1);
         std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
         return made;
     }();
-    return folder;
+    return *folder;
 }
 inline const bool desktopIsPrivate = !scratchFolder().empty();
 
