@@ -30,7 +30,8 @@ constexpr std::array<ControlDef, ControlCount> kControls{{
 
 } // namespace
 
-TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings) : file_(std::move(file)) {
+TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int showState)
+    : file_(std::move(file)) {
     setWindowTitle(PlayerTitle);
     setObjectName("WinPlay3");
 
@@ -68,13 +69,16 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings) : file_(
                 this, [this, e] { Report(e); }, Qt::QueuedConnection);
         });
 
-    DWORD volume = 0xFFFFFFFF;
-    if (waveOutGetVolume(nullptr, &volume) == MMSYSERR_NOERROR)
-        ApplyVolume(volume);
-
+    // Volume changes reach processes with a window: listen, create the window, then read the volume, so
+    // a change made in between is not missed.
+    platform::setVolumeListener(&TPlayerWindow::VolumeChanged, this);
     hwnd_ = platform::qt::createWindow(this, PlayerClassName, &TPlayerWindow::WindowProc, this);
     if (hwnd_ == nullptr)
         return;
+    if (showState == SW_SHOWDEFAULT)
+        showState = SW_SHOWNORMAL;
+    if (showState != SW_HIDE)
+        ShowWindow(hwnd_, showState);
     for (size_t i = 0; i < kControls.size(); ++i) {
         controls_[i] = platform::createWindow(ControlClassName, kControls[i].text, hwnd_, kControls[i].id,
                                               &TPlayerWindow::ControlProc, this, true);
@@ -84,7 +88,9 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings) : file_(
             return;
         }
     }
-    platform::setVolumeListener(&TPlayerWindow::VolumeChanged, this);
+    DWORD volume = 0xFFFFFFFF;
+    if (waveOutGetVolume(nullptr, &volume) == MMSYSERR_NOERROR)
+        ApplyVolume(volume);
 }
 
 TPlayerWindow::~TPlayerWindow() {
@@ -99,11 +105,7 @@ HWND TPlayerWindow::Control(int id) const {
     return i >= 0 && i < ControlCount ? controls_[size_t(i)] : nullptr;
 }
 
-void TPlayerWindow::Start(int showState) {
-    if (showState == SW_SHOWDEFAULT)
-        showState = SW_SHOWNORMAL;
-    if (showState != SW_HIDE)
-        ShowWindow(hwnd_, showState);
+void TPlayerWindow::Start() {
     if (engine_)
         engine_->Play();
 }

@@ -39,8 +39,9 @@ constexpr UINT BM_CLICK = 0x00F5;
 class TPlayerWindow : public QWidget {
     Q_OBJECT
 public:
-    // An empty file means the player holds nothing: Play does nothing.
-    TPlayerWindow(std::string file, EngineSettings settings);
+    // An empty file means the player holds nothing: Play does nothing. The window takes the show state
+    // (SW_*) before its controls exist, so whoever finds it ready finds it shown or hidden as asked.
+    TPlayerWindow(std::string file, EngineSettings settings, int showState = SW_HIDE);
     ~TPlayerWindow() override;
 
     // Whether the layer window and its controls exist.
@@ -48,8 +49,8 @@ public:
     HWND Handle() const { return hwnd_; }
     HWND Control(int id) const;
 
-    // Shows the window as the launcher asked (stays hidden for SW_HIDE) and starts playing the file.
-    void Start(int showState);
+    // Starts playing the file.
+    void Start();
 
     PlayState State() const;
     uint32_t Volume() const { return volume_; }

@@ -27,11 +27,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "winplay3: cannot reach the desktop's message queue\n");
         return 1;
     }
-    winplay3::TPlayerWindow window(argc > 1 ? argv[1] : "", winplay3::EngineSettings::FromEnvironment());
+    winplay3::TPlayerWindow window(argc > 1 ? argv[1] : "", winplay3::EngineSettings::FromEnvironment(),
+                                   platform::startupShowState());
     if (!window.Created()) {
         std::fprintf(stderr, "winplay3: cannot create the player's window\n");
         return 1;
     }
-    window.Start(platform::startupShowState());
+    window.Start();
     return app.exec();
 }

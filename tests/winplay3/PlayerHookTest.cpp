@@ -224,7 +224,8 @@ TEST_F(PlayerHook, PlayRestartsAndEachEndIsReported) {
         g_reports.clear();
         Launch(file, 50.0);
         InstallHook();
-        PumpFor(kQuiet); // whatever the first playback left behind has passed
+        Command(kStop); // the first playback has ended by now: let its reports, if any, pass
+        PumpFor(kQuiet);
         g_reports.clear();
         Command(kPlay);
         ASSERT_TRUE(ReportsReach(2));

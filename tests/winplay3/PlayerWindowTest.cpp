@@ -59,7 +59,7 @@ TEST_F(PlayerWindow, ButtonsDriveThePlayback) {
     TPlayerWindow w(file, Silent());
     ASSERT_TRUE(w.Created());
     EXPECT_EQ(w.windowTitle(), "WinPlay3");
-    w.Start(SW_HIDE);
+    w.Start();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.State(), PlayState::Playing) << "plays its file at once";
 
@@ -83,7 +83,7 @@ TEST_F(PlayerWindow, ButtonsDriveThePlayback) {
 TEST_F(PlayerWindow, ShowWindowActsOnTheRealWindow) {
     TPlayerWindow w("", Silent());
     ASSERT_TRUE(w.Created());
-    w.Start(SW_HIDE);
+    w.Start();
     EXPECT_FALSE(w.isVisible());
     ShowWindow(w.Handle(), SW_SHOWNORMAL);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
@@ -95,9 +95,9 @@ TEST_F(PlayerWindow, ShowWindowActsOnTheRealWindow) {
 }
 
 TEST_F(PlayerWindow, WithoutAFilePlayDoesNothing) {
-    TPlayerWindow w("", Silent());
+    TPlayerWindow w("", Silent(), SW_SHOWNORMAL);
     ASSERT_TRUE(w.Created());
-    w.Start(SW_SHOWNORMAL);
+    w.Start();
     EXPECT_TRUE(IsWindowVisible(w.Handle()));
     SendMessageA(w.Handle(), WM_COMMAND, winplay3::CmdPlay, 0);
     EXPECT_EQ(w.State(), PlayState::Stopped);
@@ -109,7 +109,7 @@ TEST_F(PlayerWindow, TakesTheDesktopVolumeAtStartAndOnEveryChange) {
     ASSERT_EQ(waveOutSetVolume(nullptr, 0x40008000), MMSYSERR_NOERROR);
     TPlayerWindow w(file, Silent());
     ASSERT_TRUE(w.Created());
-    w.Start(SW_HIDE);
+    w.Start();
     EXPECT_EQ(w.Volume(), 0x40008000u);
     for (DWORD v : {DWORD(0x00000000), DWORD(0xFFFF1234), DWORD(0xFFFFFFFF)}) {
         ASSERT_EQ(waveOutSetVolume(nullptr, v), MMSYSERR_NOERROR);
