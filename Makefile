@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build test test-sanitize bench fuzz format clean
+.PHONY: deps configure build run test test-sanitize bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +19,14 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts Tunaria; it needs a graphical display.
+run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
+	  echo "Tunaria needs a graphical display, and none was found (DISPLAY is not set)."; \
+	  echo "On a machine without one, run it under a virtual X server:  xvfb-run -a make run"; \
+	  exit 1; fi
+	$(BUILD)/bin/tunaria
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

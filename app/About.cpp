@@ -1,5 +1,6 @@
 #include "app/About.h"
 
+#include "app/FormFont.h"
 #include "app/MainForm.h"
 
 #include <QLabel>
@@ -39,6 +40,7 @@ private:
 TAbout::TAbout(const QString& homePage, const QString& mail, QWidget* parent)
     : QDialog(parent), HomePage(homePage), Mail(mail) {
     setObjectName("About");
+    UseFormFont(this);
     setWindowTitle("About Tunaria");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(319, 354);

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/ErrorBox.h"
+#include "app/FormFont.h"
 #include "app/PlaylistItemModel.h"
 #include "app/StatusBar.h"
 #include "filepane/FileBoxes.h"
@@ -45,6 +46,7 @@ void Separator(QMenu* menu, const char* name) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm");
+    UseFormFont(this);
     setWindowTitle("Tunaria v0.91 Beta");
     setWindowIcon(QIcon(":/mainicon.png"));
     // Fixed size, minimise box only, above other windows.
@@ -83,6 +85,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+    // The list's model reads Playlist, which members' destruction ends before Qt deletes the children.
+    delete ListView1;
     if (LayerHandle != nullptr)
         DestroyWindow(LayerHandle);
 }

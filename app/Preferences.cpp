@@ -1,6 +1,7 @@
 #include "app/Preferences.h"
 
 #include "app/ErrorBox.h"
+#include "app/FormFont.h"
 #include "app/MainForm.h"
 #include "app/UserDialogs.h"
 
@@ -15,6 +16,7 @@
 
 TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(parent), Settings(settings) {
     setObjectName("Preferences");
+    UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
     setWindowIcon(QIcon(":/mainicon.png"));
     resize(420, 277);

@@ -23,7 +23,6 @@ void TMainForm::CleanupForm() {
         TSettingsStore& settings = Settings();
         if (hWinPlay != nullptr && settings.ReadFlag("CloseWinplay"))
             SendMessageA(hWinPlay, WM_CLOSE, 0, 0);
-        ListView1->setModel(nullptr);
         settings.WriteText("Last Directory", DirectoryListBox1->Directory().toStdString());
         settings.WriteText("Last Playlist", settings.ReadFlag("RememberPlaylist")
                                                 ? Playlist.PlaylistFileName()

@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include "app/ErrorBox.h"
+#include "app/FormFont.h"
 #include "platform/System.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 TSplash::TSplash(std::function<void()> startup, QWidget* parent)
     : QDialog(parent), Startup(std::move(startup)) {
     setObjectName("Splash");
+    UseFormFont(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(299, 141);
     Image1 = new QLabel(this);

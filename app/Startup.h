@@ -5,6 +5,6 @@ class TMainForm;
 class TConsole;
 
 // How long the start-up waits for the player's window before it goes on without it.
-constexpr int PlayerStartTimeoutMs = 10000;
+inline int PlayerStartTimeoutMs = 10000; // tests shorten it
 
 void RunStartup(TMainForm& form, TConsole& console);

@@ -41,10 +41,21 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole;
 
-        TSplash splash([] { RunStartup(*MainForm, *Console); });
+        // A settings file that cannot be read makes every setting fail: say so once and end.
+        bool settingsBroken = false;
+        TSplash splash([&settingsBroken] {
+            try {
+                RunStartup(*MainForm, *Console);
+            } catch (const TSettingsFileError&) {
+                settingsBroken = true;
+                throw;
+            }
+        });
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         splash.move(screen.width() / 2 - 156, screen.height() / 2 - 90);
         splash.exec();
+        if (settingsBroken)
+            return;
 
         MainForm->show();
         QApplication::exec();

@@ -55,6 +55,7 @@ void TDriveComboBox::SetDrive(const QString& driveOrFolder) {
 }
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+    setIconSize(QSize(16, 16));
     connect(this, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { SetDirectory(item->data(Qt::UserRole).toString()); });
 }
@@ -115,6 +116,7 @@ void TDirectoryListBox::Fill() {
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setIconSize(QSize(16, 16));
     connect(this, &QListWidget::currentRowChanged, this, [this] { emit changed(); });
 }
 

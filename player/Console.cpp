@@ -1,5 +1,6 @@
 #include "player/Console.h"
 
+#include "app/FormFont.h"
 #include "app/MainForm.h"
 #include "app/StatusBar.h"
 #include "platform/QtGlue.h"
@@ -46,6 +47,7 @@ QLabel* LimeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 TConsole::TConsole(QWidget* parent) : QWidget(parent) {
     setObjectName("Console");
+    UseFormFont(this);
     setWindowTitle("Tunaria Console");
     setWindowIcon(QIcon(":/mainicon.png"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

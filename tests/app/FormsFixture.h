@@ -1,0 +1,142 @@
+// What the form tests share: a private desktop and configuration folder per test process, the real
+// stand-in player in its fast silent mode, dialogs answered by the test, and small MP3 files.
+#pragma once
+
+#include "app/MainForm.h"
+#include "app/UserDialogs.h"
+#include "player/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forms_test {
+
+// Every message box is recorded; each answer is taken from the front of a queue (OK by default).
+class ScriptedDialogs : public IUserDialogs {
+public:
+    struct Shown {
+        std::string Text, Caption;
+        TMsgIcon Icon;
+    };
+    std::vector<Shown> Messages;
+    std::deque<int> Answers;
+    std::deque<std::optional<QString>> FileAnswers; // nullopt: the user cancels
+    std::vector<TFileDialogSpec> FileDialogs;
+
+    int MessageBox(QWidget*, const QString& text, const QString& caption, TMsgIcon icon,
+                   TMsgButtons) override {
+        Messages.push_back({text.toStdString(), caption.toStdString(), icon});
+        if (Answers.empty())
+            return idOk;
+        const int answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    bool OpenFile(QWidget*, const TFileDialogSpec& spec, QStringList& paths) override {
+        const std::optional<QString> answer = Next(spec);
+        if (answer)
+            paths = QStringList{*answer};
+        return answer.has_value();
+    }
+    bool SaveFile(QWidget*, const TFileDialogSpec& spec, QString& path) override {
+        const std::optional<QString> answer = Next(spec);
+        if (answer)
+            path = *answer;
+        return answer.has_value();
+    }
+
+private:
+    std::optional<QString> Next(const TFileDialogSpec& spec) {
+        FileDialogs.push_back(spec);
+        if (FileAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = FileAnswers.front();
+        FileAnswers.pop_front();
+        return answer;
+    }
+};
+
+// Waits, handling events, until done() or the bound passes. Returns done().
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Acts on the next modal dialog as soon as it is shown (e.g. to press its OK button).
+inline void OnNextModal(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        }
+    });
+    poll->start(20);
+}
+
+// A silent MP3 file of about `seconds`, with an ID3v1 tag when `song` is given.
+inline void WriteMp3(const std::string& path, int frames, const std::string& song = {},
+                     const std::string& artist = {}, uint8_t genre = 0) {
+    std::vector<char> frame(417, 0);
+    frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x64);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < frames; ++i)
+        out.write(frame.data(), long(frame.size()));
+    if (!song.empty()) {
+        char tag[128] = {'T', 'A', 'G'};
+        song.copy(tag + 3, 30);
+        artist.copy(tag + 33, 30);
+        tag[127] = char(genre);
+        out.write(tag, sizeof tag);
+    }
+}
+
+// The process's own folders; each test runs in a process of its own.
+inline const std::filesystem::path& TestRoot() {
+    static const std::filesystem::path root = [] {
+        char pattern[] = "/tmp/tunaria-forms-XXXXXX";
+        return std::filesystem::path(mkdtemp(pattern));
+    }();
+    return root;
+}
+
+// The main window and the console, created as the entry point creates them, with answered dialogs.
+class FormsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetUserDialogs(&Dialogs);
+        MainForm = new TMainForm;
+        Console = new TConsole;
+    }
+    void TearDown() override {
+        if (MainForm->hWinPlay != nullptr)
+            SendMessageA(MainForm->hWinPlay, WM_CLOSE, 0, 0);
+        delete Console;
+        delete MainForm;
+        Console = nullptr;
+        MainForm = nullptr;
+        SetUserDialogs(nullptr);
+    }
+    std::string Music(const std::string& name) const {
+        std::filesystem::create_directories(TestRoot() / "music");
+        return (TestRoot() / "music" / name).string();
+    }
+    ScriptedDialogs Dialogs;
+};
+
+} // namespace forms_test

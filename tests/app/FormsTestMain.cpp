@@ -1,0 +1,28 @@
+// The form tests' entry: private folders for the layer's desktop and the settings, the stand-in
+// player in its fast silent mode, Qt's offscreen platform, and the layer pumped from the Qt loop.
+#include "FormsFixture.h"
+
+#include "platform/QtGlue.h"
+
+#include <sys/stat.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    const std::filesystem::path root = forms_test::TestRoot();
+    std::filesystem::create_directories(root / "config");
+    std::filesystem::create_directories(root / "runtime");
+    chmod((root / "runtime").c_str(), 0700);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
+    setenv("TUNARIA_WINPLAY3_SPEED", "50", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tunaria");
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::qt::attach();
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(root);
+    return result;
+}

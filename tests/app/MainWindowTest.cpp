@@ -1,0 +1,435 @@
+// The main window as a person meets it: its components and commands, the playlist commands with
+// answered dialogs, the file pane, the console's layout rules; and a picture of each window.
+#include "FormsFixture.h"
+
+#include "app/About.h"
+#include "app/PlaylistItemModel.h"
+#include "app/Preferences.h"
+#include "app/Splash.h"
+#include "app/StatusBar.h"
+#include "filepane/FileBoxes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace forms_test;
+
+namespace {
+
+template <typename T> T* Find(QObject* root, const char* name) {
+    T* found = root->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Settings that the handlers read, on the settings key.
+void OpenSettings(TMainForm& form, bool doubleClickPlays = false) {
+    form.SettingsStore = std::make_unique<TSettingsStore>();
+    form.SettingsStore->OpenPath("Software", true);
+    form.SettingsStore->OpenPath("Tunaria", true);
+    form.SettingsStore->WriteFlag("DoubleClick", doubleClickPlays);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+} // namespace
+
+TEST_F(FormsTest, ToolbarAndFileButtonsCarryTheirHintsAndInitialStates) {
+    struct Button {
+        const char* Name;
+        const char* Hint;
+        bool Enabled;
+    } buttons[] = {
+        {"SpeedButton1", "Create a new Playlist", true},
+        {"SpeedButton2", "Open an existing Playlist", true},
+        {"SpeedButton3", "Save this Playlist", true},
+        {"SpeedButton4", "Preferences", true},
+        {"SpeedButton20", "Open Alarms", true},
+        {"SpeedButton15", "Refresh Playlist", true},
+        {"SpeedButton16", "Shuffle Playlist", true},
+        {"SpeedButton17", "Move Track Up", true},
+        {"SpeedButton18", "Move Track Down", true},
+        {"SpeedButton21", "Remove From List", true},
+        {"btnRepeat", "Repeat Play", true},
+        {"SpeedButton5", "Play Current Playlist", true},
+        {"SpeedButton6", "Pause", false},
+        {"SpeedButton7", "Stop", false},
+        {"SpeedButton8", "Previous Track", false},
+        {"SpeedButton9", "Next Track", false},
+        {"SpeedButton10", "Show Console", true},
+        {"SpeedButton19", "About Tunaria...", true},
+        {"SpeedButton11", "Play Selected File", false},
+        {"SpeedButton12", "Add File(s) to Playlist", false},
+        {"SpeedButton13", "Delete File", false},
+        {"SpeedButton14", "Edit ID3 Tag Information", false},
+    };
+    for (const Button& b : buttons) {
+        QToolButton* button = Find<QToolButton>(MainForm, b.Name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), b.Hint) << b.Name;
+        EXPECT_EQ(button->isEnabled(), b.Enabled) << b.Name;
+    }
+    EXPECT_EQ(MainForm->VolumeTrackBar1->toolTip(), "Adjust Volume");
+    EXPECT_EQ(MainForm->VolumeTrackBar1->maximum(), 32);
+    EXPECT_EQ(MainForm->VolumeTrackBar1->value(), 32);
+}
+
+TEST_F(FormsTest, MenusCarryTheirCaptionsAndOnlyTheFileBoxRefreshHasAShortcut) {
+    struct Item {
+        const char* Name;
+        const char* Caption;
+        bool Enabled;
+    } items[] = {
+        {"mnufileNew", "&New", true},
+        {"mnufileOpen", "&Open...", true},
+        {"mnufileSave", "&Save Playlist", true},
+        {"mnufileSaveAs", "Save Playlist As...", true},
+        {"mnuImportMuse", "&Import museArc Playlist...", true},
+        {"mnumuseArc", "Export to &museArc Playlist...", true},
+        {"mnufileHTML", "Export to &HTML Table...", true},
+        {"mnufileExit", "&Exit", true},
+        {"mnueditAdd", "Add", true},
+        {"mnueditRemove", "Remove", true},
+        {"mnueditProp", "Properties...", false},
+        {"mnuPrefs", "Preferences...", true},
+        {"mnuAlarms", "Edit Alarms...", true},
+        {"mnuplayPlay", "Play", true},
+        {"mnuplayPause", "Pause", false},
+        {"mnuplayStop", "Stop", false},
+        {"mnuplayRW", "Previous Track", false},
+        {"mnuplayFF", "Next Track", false},
+        {"HideShowWinPlay31", "Show WinPlay3", true},
+        {"mnuhelpReadMe", "Readme.txt", true},
+        {"mnuhelpAbout", "About...", true},
+        {"mnuPlay", "Play", true},
+        {"mnuAdd", "Add to Playlist", true},
+        {"mnuDelete", "Delete File", true},
+        {"mnuRename", "Rename File", true},
+        {"mnuFileRefresh", "Refresh", true},
+        {"mnuProperties", "Properties...", true},
+        {"mnuPlay1", "Play", true},
+        {"mnuPlaylist", "Play Current Playlist", true},
+        {"mnuRemove", "Remove From Playlist", true},
+        {"mnuShuffle", "Shuffle Playlist", true},
+        {"mnuMoveUp", "Move Up", true},
+        {"mnuMoveDown", "Move Down", true},
+        {"mnuRefresh", "Refresh", true},
+        {"mnuProperties1", "Properties...", true},
+        {"mnuShowMainForm", "Show Tunaria", true},
+        {"mnuConsole", "Show Console", true},
+        {"mnuTrayPlay", "Play", true},
+        {"mnuTrayExit", "Exit Tunaria", true},
+    };
+    for (const Item& i : items) {
+        QAction* action = Find<QAction>(MainForm, i.Name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), i.Caption) << i.Name;
+        EXPECT_EQ(action->isEnabled(), i.Enabled) << i.Name;
+        EXPECT_EQ(action->shortcut().isEmpty(), std::string(i.Name) != "mnuFileRefresh") << i.Name;
+    }
+    EXPECT_FALSE(MainForm->HideShowWinPlay31->isChecked());
+}
+
+TEST_F(FormsTest, TheWindowIsFixedAlwaysOnTopWithTheDesignedListAndStatusBar) {
+    EXPECT_EQ(MainForm->windowTitle(), "Tunaria v0.91 Beta");
+    EXPECT_EQ(MainForm->centralWidget()->size(), QSize(618, 398));
+    EXPECT_TRUE(MainForm->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(MainForm->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
+
+    const char* captions[] = {"   Song Name", "Artist", "Album", "Bitrate",  "Genre",
+                              "Comment",      "Year",   "Time",  "Size (MB)"};
+    const int widths[] = {185, 164, 164, 60, 80, 164, 40, 50, 60};
+    QAbstractItemModel* model = MainForm->ListView1->model();
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        EXPECT_EQ(MainForm->ListView1->columnWidth(c), widths[c]);
+        const auto alignment =
+            model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(bool(alignment & Qt::AlignHCenter), c >= 7) << c;
+    }
+
+    const char* texts[] = {" File Size: 0 bytes", "Track Time: 0:00", "Playlist Time: 00:00", "Stopped"};
+    const int panelWidths[] = {135, 110, 110};
+    ASSERT_EQ(MainForm->StatusBar1->PanelCount(), 4);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(MainForm->StatusBar1->PanelText(p), texts[p]);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(MainForm->StatusBar1->PanelWidth(p), panelWidths[p]);
+    EXPECT_FALSE(MainForm->Timer2->isActive());
+    EXPECT_EQ(MainForm->Timer2->interval(), 1000);
+    EXPECT_EQ(MainForm->Timer3->interval(), 5000);
+}
+
+TEST_F(FormsTest, TheRepeatButtonToggles) {
+    MainForm->btnRepeat->click();
+    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
+    MainForm->btnRepeat->click();
+    EXPECT_FALSE(MainForm->btnRepeat->isChecked());
+}
+
+namespace {
+
+// Records which of the three message handlers ran.
+class RecordingForm : public TMainForm {
+public:
+    std::vector<std::string> Calls;
+    void PlayStarted(TMessage&) override { Calls.push_back("started"); }
+    void PlayFinished(TMessage&) override { Calls.push_back("finished"); }
+    void TrayIconMessage(TMessage&) override { Calls.push_back("tray"); }
+
+protected:
+    void InheritedDispatch(TMessage& m) override { Calls.push_back("inherited " + std::to_string(m.Msg)); }
+};
+
+} // namespace
+
+TEST_F(FormsTest, PrivateMessagesReachTheirHandlersThroughTheLayer) {
+    RecordingForm form;
+    for (UINT message : {1423u, 1424u, 1425u, 1426u, 1427u})
+        ASSERT_TRUE(PostMessageA(form.Handle(), message, 0, 0));
+    ASSERT_TRUE(WaitUntil([&] { return form.Calls.size() == 5; }));
+    EXPECT_EQ(form.Calls,
+              (std::vector<std::string>{"inherited 1423", "tray", "started", "finished", "inherited 1427"}));
+}
+
+TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
+    WriteMp3(Music("a.mp3"), 100, "Alpha", "Ann", 14);
+    WriteMp3(Music("b.mp3"), 200);
+    WriteMp3(Music("c.mp3"), 300, "Gamma");
+    OpenSettings(*MainForm);
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    ASSERT_EQ(MainForm->FileListBox1->count(), 3);
+    MainForm->FileListBox1->selectAll();
+    MainForm->FileListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(MainForm->SpeedButton12->isEnabled()); // the first selection enabled it
+    MainForm->SpeedButton12->click();
+
+    ASSERT_EQ(MainForm->Playlist.RowCount(), 3);
+    QAbstractItemModel* rows = MainForm->ListView1->model();
+    EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Alpha");
+    EXPECT_EQ(rows->data(rows->index(0, 4)).toString(), "R&B");
+    EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "02 - b.mp3");
+    EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Total Time: "));
+    EXPECT_TRUE(MainForm->Playlist.PlaylistModified());
+    EXPECT_EQ(Console->cmbTrack->count(), 3);
+
+    // Untitled: Save asks for a name and adds the ending.
+    const std::string list = Music("mix");
+    Dialogs.FileAnswers = {QString::fromStdString(list)};
+    MainForm->SpeedButton3->click();
+    ASSERT_EQ(Dialogs.FileDialogs.size(), 1u);
+    EXPECT_EQ(Dialogs.FileDialogs[0].Title, "Save a playlist");
+    EXPECT_EQ(Dialogs.FileDialogs[0].Filter, "WinPlay3 Playlist Files (*.m3u)|*.m3u");
+    EXPECT_EQ(ReadAll(list + ".m3u"),
+              Music("a.mp3") + "\r\n" + Music("b.mp3") + "\r\n" + Music("c.mp3") + "\r\n");
+    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - mix.m3u");
+    EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
+
+    MainForm->SpeedButton1->click(); // New: nothing unsaved, so no question
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
+    EXPECT_EQ(MainForm->StatusBar1->PanelText(2), "Playlist Time: 00:00");
+    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
+    EXPECT_EQ(MainForm->Play.CurrentTrack, -1);
+
+    Dialogs.FileAnswers = {QString::fromStdString(list + ".m3u")};
+    MainForm->SpeedButton2->click();
+    EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Load a Playlist");
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
+    EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Playlist Time: "));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(FormsTest, ReplacingAnUnsavedPlaylistAsksFirst) {
+    WriteMp3(Music("x.mp3"), 50);
+    MainForm->Playlist.AddFiles({Music("x.mp3")});
+    Dialogs.Answers = {idCancel};
+    MainForm->mnufileNew->trigger();
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
+    Dialogs.Answers = {idNo};
+    MainForm->mnufileNew->trigger();
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
+    ASSERT_EQ(Dialogs.Messages.size(), 2u);
+    EXPECT_EQ(Dialogs.Messages[1].Icon, TMsgIcon::Question);
+}
+
+TEST_F(FormsTest, EditingCommandsActOnTheSelectedRow) {
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
+        WriteMp3(Music(name), 50, std::string("Song ") + name[0]);
+    MainForm->Playlist.AddFiles({Music("1.mp3"), Music("2.mp3"), Music("3.mp3")});
+    auto select = [&](int row) {
+        MainForm->ListView1->selectionModel()->setCurrentIndex(MainForm->ListView1->model()->index(row, 0),
+                                                               QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    };
+    auto caption = [&](int row) { return MainForm->ListView1->model()->index(row, 0).data().toString(); };
+
+    select(2);
+    MainForm->SpeedButton17->click(); // up
+    EXPECT_EQ(caption(1), "02 - Song 3");
+    EXPECT_EQ(MainForm->SelectedRow(), 1);
+
+    // The track that plays cannot be removed.
+    MainForm->Play = PlayState{1, true, true};
+    MainForm->SpeedButton21->click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "You cannot remove a file while it is playing!");
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
+
+    MainForm->Play = PlayState{};
+    MainForm->SpeedButton21->click();
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 2);
+    EXPECT_EQ(Console->cmbTrack->count(), 2);
+}
+
+TEST_F(FormsTest, ExportsAndImportUseTheirDialogs) {
+    WriteMp3(Music("e.mp3"), 50, "Tom & <Jerry>");
+    // Nothing to export: no dialog at all.
+    MainForm->mnufileHTML->trigger();
+    MainForm->mnumuseArc->trigger();
+    EXPECT_TRUE(Dialogs.FileDialogs.empty());
+
+    MainForm->Playlist.AddFiles({Music("e.mp3")});
+    Dialogs.FileAnswers = {QString::fromStdString(Music("page")), QString::fromStdString(Music("list.pls"))};
+    MainForm->mnufileHTML->trigger();
+    MainForm->mnumuseArc->trigger();
+    ASSERT_EQ(Dialogs.FileDialogs.size(), 2u);
+    EXPECT_EQ(Dialogs.FileDialogs[0].Title, "Export to HTML...");
+    EXPECT_EQ(Dialogs.FileDialogs[0].Filter, "HTML File (*.html)|*.html");
+    EXPECT_EQ(Dialogs.FileDialogs[1].Title, "Export to museArc Playlist...");
+    const std::string page = ReadAll(Music("page.html"));
+    EXPECT_NE(page.find("Tom &amp; &lt;Jerry&gt;"), std::string::npos);
+    EXPECT_EQ(page.find("<Jerry>"), std::string::npos);
+
+    MainForm->SpeedButton1->click();
+    Dialogs.Answers = {idNo};
+    Dialogs.FileAnswers = {QString::fromStdString(Music("list.pls"))};
+    MainForm->mnuImportMuse->trigger();
+    EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Import a museArc Playlist...");
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
+    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - list.pls");
+    EXPECT_TRUE(MainForm->Playlist.PlaylistFileName().empty());
+}
+
+TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
+    OpenSettings(*MainForm);
+    WriteMp3(Music("tagged.mp3"), 8289, "Night & Day", "Band", 14); // 3,456,641 bytes with the tag
+    WriteMp3(Music("plain.mp3"), 100);
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    auto select = [&](const char* name) {
+        const auto found = MainForm->FileListBox1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        MainForm->FileListBox1->setCurrentItem(found.first());
+    };
+
+    select("tagged.mp3");
+    EXPECT_EQ(MainForm->lblSongName->text(), "Night  Day"); // a lone & marks an accelerator
+    EXPECT_EQ(MainForm->lblArtist->text(), "Band");
+    EXPECT_EQ(MainForm->lblGenre->text(), "R&B");
+    EXPECT_EQ(MainForm->lblBitrate->text(), "128 kBps");
+    EXPECT_EQ(MainForm->StatusBar1->PanelText(0), "File Size: 3,456,641 bytes");
+    EXPECT_EQ(MainForm->StatusBar1->PanelText(1), "Track Time: 3:36");
+    EXPECT_TRUE(MainForm->mnueditProp->isEnabled());
+
+    select("plain.mp3");
+    EXPECT_EQ(MainForm->lblSongName->text(), "No ID3 Tag Information");
+    EXPECT_EQ(MainForm->lblArtist->text(), "");
+    EXPECT_EQ(MainForm->lblGenre->text(), "");
+
+    // Gone since the box was filled: the error, then zero texts; the buttons stay enabled.
+    std::filesystem::remove(Music("tagged.mp3"));
+    select("tagged.mp3");
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Unable to open MP3 file for read!");
+    EXPECT_EQ(MainForm->lblBitrate->text(), "0 kBps");
+    EXPECT_EQ(MainForm->StatusBar1->PanelText(0), "File Size: 0 bytes");
+    EXPECT_TRUE(MainForm->SpeedButton14->isEnabled());
+}
+
+TEST_F(FormsTest, F5ListsFilesAddedFromOutsideAndADoubleClickAdds) {
+    OpenSettings(*MainForm, false);
+    WriteMp3(Music("old.mp3"), 10);
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    const int before = MainForm->FileListBox1->count();
+    WriteMp3(Music("new.mp3"), 10);
+    WriteMp3(Music("LOUD.MP3"), 10);
+    std::ofstream(Music("notes.txt")) << "not music";
+    MainForm->show();
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    MainForm->FileListBox1->setFocus();
+    QTest::keyClick(MainForm->FileListBox1, Qt::Key_F5);
+    EXPECT_EQ(MainForm->FileListBox1->count(), before + 2);
+
+    MainForm->FileListBox1->setCurrentRow(0);
+    MainForm->FileListBox1->item(0)->setSelected(true);
+    MainForm->CheckDblClick();
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
+}
+
+TEST_F(FormsTest, TheConsoleFollowsItsResizeRules) {
+    EXPECT_EQ(Console->windowTitle(), "Tunaria Console");
+    EXPECT_EQ(FindWindowA("TConsole", "Tunaria Console"), Console->Handle());
+    EXPECT_EQ(Console->minimumSize(), QSize(305, 133));
+    EXPECT_EQ(Console->maximumHeight(), 133);
+    Console->resize(500, 133);
+    Console->ResizeConsole();
+    EXPECT_EQ(Console->btnStop->x(), 468);
+    EXPECT_EQ(Console->BitBtn1->x(), 468);
+    EXPECT_EQ(Console->btnPause->x(), 445);
+    EXPECT_EQ(Console->btnFF->x(), 428);
+    EXPECT_EQ(Console->btnPlay->x(), 405);
+    EXPECT_EQ(Console->TrackBar1->x(), 403);
+    EXPECT_EQ(Console->Shape1->width(), 396);
+    EXPECT_EQ(Console->cmbTrack->width(), 396);
+    EXPECT_EQ(Console->lblTime->x(), 339);
+    EXPECT_FALSE(Console->btnRW->isEnabled());
+    EXPECT_FALSE(Console->btnFF->isEnabled());
+    EXPECT_EQ(Console->StatusBar1->PanelText(0), "Playlist Time:  00:00");
+
+    Console->show();
+    MainForm->show();
+    Console->BitBtn1->click();
+    EXPECT_TRUE(WaitUntil([&] { return MainForm->isVisible() && !Console->isVisible(); }));
+}
+
+TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
+    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath("."));
+    WriteMp3(Music("Shown.mp3"), 300, "Shown Song", "The Artist", 17);
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    MainForm->Playlist.AddFiles({Music("Shown.mp3")});
+    OpenSettings(*MainForm);
+    TPreferences preferences(*MainForm->SettingsStore);
+    TAbout about(DefaultHomePageAddress, DefaultContactAddress);
+    TSplash splash([] {});
+    splash.Timer1->stop();
+    splash.LoadForm1();
+    about.LoadForm();
+    const std::pair<QWidget*, const char*> windows[] = {{MainForm, "main-window.png"},
+                                                        {Console, "console.png"},
+                                                        {&preferences, "options.png"},
+                                                        {&about, "about.png"},
+                                                        {&splash, "splash.png"}};
+    for (const auto& [window, file] : windows) {
+        window->show();
+        const QString path = folder.filePath(file);
+        EXPECT_TRUE(window->grab().save(path)) << file;
+        EXPECT_GT(QFileInfo(path).size(), 1000) << file;
+    }
+}

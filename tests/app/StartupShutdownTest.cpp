@@ -1,0 +1,278 @@
+// Start-up against the settings of a first and of a later run, shutdown's writes, one instance only.
+#include "FormsFixture.h"
+
+#include "app/Preferences.h"
+#include "app/Startup.h"
+#include "app/StatusBar.h"
+#include "filepane/FileBoxes.h"
+#include "mp3info/TextHelpers.h"
+#include "player/PlayerContract.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace forms_test;
+
+namespace {
+
+// A store of its own on Software\Tunaria, as a second reader of the settings.
+struct Registry {
+    Registry() {
+        Store.OpenPath("Software", true);
+        Store.OpenPath("Tunaria", true);
+    }
+    TSettingsStore Store;
+};
+
+QString ProgramFolder() {
+    return QString::fromLocal8Bit(FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit()));
+}
+
+void PressOk(QWidget* modal) {
+    auto* options = qobject_cast<TPreferences*>(modal);
+    ASSERT_NE(options, nullptr);
+    options->butOK->click();
+}
+
+// The settings a later run finds; `extra` adds or changes some.
+void StoreLaterRun(const std::function<void(TSettingsStore&)>& extra = {}) {
+    Registry r;
+    TSettingsStore& s = r.Store;
+    s.WriteText("WinPlay3", "");
+    for (const char* flag :
+         {"RememberPlaylist", "ShowConsole", "CloseWinplay", "EnableAlarms", "ConfirmDelete"})
+        s.WriteFlag(flag, true);
+    s.WriteFlag("DoubleClick", false);
+    s.WriteFlag("ListDoubleClick", false);
+    s.WriteInt("Left", 100);
+    s.WriteInt("Top", 120);
+    s.WriteInt("ConsoleX", 5);
+    s.WriteInt("ConsoleY", 6);
+    s.WriteFlag("Repeat", false);
+    if (extra)
+        extra(s);
+}
+
+} // namespace
+
+TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerHidden) {
+    OnNextModal(PressOk);
+    RunStartup(*MainForm, *Console);
+
+    EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().Text;
+    Registry r;
+    EXPECT_EQ(r.Store.ReadInt("Left"), 13);
+    EXPECT_EQ(r.Store.ReadInt("Top"), 55);
+    EXPECT_EQ(r.Store.ReadInt("ConsoleX"), Console->x());
+    EXPECT_EQ(r.Store.ReadInt("ConsoleY"), Console->y());
+    EXPECT_FALSE(r.Store.ReadFlag("Repeat"));
+    EXPECT_EQ(r.Store.ReadText("WinPlay3"), "");
+    for (const char* flag :
+         {"RememberPlaylist", "ShowConsole", "CloseWinplay", "EnableAlarms", "ConfirmDelete"})
+        EXPECT_EQ(r.Store.ReadInt(flag), 1) << flag;
+    EXPECT_EQ(r.Store.ReadInt("DoubleClick"), 0);
+    EXPECT_EQ(r.Store.ReadInt("ListDoubleClick"), 0);
+    EXPECT_FALSE(r.Store.HasValue("ConsoleW"));
+    EXPECT_FALSE(r.Store.HasValue("ListCol1"));
+    EXPECT_TRUE(r.Store.HasKey("Alarms"));
+
+    EXPECT_EQ(MainForm->pos(), QPoint(13, 55));
+    EXPECT_FALSE(MainForm->RepeatPlay);
+    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder());
+    // The bundled player runs hidden and stopped, its five controls known, the hook on its thread.
+    ASSERT_NE(MainForm->hWinPlay, nullptr);
+    for (HWND item : MainForm->hWinPlayItems)
+        EXPECT_NE(item, nullptr);
+    EXPECT_FALSE(IsWindowVisible(MainForm->hWinPlay));
+    EXPECT_NE(MainForm->hHookLib, nullptr);
+    EXPECT_NE(MainForm->hHook, nullptr);
+    EXPECT_TRUE(MainForm->AlarmsEnabled);
+    EXPECT_TRUE(MainForm->Timer3->isActive());
+}
+
+TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
+    OnNextModal([](QWidget* modal) {
+        auto* options = qobject_cast<TPreferences*>(modal);
+        ASSERT_NE(options, nullptr);
+        options->chkAlarms->setChecked(false); // changed, then cancelled: not stored
+        options->butCancel->click();
+    });
+    RunStartup(*MainForm, *Console);
+    Registry r;
+    EXPECT_TRUE(r.Store.ReadFlag("EnableAlarms"));
+    EXPECT_FALSE(r.Store.ReadFlag("DoubleClick"));
+    EXPECT_TRUE(r.Store.HasValue("WinPlay3"));
+}
+
+TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
+    const std::string song = Music("one.mp3");
+    WriteMp3(song, 40, "One");
+    const std::string list = Music("party.m3u");
+    std::ofstream(list) << song << "\r\n";
+    StoreLaterRun([&](TSettingsStore& s) {
+        s.WriteText("Last Directory", (TestRoot() / "gone").string());
+        s.WriteText("Last Playlist", list);
+        s.WriteInt("Repeat", 2); // any number but 0 is true
+        s.WriteFlag("EnableAlarms", false);
+        s.WriteInt("ConsoleW", 400);
+        s.WriteInt("ListCol1", 200);
+        for (int c = 2; c <= 9; ++c)
+            s.WriteInt("ListCol" + std::to_string(c), 40 + c);
+        s.OpenPath("Alarms", true);
+        s.WriteText("Alarm 1", "first");
+        s.WriteText("Alarm 3", "third");
+        s.WriteText("Alarm 9", "beyond the count");
+    });
+
+    RunStartup(*MainForm, *Console);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(MainForm->pos(), QPoint(100, 120));
+    EXPECT_EQ(Console->pos(), QPoint(5, 6));
+    EXPECT_EQ(Console->width(), 400);
+    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
+    EXPECT_TRUE(MainForm->RepeatPlay);
+    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder()); // the stored folder is gone
+    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - party.m3u");
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
+    EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
+    EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Playlist Time: "));
+    EXPECT_FALSE(MainForm->Timer3->isActive());
+    EXPECT_EQ(MainForm->AlarmCount, 3);
+    EXPECT_EQ(MainForm->AlarmEntries[0], "first");
+    EXPECT_EQ(MainForm->AlarmEntries[1], "");
+    EXPECT_EQ(MainForm->AlarmEntries[2], "third");
+    EXPECT_EQ(MainForm->ListView1->columnWidth(0), 359);
+    for (int c = 2; c <= 9; ++c)
+        EXPECT_EQ(MainForm->ListView1->columnWidth(c - 1), 40 + c);
+    // The store is back on the settings key.
+    EXPECT_EQ(MainForm->Settings().ReadInt("Left"), 100);
+}
+
+TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
+    const std::string song = Music("two.mp3");
+    WriteMp3(song, 40);
+    for (const char* name : {"PARTY.M3U", "party.pls", "missing.m3u"}) {
+        const std::string list = Music(name);
+        if (std::string(name) != "missing.m3u")
+            std::ofstream(list) << song << "\r\n";
+        StoreLaterRun([&](TSettingsStore& s) { s.WriteText("Last Playlist", list); });
+        RunStartup(*MainForm, *Console);
+        EXPECT_EQ(MainForm->Playlist.RowCount(), 0) << name;
+        EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
+    }
+}
+
+TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
+    StoreLaterRun();
+    const std::string song = Music("long.mp3");
+    WriteMp3(song, 2000);
+    const std::string player =
+        QDir(QCoreApplication::applicationDirPath()).filePath("winplay3").toStdString();
+    ASSERT_GT(reinterpret_cast<intptr_t>(
+                  ShellExecuteA(nullptr, "open", player.c_str(), song.c_str(), nullptr, SW_SHOW)),
+              32);
+    HWND running = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (running = FindWindowA(WinPlayClass, WinPlayTitle)) != nullptr; }));
+
+    RunStartup(*MainForm, *Console);
+    EXPECT_EQ(MainForm->hWinPlay, running);
+    EXPECT_FALSE(IsWindowVisible(running));
+}
+
+TEST_F(FormsTest, APlayerThatNeverComesUpIsReportedAndStartUpGoesOn) {
+    StoreLaterRun([](TSettingsStore& s) { s.WriteText("WinPlay3", "/nonexistent/winplay3"); });
+    PlayerStartTimeoutMs = 300;
+    RunStartup(*MainForm, *Console);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_NE(Dialogs.Messages[0].Text.find("did not start"), std::string::npos);
+    EXPECT_EQ(MainForm->hWinPlay, nullptr);
+    EXPECT_EQ(MainForm->hHook, nullptr);                                  // nothing to hook
+    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder()); // the rest of start-up ran
+}
+
+TEST_F(FormsTest, VolumeBarsFollowTheLeftChannel) {
+    const std::pair<DWORD, int> cases[] = {
+        {0xFFFF, 32}, {0x7FFF, 16}, {2037, 0}, {0x0000FFFF | 0x12340000, 32}};
+    for (const auto& [volume, position] : cases) {
+        StoreLaterRun();
+        ASSERT_EQ(waveOutSetVolume(nullptr, volume), MMSYSERR_NOERROR);
+        RunStartup(*MainForm, *Console);
+        EXPECT_EQ(MainForm->VolumeTrackBar1->value(), position) << volume;
+        EXPECT_EQ(Console->TrackBar1->value(), position) << volume;
+        SendMessageA(MainForm->hWinPlay, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
+    StoreLaterRun();
+    RunStartup(*MainForm, *Console);
+    const HWND player = MainForm->hWinPlay;
+    ASSERT_NE(player, nullptr);
+    MainForm->move(40, 50);
+    MainForm->ListView1->setColumnWidth(2, 77);
+    MainForm->btnRepeat->click();
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(TestRoot().string()));
+
+    MainForm->CleanupForm();
+    Registry r;
+    EXPECT_EQ(r.Store.ReadInt("Left"), 40);
+    EXPECT_EQ(r.Store.ReadInt("Top"), 50);
+    EXPECT_EQ(r.Store.ReadInt("ListCol3"), 77);
+    EXPECT_TRUE(r.Store.ReadFlag("Repeat"));
+    EXPECT_EQ(r.Store.ReadText("Last Directory"), TestRoot().string());
+    EXPECT_EQ(r.Store.ReadText("Last Playlist"), ""); // untitled
+    EXPECT_EQ(MainForm->hHook, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(player); })); // CloseWinplay is set
+    MainForm->hWinPlay = nullptr;
+}
+
+TEST_F(FormsTest, WithoutCloseWinplayThePlayerIsShownAgainAndKeepsRunning) {
+    StoreLaterRun([](TSettingsStore& s) {
+        s.WriteFlag("CloseWinplay", false);
+        s.WriteFlag("RememberPlaylist", false);
+    });
+    RunStartup(*MainForm, *Console);
+    ASSERT_NE(MainForm->hWinPlay, nullptr);
+    MainForm->CleanupForm();
+    EXPECT_TRUE(IsWindow(MainForm->hWinPlay));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(MainForm->hWinPlay) != FALSE; }));
+}
+
+TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {
+    StoreLaterRun();
+    RunStartup(*MainForm, *Console);
+    const std::string song = Music("keep.mp3");
+    WriteMp3(song, 40);
+    MainForm->Playlist.AddFiles({song});
+    ASSERT_TRUE(MainForm->Playlist.PlaylistModified());
+    std::ifstream before(RegFilePath());
+    const std::string registryBefore((std::istreambuf_iterator<char>(before)), {});
+
+    Dialogs.Answers = {idCancel};
+    MainForm->show();
+    EXPECT_FALSE(MainForm->close());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Do you want to save your changes?");
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Save Changes?");
+    EXPECT_TRUE(MainForm->isVisible());
+    std::ifstream after(RegFilePath());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), registryBefore);
+}
+
+TEST_F(FormsTest, ASecondStartRaisesTheFirstAndCreatesNothing) {
+    // This process plays the first instance: its console window is the marker.
+    QProcess second;
+    second.start(QDir(QCoreApplication::applicationDirPath()).filePath("tunaria"), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(GetForegroundWindow(), MainForm->Handle());
+    EXPECT_EQ(FindWindowA("TConsole", "Tunaria Console"), Console->Handle());
+}
