@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/SettingsStore.h"
+#include "app/UserDialogs.h"
 #include "mp3info/TrackInfo.h"
 #include "platform/Win32.h"
 #include "playlist/PlaylistModel.h"
@@ -177,6 +178,8 @@ private:
     void BuildFilePane(QWidget* central);
     void BuildInfo(QWidget* central);
     void ShowPlaylistFailure(const PlaylistResult& result);
+    void ReplacePlaylist(const TFileDialogSpec& dialog,
+                         PlaylistResult (PlaylistModel::*load)(const std::string&));
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND LayerHandle = nullptr;

@@ -53,14 +53,14 @@ void TMainForm::CheckTrack(int row) {
 void TMainForm::FillConsoleTracks() {
     if (Console == nullptr)
         return;
-    QComboBox* box = Console->cmbTrack;
-    box->clear();
+    const ConsoleTrackList tracks = Playlist.FillConsoleTracks(Play.CurrentTrack);
     QStringList captions;
-    captions.reserve(Playlist.RowCount());
-    for (const PlaylistRow& row : Playlist.Rows())
-        captions << QString::fromStdString(row.Caption);
-    box->addItems(captions);
-    box->setCurrentIndex(Play.CurrentTrack >= 0 && Play.CurrentTrack < box->count() ? Play.CurrentTrack : -1);
+    captions.reserve(int(tracks.Captions.size()));
+    for (const std::string& caption : tracks.Captions)
+        captions << QString::fromStdString(caption);
+    Console->cmbTrack->clear();
+    Console->cmbTrack->addItems(captions);
+    Console->cmbTrack->setCurrentIndex(tracks.Selected);
 }
 
 // After a removal or a move: select the row the operation names and show the new state.
@@ -125,13 +125,19 @@ void TMainForm::NewClick() {
 }
 
 void TMainForm::OpenClick() {
+    ReplacePlaylist({"Load a Playlist", PlaylistFilter, {}, {}, false}, &PlaylistModel::OpenPlaylist);
+}
+
+// Opening and importing: ask to save, let the user choose a file, replace the playlist by it.
+void TMainForm::ReplacePlaylist(const TFileDialogSpec& dialog,
+                                PlaylistResult (PlaylistModel::*load)(const std::string&)) {
     if (!ConfirmDiscard())
         return;
     QStringList chosen;
-    if (!UserDialogs().OpenFile(this, {"Load a Playlist", PlaylistFilter, {}, {}, false}, chosen))
+    if (!UserDialogs().OpenFile(this, dialog, chosen))
         return;
     TWaitCursor wait;
-    const PlaylistResult result = Playlist.OpenPlaylist(chosen.first().toStdString());
+    const PlaylistResult result = (Playlist.*load)(chosen.first().toStdString());
     ShowPlaylistFailure(result);
     PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
     ShowStatus(result.Status);
@@ -156,16 +162,7 @@ void TMainForm::SaveAsClick() {
 }
 
 void TMainForm::ImportMuseArc() {
-    if (!ConfirmDiscard())
-        return;
-    QStringList chosen;
-    if (!UserDialogs().OpenFile(this, {"Import a museArc Playlist...", PlsFilter, {}, {}, false}, chosen))
-        return;
-    TWaitCursor wait;
-    const PlaylistResult result = Playlist.ImportPls(chosen.first().toStdString());
-    ShowPlaylistFailure(result);
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
-    ShowStatus(result.Status);
+    ReplacePlaylist({"Import a museArc Playlist...", PlsFilter, {}, {}, false}, &PlaylistModel::ImportPls);
 }
 
 void TMainForm::museArcClick() {

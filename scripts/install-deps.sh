@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libmpg123-dev libout123-0
+  mpg123            # carries libout123's output modules (ALSA, PulseAudio); without them the player is silent
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libtag1-dev
