@@ -55,20 +55,20 @@ public:
         }
     }
 
-    bool OpenFile(QWidget* owner, const TFileDialogSpec& spec, QStringList& paths) override {
-        QFileDialog dialog(owner, spec.Title, spec.InitialDir);
-        Prepare(dialog, spec);
+    bool OpenFile(QWidget* owner, const TFileDialogSpec& request, QStringList& paths) override {
+        QFileDialog dialog(owner, request.Title, request.InitialDir);
+        Prepare(dialog, request);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(spec.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+        dialog.setFileMode(request.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         paths = dialog.selectedFiles();
         return true;
     }
 
-    bool SaveFile(QWidget* owner, const TFileDialogSpec& spec, QString& path) override {
-        QFileDialog dialog(owner, spec.Title, spec.InitialDir);
-        Prepare(dialog, spec);
+    bool SaveFile(QWidget* owner, const TFileDialogSpec& request, QString& path) override {
+        QFileDialog dialog(owner, request.Title, request.InitialDir);
+        Prepare(dialog, request);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // The caller appends the extension by its own rule; the dialog must not.
         dialog.setDefaultSuffix(QString());
@@ -79,10 +79,10 @@ public:
     }
 
 private:
-    static void Prepare(QFileDialog& dialog, const TFileDialogSpec& spec) {
-        dialog.setNameFilters(QtNameFilters(spec.Filter));
-        if (!spec.FileName.isEmpty())
-            dialog.selectFile(spec.FileName);
+    static void Prepare(QFileDialog& dialog, const TFileDialogSpec& request) {
+        dialog.setNameFilters(QtNameFilters(request.Filter));
+        if (!request.FileName.isEmpty())
+            dialog.selectFile(request.FileName);
         dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     }
 };

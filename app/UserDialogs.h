@@ -28,8 +28,8 @@ public:
     virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, TMsgIcon icon,
                            TMsgButtons buttons) = 0;
     // Each returns false when the user cancelled; otherwise `paths` holds the chosen full path(s).
-    virtual bool OpenFile(QWidget* owner, const TFileDialogSpec& spec, QStringList& paths) = 0;
-    virtual bool SaveFile(QWidget* owner, const TFileDialogSpec& spec, QString& path) = 0;
+    virtual bool OpenFile(QWidget* owner, const TFileDialogSpec& request, QStringList& paths) = 0;
+    virtual bool SaveFile(QWidget* owner, const TFileDialogSpec& request, QString& path) = 0;
 };
 
 // The program's dialogs. Replaced in tests through SetUserDialogs.

@@ -43,22 +43,22 @@ public:
         Answers.pop_front();
         return answer;
     }
-    bool OpenFile(QWidget*, const TFileDialogSpec& spec, QStringList& paths) override {
-        const std::optional<QString> answer = Next(spec);
+    bool OpenFile(QWidget*, const TFileDialogSpec& request, QStringList& paths) override {
+        const std::optional<QString> answer = Next(request);
         if (answer)
             paths = QStringList{*answer};
         return answer.has_value();
     }
-    bool SaveFile(QWidget*, const TFileDialogSpec& spec, QString& path) override {
-        const std::optional<QString> answer = Next(spec);
+    bool SaveFile(QWidget*, const TFileDialogSpec& request, QString& path) override {
+        const std::optional<QString> answer = Next(request);
         if (answer)
             path = *answer;
         return answer.has_value();
     }
 
 private:
-    std::optional<QString> Next(const TFileDialogSpec& spec) {
-        FileDialogs.push_back(spec);
+    std::optional<QString> Next(const TFileDialogSpec& request) {
+        FileDialogs.push_back(request);
         if (FileAnswers.empty())
             return std::nullopt;
         std::optional<QString> answer = FileAnswers.front();

@@ -10,13 +10,17 @@
 #include "filepane/FileBoxes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -432,4 +436,72 @@ TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
         EXPECT_TRUE(window->grab().save(path)) << file;
         EXPECT_GT(QFileInfo(path).size(), 1000) << file;
     }
+}
+
+TEST_F(FormsTest, TheSplashRunsStartUpOnItsSecondTickOnly) {
+    int runs = 0;
+    TSplash splash([&runs] { ++runs; });
+    EXPECT_TRUE(splash.Timer1->isActive());
+    EXPECT_EQ(splash.Timer1->interval(), 100);
+    splash.Timer1Timer();
+    EXPECT_EQ(runs, 0);
+    splash.Timer1Timer();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(splash.Timer1->isActive());
+    EXPECT_EQ(splash.lblStatus->text(), "Compiled May 6, 1997");
+}
+
+TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
+    OpenSettings(*MainForm);
+    TSettingsStore& s = *MainForm->SettingsStore;
+    {
+        TPreferences first(s); // nothing stored yet: the design's initial state
+        first.LoadForm();
+        EXPECT_TRUE(first.chkConfirmDelete->isChecked());
+        EXPECT_TRUE(first.radAddFile->isChecked());
+        EXPECT_TRUE(first.radPlaySelect->isChecked());
+        EXPECT_EQ(first.txtWinPlayLoc->text(), "");
+    }
+    s.WriteText("WinPlay3", "/opt/player/winplay3");
+    for (const char* flag : {"RememberPlaylist", "ShowConsole", "CloseWinplay", "EnableAlarms"})
+        s.WriteFlag(flag, true);
+    s.WriteFlag("ConfirmDelete", false);
+    s.WriteFlag("DoubleClick", true);
+    s.WriteFlag("ListDoubleClick", true);
+
+    TPreferences dialog(s);
+    dialog.LoadForm();
+    EXPECT_EQ(dialog.txtWinPlayLoc->text(), "/opt/player/winplay3");
+    EXPECT_FALSE(dialog.chkConfirmDelete->isChecked());
+    EXPECT_TRUE(dialog.radPlayFile->isChecked());
+    EXPECT_TRUE(dialog.radPlaylist->isChecked());
+
+    // Browse cancelled keeps the text; OK stores everything and applies the alarm switch at once.
+    Dialogs.FileAnswers = {std::nullopt};
+    dialog.btnBrowse->click();
+    EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Find WinPlay3");
+    EXPECT_EQ(dialog.txtWinPlayLoc->text(), "/opt/player/winplay3");
+    dialog.chkAlarms->setChecked(false);
+    dialog.radAddFile->setChecked(true);
+    MainForm->Timer3->start();
+    dialog.butOK->click();
+    EXPECT_FALSE(s.ReadFlag("EnableAlarms"));
+    EXPECT_FALSE(s.ReadFlag("DoubleClick"));
+    EXPECT_TRUE(s.ReadFlag("ListDoubleClick"));
+    EXPECT_FALSE(MainForm->AlarmsEnabled);
+    EXPECT_FALSE(MainForm->Timer3->isActive());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(FormsTest, AHookLibraryWithoutItsExportsIsReportedAndNeverCalled) {
+    MainForm->hWinPlay = Console->Handle(); // any live window stands in for the player here
+    MainForm->hHookLib = LoadLibraryA("libtunaria-platform.so");
+    ASSERT_NE(MainForm->hHookLib, nullptr);
+    MainForm->InstallPlayerHook();
+    EXPECT_EQ(MainForm->hHook, nullptr);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_NE(Dialogs.Messages[0].Text.find("_InitHook"), std::string::npos);
+    FreeLibrary(MainForm->hHookLib);
+    MainForm->hHookLib = nullptr;
+    MainForm->hWinPlay = nullptr;
 }

@@ -6,12 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
 namespace {
 
 std::vector<std::string> Reports;
+
+// Copies text into a record field, cut to fit with its terminating NUL.
+template <size_t N> void Put(char (&field)[N], const char* text) {
+    const size_t n = std::min(std::strlen(text), N - 1);
+    std::memcpy(field, text, n);
+    field[n] = '\0';
+}
 
 void Remember(const char* text, const char* caption) {
     Reports.push_back(std::string(caption) + ": " + text);
@@ -27,10 +35,10 @@ protected:
 
     static TTrackInfo Track(const char* song, const char* year, int genre) {
         TTrackInfo info{};
-        std::snprintf(info.SongName, sizeof info.SongName, "%s", song);
+        Put(info.SongName, song);
         std::strcpy(info.Artist, "Artist");
         std::strcpy(info.Album, "Album");
-        std::snprintf(info.Year, sizeof info.Year, "%s", year);
+        Put(info.Year, year);
         info.GenreIndex = genre;
         return info;
     }
