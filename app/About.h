@@ -1,13 +1,15 @@
 // The about box: logo, version, and the home-page and mail links.
 #pragma once
 
+#include "playlist/HtmlExport.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
-// The addresses the about box shows, kept as settings ("HomePage", "ContactMail") with these defaults.
-inline constexpr const char* DefaultHomePageAddress = "https://tunaria.example.org/";
+// The addresses the about box shows are settings ("HomePage", "ContactMail"); absent, these stand.
+inline constexpr const char* DefaultHomePageAddress = DefaultHomePage;
 inline constexpr const char* DefaultContactAddress = "tunaria@example.org";
 
 class TAbout : public QDialog {

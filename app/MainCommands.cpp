@@ -11,12 +11,19 @@ void TMainForm::PreferencesClick() {
     ShowPreferences(Settings(), this);
 }
 
+// The addresses are settings; absent, the defaults stand.
+static std::string AddressSetting(TSettingsStore* settings, const char* name, const char* fallback) {
+    const std::string stored = settings != nullptr ? settings->ReadText(name) : std::string();
+    return stored.empty() ? fallback : stored;
+}
+
+std::string TMainForm::HomePageAddress() {
+    return AddressSetting(SettingsStore.get(), "HomePage", DefaultHomePageAddress);
+}
+
 void TMainForm::mnuhelpAboutClick() {
-    // The addresses are settings; absent, the defaults stand.
-    std::string home = SettingsStore ? SettingsStore->ReadText("HomePage") : std::string();
-    std::string mail = SettingsStore ? SettingsStore->ReadText("ContactMail") : std::string();
-    TAbout about(QString::fromStdString(home.empty() ? DefaultHomePageAddress : home),
-                 QString::fromStdString(mail.empty() ? DefaultContactAddress : mail), this);
+    const std::string mail = AddressSetting(SettingsStore.get(), "ContactMail", DefaultContactAddress);
+    TAbout about(QString::fromStdString(HomePageAddress()), QString::fromStdString(mail), this);
     about.exec();
 }
 

@@ -131,7 +131,8 @@ public:
     void ExitClick();
     // Player control.
     void InstallPlayerHook();
-    // Options, about, readme.
+    // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
+    std::string HomePageAddress();
     void PreferencesClick();
     void mnuhelpAboutClick();
     void mnuhelpReadmeClick();

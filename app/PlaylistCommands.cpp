@@ -183,5 +183,5 @@ void TMainForm::mnufileHTMLClick() {
     QString chosen;
     if (!UserDialogs().SaveFile(this, {"Export to HTML...", HtmlFilter, {}, {}, false}, chosen))
         return;
-    ShowPlaylistFailure(Playlist.ExportHtml(chosen.toStdString(), now));
+    ShowPlaylistFailure(Playlist.ExportHtml(chosen.toStdString(), now, HomePageAddress()));
 }
