@@ -3,6 +3,10 @@
 TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, const char*>> panels)
     : QStatusBar(parent) {
     setSizeGripEnabled(false);
+    // The panels have the forms' pixel widths; a slightly smaller face keeps their texts whole.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    setFont(small);
     int i = 0;
     for (const auto& [width, text] : panels) {
         auto* panel = new QLabel(QString::fromLatin1(text), this);
@@ -11,6 +15,7 @@ TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, con
         panel->setFrameShadow(QFrame::Sunken);
         panel->setFixedWidth(width);
         panel->setTextFormat(Qt::PlainText);
+        panel->setIndent(2);
         addWidget(panel, i == int(panels.size()) ? 1 : 0);
         Panels.push_back(panel);
     }
