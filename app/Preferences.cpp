@@ -48,16 +48,18 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     chkAlarms = check("chkAlarms", "Enable Alarms", 86);
     chkConfirmDelete = check("chkConfirmDelete", "Confirm file delete", 108);
 
+    auto radio = [](QWidget* parent, const char* name, const char* caption, int x, int y) {
+        auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(x, y, 170, 20);
+        return button;
+    };
     // The first pair lies on the form over a frame of its own, the second inside its group box.
     RadioGroup1 = new QGroupBox("On Double Click in the File Box:", this);
     RadioGroup1->setObjectName("RadioGroup1");
     RadioGroup1->setGeometry(218, 58, 190, 64);
-    radAddFile = new QRadioButton("Add File to Playlist", this);
-    radAddFile->setObjectName("radAddFile");
-    radAddFile->setGeometry(228, 76, 170, 20);
-    radPlayFile = new QRadioButton("Play File", this);
-    radPlayFile->setObjectName("radPlayFile");
-    radPlayFile->setGeometry(228, 98, 170, 20);
+    radAddFile = radio(this, "radAddFile", "Add File to Playlist", 228, 76);
+    radPlayFile = radio(this, "radPlayFile", "Play File", 228, 98);
     auto* fileGroup = new QButtonGroup(this);
     fileGroup->addButton(radAddFile);
     fileGroup->addButton(radPlayFile);
@@ -66,12 +68,8 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     GroupBox2 = new QGroupBox("On Double Click in the List Box:", this);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(218, 126, 190, 62);
-    radPlaySelect = new QRadioButton("Play Selected File", GroupBox2);
-    radPlaySelect->setObjectName("radPlaySelect");
-    radPlaySelect->setGeometry(10, 18, 170, 20);
-    radPlaylist = new QRadioButton("Play Playlist", GroupBox2);
-    radPlaylist->setObjectName("radPlaylist");
-    radPlaylist->setGeometry(10, 38, 170, 20);
+    radPlaySelect = radio(GroupBox2, "radPlaySelect", "Play Selected File", 10, 18);
+    radPlaylist = radio(GroupBox2, "radPlaylist", "Play Playlist", 10, 38);
     radPlaySelect->setChecked(true);
 
     Label2 = new QLabel("* This program requires WinPlay3 v2.0", this);
