@@ -268,6 +268,7 @@ TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {
 
 TEST_F(FormsTest, ASecondStartRaisesTheFirstAndCreatesNothing) {
     // This process plays the first instance: its console window is the marker.
+    ASSERT_TRUE(SetForegroundWindow(Console->Handle()));
     QProcess second;
     second.start(QDir(QCoreApplication::applicationDirPath()).filePath("tunaria"), {});
     ASSERT_TRUE(second.waitForFinished(10000));
