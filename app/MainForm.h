@@ -179,6 +179,9 @@ private:
     void BuildFilePane(QWidget* central);
     void BuildInfo(QWidget* central);
     void ShowPlaylistFailure(const PlaylistResult& result);
+    // Save and Save As; false only when the file could not be written (a cancelled dialog is no failure).
+    bool SavePlaylist();
+    bool SavePlaylistAs();
     void ReplacePlaylist(const TFileDialogSpec& dialog,
                          PlaylistResult (PlaylistModel::*load)(const std::string&));
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

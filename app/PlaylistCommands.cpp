@@ -77,6 +77,7 @@ static void AfterEdit(TMainForm& form, const PlaylistResult& result) {
 }
 
 void TMainForm::RemoveFile() {
+    TWaitCursor wait;
     const PlaylistResult result = Playlist.RemoveFile(SelectedRow(), Play);
     ShowPlaylistFailure(result);
     AfterEdit(*this, result);
@@ -91,6 +92,7 @@ void TMainForm::MoveDown() {
 }
 
 void TMainForm::ShuffleClick() {
+    TWaitCursor wait;
     AfterEdit(*this, Playlist.Shuffle(Play));
 }
 
@@ -108,7 +110,7 @@ bool TMainForm::ConfirmDiscard() {
                 return DiscardAnswer::Cancel;
             }
         },
-        [this] { SaveClick(); });
+        [this] { return SavePlaylist(); });
 }
 
 bool TMainForm::CheckFile() {
@@ -144,21 +146,29 @@ void TMainForm::ReplacePlaylist(const TFileDialogSpec& dialog,
 }
 
 void TMainForm::SaveClick() {
-    const PlaylistResult result = Playlist.Save();
-    if (result.Outcome == PlaylistOutcome::NeedsFileName) {
-        SaveAsClick();
-        return;
-    }
-    ShowPlaylistFailure(result);
+    SavePlaylist();
 }
 
 void TMainForm::SaveAsClick() {
+    SavePlaylistAs();
+}
+
+bool TMainForm::SavePlaylist() {
+    const PlaylistResult result = Playlist.Save();
+    if (result.Outcome == PlaylistOutcome::NeedsFileName)
+        return SavePlaylistAs();
+    ShowPlaylistFailure(result);
+    return result.Outcome != PlaylistOutcome::Failed;
+}
+
+bool TMainForm::SavePlaylistAs() {
     QString chosen;
     if (!UserDialogs().SaveFile(this, {"Save a playlist", PlaylistFilter, {}, {}, false}, chosen))
-        return;
+        return true; // cancelled: nothing was written, and nothing failed
     const PlaylistResult result = Playlist.SaveAs(chosen.toStdString());
     ShowPlaylistFailure(result);
     PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    return result.Outcome != PlaylistOutcome::Failed;
 }
 
 void TMainForm::ImportMuseArc() {

@@ -111,8 +111,11 @@ void RunStartup(TMainForm& form, TConsole& console) {
 
     std::string lastDirectory;
     int left = 13, top = 55;
-    if (!settings.HasKey("Tunaria")) {
-        settings.OpenPath("Tunaria", true);
+    const bool keyExisted = settings.HasKey("Tunaria");
+    settings.OpenPath("Tunaria", true);
+    // A first run that ended before it stored the window's place (killed in the options dialog)
+    // counts as a first run again.
+    if (!keyExisted || !settings.HasValue("Left")) {
         FirstRunOptions(settings, &form);
         form.WinPlayPath = settings.ReadText("WinPlay3");
         settings.WriteInt("Left", 13);
@@ -122,7 +125,6 @@ void RunStartup(TMainForm& form, TConsole& console) {
         settings.WriteFlag("Repeat", form.btnRepeat->isChecked());
         form.RepeatPlay = false;
     } else {
-        settings.OpenPath("Tunaria", true);
         form.WinPlayPath = settings.ReadText("WinPlay3");
         lastDirectory = settings.ReadText("Last Directory");
         left = settings.ReadInt("Left");

@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
-    QApplication::setApplicationDisplayName("Tunaria");
     // The console and the tray keep the program alive while the main window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::attach();

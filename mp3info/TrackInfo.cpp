@@ -148,8 +148,10 @@ int ReadTrackInfo(TTrackInfo& info, const char* path) {
         const double duration =
             double(frame.VbrFrames) * frame.Header.SamplesPerFrame / frame.Header.SampleRate;
         seconds = int64_t(frame.VbrFrames) * frame.Header.SamplesPerFrame / frame.Header.SampleRate;
-        const int64_t audioBytes = size - frame.Offset - (hasTag ? int64_t(TagSize) : 0);
-        bitrate = duration > 0 ? int(double(audioBytes) * 8 / duration / 1000 + 0.5) : frame.Header.Bitrate;
+        const int64_t audioBytes =
+            std::max<int64_t>(0, size - frame.Offset - (hasTag ? int64_t(TagSize) : 0));
+        const double average = double(audioBytes) * 8 / duration / 1000 + 0.5;
+        bitrate = int(std::min(average, double(INT32_MAX)));
     } else if (frame.Found) {
         bitrate = frame.Header.Bitrate;
         seconds = size / (int64_t(bitrate) * 1000 / 8);

@@ -115,6 +115,11 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& er
         error = EISDIR;
         return false;
     }
+    // Renaming over a file needs only the folder's permission; a file the user may not write stays.
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        error = errno;
+        return false;
+    }
 
     std::string temporary;
     int fd = -1;

@@ -442,13 +442,12 @@ PlaylistResult PlaylistModel::ExportHtml(const std::string& chosenName, const Lo
 }
 
 bool ConfirmDiscard(const PlaylistModel& model, const std::function<DiscardAnswer()>& ask,
-                    const std::function<void()>& save) {
+                    const std::function<bool()>& save) {
     if (!model.PlaylistModified())
         return true;
     switch (ask()) {
     case DiscardAnswer::Yes:
-        save();
-        return true;
+        return save();
     case DiscardAnswer::No:
         return true;
     case DiscardAnswer::Cancel:

@@ -184,6 +184,7 @@ enum class DiscardAnswer { Yes, No, Cancel };
 
 // Whether a command that replaces the playlist (or closing the window) may go on. With unsaved
 // changes `ask` puts the question (SaveChangesCaption/SaveChangesText, Yes/No/Cancel); Yes runs
-// `save` and goes on whether or not it saved.
+// `save`, which returns false only when the file could not be written: the changes are then kept
+// and the caller stops. A save dialog the user cancelled still goes on.
 bool ConfirmDiscard(const PlaylistModel& model, const std::function<DiscardAnswer()>& ask,
-                    const std::function<void()>& save);
+                    const std::function<bool()>& save);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/MainForm.h"
+#include "app/Startup.h"
 #include "app/UserDialogs.h"
 #include "player/Console.h"
 
@@ -119,6 +120,8 @@ inline const std::filesystem::path& TestRoot() {
 class FormsTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Settings of the test's own, also when every test runs in one process.
+        setenv("XDG_CONFIG_HOME", (MusicFolder() / "config").c_str(), 1);
         SetUserDialogs(&Dialogs);
         MainForm = new TMainForm;
         Console = new TConsole;
@@ -131,11 +134,16 @@ protected:
         Console = nullptr;
         MainForm = nullptr;
         SetUserDialogs(nullptr);
+        PlayerStartTimeoutMs = 10000;
     }
-    std::string Music(const std::string& name) const {
-        std::filesystem::create_directories(TestRoot() / "music");
-        return (TestRoot() / "music" / name).string();
+    // A folder of the test's own for its music and playlists.
+    static std::filesystem::path MusicFolder() {
+        const std::filesystem::path folder =
+            TestRoot() / testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(folder);
+        return folder;
     }
+    static std::string Music(const std::string& name) { return (MusicFolder() / name).string(); }
     ScriptedDialogs Dialogs;
 };
 

@@ -1,5 +1,5 @@
-// The form tests' entry: private folders for the layer's desktop and the settings, the stand-in
-// player in its fast silent mode, Qt's offscreen platform, and the layer pumped from the Qt loop.
+// The form tests' entry: a private folder for the layer's desktop (each test has its own settings), the
+// stand-in player in its fast silent mode, Qt's offscreen platform, and the layer pumped from the Qt loop.
 #include "FormsFixture.h"
 
 #include "platform/QtGlue.h"
@@ -9,10 +9,8 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const std::filesystem::path root = forms_test::TestRoot();
-    std::filesystem::create_directories(root / "config");
     std::filesystem::create_directories(root / "runtime");
     chmod((root / "runtime").c_str(), 0700);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
     setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
     setenv("TUNARIA_WINPLAY3_SPEED", "50", 1);

@@ -216,7 +216,7 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     WriteMp3(Music("b.mp3"), 200);
     WriteMp3(Music("c.mp3"), 300, "Gamma");
     OpenSettings(*MainForm);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
     ASSERT_EQ(MainForm->FileListBox1->count(), 3);
     MainForm->FileListBox1->selectAll();
     MainForm->FileListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -334,7 +334,7 @@ TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
     OpenSettings(*MainForm);
     WriteMp3(Music("tagged.mp3"), 8289, "Night & Day", "Band", 14); // 3,456,641 bytes with the tag
     WriteMp3(Music("plain.mp3"), 100);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
     auto select = [&](const char* name) {
         const auto found = MainForm->FileListBox1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
@@ -368,7 +368,7 @@ TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
 TEST_F(FormsTest, F5ListsFilesAddedFromOutsideAndADoubleClickAdds) {
     OpenSettings(*MainForm, false);
     WriteMp3(Music("old.mp3"), 10);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
     const int before = MainForm->FileListBox1->count();
     WriteMp3(Music("new.mp3"), 10);
     WriteMp3(Music("LOUD.MP3"), 10);
@@ -391,8 +391,9 @@ TEST_F(FormsTest, TheConsoleFollowsItsResizeRules) {
     EXPECT_EQ(FindWindowA("TConsole", "Tunaria Console"), Console->Handle());
     EXPECT_EQ(Console->minimumSize(), QSize(305, 133));
     EXPECT_EQ(Console->maximumHeight(), 133);
+    Console->show();
     Console->resize(500, 133);
-    Console->ResizeConsole();
+    ASSERT_TRUE(WaitUntil([&] { return Console->width() == 500; }));
     EXPECT_EQ(Console->btnStop->x(), 468);
     EXPECT_EQ(Console->BitBtn1->x(), 468);
     EXPECT_EQ(Console->btnPause->x(), 445);
@@ -406,7 +407,6 @@ TEST_F(FormsTest, TheConsoleFollowsItsResizeRules) {
     EXPECT_FALSE(Console->btnFF->isEnabled());
     EXPECT_EQ(Console->StatusBar1->PanelText(0), "Playlist Time:  00:00");
 
-    Console->show();
     MainForm->show();
     Console->BitBtn1->click();
     EXPECT_TRUE(WaitUntil([&] { return MainForm->isVisible() && !Console->isVisible(); }));
@@ -416,7 +416,7 @@ TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
     const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
     ASSERT_TRUE(folder.mkpath("."));
     WriteMp3(Music("Shown.mp3"), 300, "Shown Song", "The Artist", 17);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString((TestRoot() / "music").string()));
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
     MainForm->Playlist.AddFiles({Music("Shown.mp3")});
     OpenSettings(*MainForm);
     TPreferences preferences(*MainForm->SettingsStore);

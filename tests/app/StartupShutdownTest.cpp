@@ -97,6 +97,20 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_TRUE(MainForm->Timer3->isActive());
 }
 
+TEST_F(FormsTest, AFirstRunEndedInTheOptionsDialogIsAFirstRunAgain) {
+    Registry().Store.WriteFlag("ShowConsole", true); // the key exists, the window's place does not
+    bool asked = false;
+    OnNextModal([&](QWidget* modal) {
+        asked = true;
+        PressOk(modal);
+    });
+    RunStartup(*MainForm, *Console);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Registry().Store.ReadInt("Left"), 13);
+    EXPECT_NE(MainForm->hWinPlay, nullptr);
+}
+
 TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
     OnNextModal([](QWidget* modal) {
         auto* options = qobject_cast<TPreferences*>(modal);
@@ -233,6 +247,23 @@ TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     MainForm->hWinPlay = nullptr;
 }
 
+TEST_F(FormsTest, LastPlaylistIsStoredOnlyWhenRemembered) {
+    const std::string song = Music("song.mp3");
+    WriteMp3(song, 40);
+    const std::string list = Music("kept.m3u");
+    std::ofstream(list) << song << "\r\n";
+    for (const bool remember : {true, false}) {
+        StoreLaterRun([&](TSettingsStore& s) {
+            s.WriteFlag("RememberPlaylist", remember);
+            s.WriteText("Last Playlist", "");
+        });
+        RunStartup(*MainForm, *Console);
+        MainForm->Playlist.OpenPlaylist(list);
+        MainForm->CleanupForm();
+        EXPECT_EQ(Registry().Store.ReadText("Last Playlist"), remember ? list : "") << remember;
+    }
+}
+
 TEST_F(FormsTest, WithoutCloseWinplayThePlayerIsShownAgainAndKeepsRunning) {
     StoreLaterRun([](TSettingsStore& s) {
         s.WriteFlag("CloseWinplay", false);
@@ -264,6 +295,27 @@ TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {
     EXPECT_TRUE(MainForm->isVisible());
     std::ifstream after(RegFilePath());
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), registryBefore);
+}
+
+TEST_F(FormsTest, ASaveThatCannotBeWrittenKeepsTheWindowOpen) {
+    StoreLaterRun();
+    RunStartup(*MainForm, *Console);
+    const std::string song = Music("song.mp3");
+    WriteMp3(song, 40);
+    std::filesystem::create_directories(MusicFolder() / "lists");
+    const std::string list = (MusicFolder() / "lists" / "mine.m3u").string();
+    std::ofstream(list) << song << "\r\n";
+    MainForm->Playlist.OpenPlaylist(list);
+    MainForm->Playlist.AddFiles({song});
+    std::filesystem::remove_all(MusicFolder() / "lists"); // the playlist's folder is gone
+
+    Dialogs.Answers = {idYes};
+    MainForm->show();
+    EXPECT_FALSE(MainForm->close());
+    ASSERT_EQ(Dialogs.Messages.size(), 2u);
+    EXPECT_EQ(Dialogs.Messages[1].Caption, "Error");
+    EXPECT_TRUE(MainForm->Playlist.PlaylistModified());
+    EXPECT_TRUE(MainForm->isVisible());
 }
 
 TEST_F(FormsTest, ASecondStartRaisesTheFirstAndCreatesNothing) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -278,6 +280,28 @@ TEST(AtomicWrite, ReplacedFileKeepsItsModeAndLinksStayLinks) {
     EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
     EXPECT_EQ(ReadAll(folder.File("fresh.m3u")), "");
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"fresh.m3u", "link.m3u", "real.m3u"}));
+}
+
+TEST(AtomicWrite, AFileTheUserMayNotWriteIsNotReplaced) {
+    TempFolder folder;
+    const std::string target = folder.Text("locked.m3u", "old\r\n");
+    ::chmod(target.c_str(), 0444);
+    ::chmod(folder.Path().c_str(), 0777); // the folder itself would allow the rename
+    // Root may write anything, so the write is tried by an ordinary user when the test runs as root.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        int error = 0;
+        const bool written = WriteTextFileAtomic(target, "new\r\n", error);
+        ::_exit(!written && error == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(target), "old\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"locked.m3u"});
 }
 
 TEST(AtomicWrite, ReadReportsWhatWentWrong) {

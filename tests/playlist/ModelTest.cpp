@@ -195,6 +195,14 @@ TEST(ConfirmDiscard, AsksOnlyWithUnsavedChanges) {
         {true, DiscardAnswer::No, true, false},
         {true, DiscardAnswer::Cancel, false, false},
     };
+    // A save whose file cannot be written keeps the changes: the caller stops.
+    for (const bool written : {true, false}) {
+        PlaylistModel model;
+        model.AddFiles({});
+        EXPECT_EQ(ConfirmDiscard(
+                      model, [] { return DiscardAnswer::Yes; }, [&] { return written; }),
+                  written);
+    }
     for (const Case& c : cases) {
         PlaylistModel model;
         if (c.Modified)
@@ -206,7 +214,10 @@ TEST(ConfirmDiscard, AsksOnlyWithUnsavedChanges) {
                 ++asked;
                 return c.Answer.value_or(DiscardAnswer::Cancel);
             },
-            [&] { ++saved; });
+            [&] {
+                ++saved;
+                return true;
+            });
         EXPECT_EQ(goesOn, c.GoesOn);
         EXPECT_EQ(asked, c.Answer ? 1 : 0);
         EXPECT_EQ(saved, c.Saves ? 1 : 0);
