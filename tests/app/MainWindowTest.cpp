@@ -505,3 +505,12 @@ TEST_F(FormsTest, AHookLibraryWithoutItsExportsIsReportedAndNeverCalled) {
     MainForm->hHookLib = nullptr;
     MainForm->hWinPlay = nullptr;
 }
+
+TEST_F(FormsTest, ActivatingTheConsoleHidesTheMainWindow) {
+    MainForm->show();
+    Console->show();
+    Console->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Console));
+    EXPECT_TRUE(WaitUntil([&] { return !MainForm->isVisible(); }));
+    EXPECT_FALSE(IsWindowVisible(MainForm->Handle()));
+}
