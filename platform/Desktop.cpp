@@ -119,7 +119,8 @@ int pidfdOpen(pid_t pid) {
 class Endpoint {
 public:
     bool start() {
-        path_ = endpointPath(getpid());
+        owner_ = getpid();
+        path_ = endpointPath(owner_);
         sockaddr_un address{};
         if (!fillAddress(path_, address)) {
             setLastError(ENAMETOOLONG);
@@ -142,6 +143,11 @@ public:
     }
 
     void stop() {
+        // A forked child inherits this object but neither the thread nor the socket file: both are the
+        // parent's.
+        if (getpid() != owner_) {
+            return;
+        }
         stopping_ = true;
         uint64_t one = 1;
         (void)!write(wakeFd_, &one, sizeof one);
@@ -307,6 +313,7 @@ private:
         }
     }
 
+    pid_t owner_ = 0;
     std::string path_;
     int listenFd_ = -1;
     int wakeFd_ = -1;

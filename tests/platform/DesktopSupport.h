@@ -32,7 +32,12 @@ inline const std::string& scratchFolder() {
         auto* made = new std::string(mkdtemp(pattern));
         setenv("XDG_RUNTIME_DIR", made->c_str(), 1);
         setenv("XDG_CONFIG_HOME", (*made + "/config").c_str(), 1);
-        std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
+        static const pid_t owner = getpid();
+        std::atexit([] {
+            if (getpid() == owner) { // not in a forked child that exits
+                std::filesystem::remove_all(scratchFolder());
+            }
+        });
         return made;
     }();
     return *folder;

@@ -2,6 +2,7 @@
 #include "platform/Internal.h"
 #include "tests/platform/DesktopSupport.h"
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/fsuid.h>
@@ -111,6 +112,41 @@ TEST(PeerCredentials, APeerOfAnotherUserIsRefused) {
 
     ASSERT_TRUE(own.pumpUntil([&] { return !own.of(WM_USER + 78).empty(); }));
     EXPECT_TRUE(own.of(WM_USER + 77).empty());
+}
+
+// A child forked from a process with an endpoint (to run something, say) and ending through exit() runs the
+// exit handlers it inherited: they must leave the parent's endpoint alone.
+TEST(Endpoint, AForkedChildThatExitsLeavesTheParentsEndpointAlone) {
+    platform::setSendTimeout(3000);
+    RecordingWindow report(uniqueName("Report"));
+    ASSERT_NE(report.hwnd(), nullptr);
+    std::string endpoint = platform::desktopFolderPath() + "/" + std::to_string(getpid()) + ".sock";
+    struct stat st {};
+    ASSERT_EQ(lstat(endpoint.c_str(), &st), 0);
+
+    std::fflush(nullptr); // nothing buffered is written twice
+    pid_t child = fork();
+    if (child == 0) {
+        std::exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    pid_t reaped = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((reaped = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        usleep(10000);
+    }
+    if (reaped != child) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        FAIL() << "the child hung in exit()";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_EQ(lstat(endpoint.c_str(), &st), 0) << "the endpoint's socket file is still there";
+    Peer other(report, uniqueName("AfterFork"), ""); // it reports to our window through our endpoint
+    ASSERT_NE(other.hwnd(), nullptr);
+    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 3);
 }
 
 } // namespace
