@@ -70,6 +70,9 @@ thread_local DWORD lastError = 0;
 
 constexpr uint32_t FlagNoReply = 1;
 constexpr size_t MaxServedConnections = 256;
+// Out of descriptors, a pending connection cannot be taken off the queue: the listening socket stays
+// readable. It is left out of the poll set this long, so the endpoint waits instead of spinning.
+constexpr uint64_t AcceptPauseMs = 100;
 // An endpoint that refuses connections for this long belongs to a process that is gone.
 constexpr time_t StaleSeconds = 2;
 
@@ -182,15 +185,26 @@ private:
         std::vector<char> buffer(MaxPacket + 1);
         while (!stopping_) {
             fds.clear();
+            int timeout = -1;
+            bool listening = true;
+            if (acceptPausedUntil_ != 0) {
+                uint64_t now = monotonicMs();
+                if (now < acceptPausedUntil_) {
+                    listening = false;
+                    timeout = static_cast<int>(acceptPausedUntil_ - now);
+                } else {
+                    acceptPausedUntil_ = 0;
+                }
+            }
             fds.push_back({wakeFd_, POLLIN, 0});
-            fds.push_back({listenFd_, POLLIN, 0});
+            fds.push_back({listening ? listenFd_ : -1, POLLIN, 0}); // a negative fd is skipped by poll
             for (const Connection& c : connections_) {
                 fds.push_back({c.fd, POLLIN, 0});
             }
             for (const Watch& w : watches_) {
                 fds.push_back({w.fd, POLLIN, 0});
             }
-            if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (poll(fds.data(), fds.size(), timeout) < 0) {
                 continue;
             }
             bool woken = fds[0].revents != 0;
@@ -244,6 +258,9 @@ private:
         for (;;) {
             int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                    acceptPausedUntil_ = monotonicMs() + AcceptPauseMs;
+                }
                 return;
             }
             ucred credentials{};
@@ -316,6 +333,7 @@ private:
     pid_t owner_ = 0;
     std::string path_;
     int listenFd_ = -1;
+    uint64_t acceptPausedUntil_ = 0; // monotonic ms; 0 while accepting
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread thread_;

@@ -5,10 +5,15 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 
 using namespace testsupport;
 
@@ -112,6 +117,75 @@ TEST(PeerCredentials, APeerOfAnotherUserIsRefused) {
 
     ASSERT_TRUE(own.pumpUntil([&] { return !own.of(WM_USER + 78).empty(); }));
     EXPECT_TRUE(own.of(WM_USER + 77).empty());
+}
+
+// CPU time a process has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2)); // from field 3, the state
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14) {
+            utime = std::stol(field);
+        } else if (index == 15) {
+            stime = std::stol(field);
+        }
+    }
+    return utime + stime;
+}
+
+// The lowest descriptor number a process does not use: the next one it would get.
+int lowestFreeDescriptor(pid_t pid) {
+    std::set<int> used;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        used.insert(std::stoi(entry.path().filename().string()));
+    }
+    int free = 0;
+    while (used.count(free) != 0) {
+        ++free;
+    }
+    return free;
+}
+
+// Out of descriptors, an endpoint cannot take a new connection off its queue. It waits for descriptors to
+// come free instead of spinning, and serves the connection once they have.
+TEST(Endpoint, OutOfDescriptorsItWaitsAndServesTheConnectionLater) {
+    platform::setSendTimeout(3000);
+    RecordingWindow report(uniqueName("Report"));
+    ASSERT_NE(report.hwnd(), nullptr);
+    std::string peerClass = uniqueName("Starved");
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    ASSERT_TRUE(other.sync()); // idle from here on
+
+    rlimit old{};
+    ASSERT_EQ(prlimit(other.pid(), RLIMIT_NOFILE, nullptr, &old), 0);
+    rlimit starved = old;
+    starved.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor(other.pid()));
+    ASSERT_EQ(prlimit(other.pid(), RLIMIT_NOFILE, &starved, nullptr), 0);
+    int fd = platform::detail::connectProcess(other.pid(), 3000); // queued: the peer cannot accept it
+    ASSERT_GE(fd, 0);
+
+    const long before = cpuTicks(other.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long used = cpuTicks(other.pid()) - before;
+    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "the endpoint spun for " << used << " ticks in a second";
+
+    ASSERT_EQ(prlimit(other.pid(), RLIMIT_NOFILE, &old, nullptr), 0);
+    platform::detail::Request request;
+    request.op = platform::detail::Op::FindWindow;
+    request.args[0] = 1; // by class
+    ASSERT_TRUE(platform::detail::writeRequest(fd, request, peerClass, {}));
+    platform::detail::Reply reply;
+    const uint64_t deadline = platform::detail::monotonicMs() + 10000;
+    EXPECT_EQ(platform::detail::readReply(fd, reply, nullptr, deadline), 1)
+        << "the queued connection is served";
+    EXPECT_EQ(reply.result, reinterpret_cast<int64_t>(other.hwnd()));
+    close(fd);
 }
 
 // A child forked from a process with an endpoint (to run something, say) and ending through exit() runs the
