@@ -73,6 +73,8 @@ constexpr size_t MaxServedConnections = 256;
 // Out of descriptors, a pending connection cannot be taken off the queue: the listening socket stays
 // readable. It is left out of the poll set this long, so the endpoint waits instead of spinning.
 constexpr uint64_t AcceptPauseMs = 100;
+// Connections kept to other processes at most; the least recently used goes first.
+constexpr size_t MaxKeptConnections = 64;
 // An endpoint that refuses connections for this long belongs to a process that is gone.
 constexpr time_t StaleSeconds = 2;
 
@@ -357,27 +359,69 @@ void stopEndpoint() {
     }
 }
 
-// Kept connections to other processes, one per process, used one request at a time.
+// Kept connections to other processes, one per process, used one request at a time. An entry may leave the
+// map while a call still uses it; its descriptor is closed when the last holder lets go.
 struct KeptConnection {
     std::mutex mutex;
     int fd = -1;
+    uint64_t lastUse = 0; // under keptMutex
+
+    KeptConnection() = default;
+    KeptConnection(const KeptConnection&) = delete;
+    KeptConnection& operator=(const KeptConnection&) = delete;
+    ~KeptConnection() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
 };
 
+using KeptMap = std::map<pid_t, std::shared_ptr<KeptConnection>>;
+
 std::mutex keptMutex;
-std::map<pid_t, std::shared_ptr<KeptConnection>>* kept = new std::map<pid_t, std::shared_ptr<KeptConnection>>;
+KeptMap* kept = new KeptMap;
+uint64_t keptUses = 0;
 
 std::shared_ptr<KeptConnection> keptConnection(pid_t pid) {
+    std::shared_ptr<KeptConnection> evicted; // closed after the lock is released
     std::lock_guard lock(keptMutex);
     auto& slot = (*kept)[pid];
     if (!slot) {
         slot = std::make_shared<KeptConnection>();
     }
-    return slot;
+    slot->lastUse = ++keptUses;
+    std::shared_ptr<KeptConnection> connection = slot;
+    if (kept->size() > MaxKeptConnections) {
+        auto oldest = std::min_element(kept->begin(), kept->end(), [](const auto& a, const auto& b) {
+            return a.second->lastUse < b.second->lastUse;
+        });
+        evicted = std::move(oldest->second);
+        kept->erase(oldest);
+    }
+    return connection;
 }
 
-void forgetConnection(pid_t pid) {
+// Drops the entry of pid unless it has been replaced meanwhile.
+void forgetConnection(pid_t pid, const std::shared_ptr<KeptConnection>& connection) {
     std::lock_guard lock(keptMutex);
-    kept->erase(pid);
+    auto it = kept->find(pid);
+    if (it != kept->end() && it->second == connection) {
+        kept->erase(it);
+    }
+}
+
+// Drops the entries of processes that have left the desktop (live is sorted).
+void keepOnlyConnectionsTo(const std::vector<pid_t>& live) {
+    std::vector<std::shared_ptr<KeptConnection>> dropped; // closed after the lock is released
+    std::lock_guard lock(keptMutex);
+    for (auto it = kept->begin(); it != kept->end();) {
+        if (std::binary_search(live.begin(), live.end(), it->first)) {
+            ++it;
+        } else {
+            dropped.push_back(std::move(it->second));
+            it = kept->erase(it);
+        }
+    }
 }
 
 } // namespace
@@ -452,7 +496,14 @@ std::vector<pid_t> desktopPeers() {
         return peers;
     }
     pid_t self = getpid();
-    while (dirent* entry = readdir(dir)) {
+    bool complete = true;
+    for (;;) {
+        errno = 0;
+        dirent* entry = readdir(dir);
+        if (entry == nullptr) {
+            complete = errno == 0;
+            break;
+        }
         const char* name = entry->d_name;
         char* end = nullptr;
         long pid = std::strtol(name, &end, 10);
@@ -462,6 +513,10 @@ std::vector<pid_t> desktopPeers() {
     }
     closedir(dir);
     std::sort(peers.begin(), peers.end());
+    if (complete) {
+        // A process that has ended took its endpoint with it and is never asked again: let its connection go.
+        keepOnlyConnectionsTo(peers);
+    }
     return peers;
 }
 
@@ -575,13 +630,19 @@ bool callProcess(pid_t pid, const Request& request, std::string_view text1, std:
                  Reply& reply, std::string* replyText, int timeoutMs) {
     std::shared_ptr<KeptConnection> connection = keptConnection(pid);
     std::lock_guard lock(connection->mutex);
+    // Whatever went wrong, the connection is closed by now; the entry goes too.
+    auto fail = [&](int error) {
+        forgetConnection(pid, connection);
+        setLastError(error);
+        return false;
+    };
     uint64_t deadline = monotonicMs() + static_cast<uint64_t>(std::max(timeoutMs, 0));
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool reused = connection->fd >= 0;
         if (!reused) {
             connection->fd = connectProcess(pid, timeoutMs);
             if (connection->fd < 0) {
-                forgetConnection(pid);
+                forgetConnection(pid, connection); // connectProcess has said why
                 return false;
             }
         }
@@ -593,8 +654,7 @@ bool callProcess(pid_t pid, const Request& request, std::string_view text1, std:
             close(connection->fd);
             connection->fd = -1;
             if (got == 0) {
-                setLastError(ETIMEDOUT); // the answer may still come: never read a stale one later
-                return false;
+                return fail(ETIMEDOUT); // the answer may still come: never read a stale one later
             }
         } else {
             close(connection->fd);
@@ -602,12 +662,10 @@ bool callProcess(pid_t pid, const Request& request, std::string_view text1, std:
         }
         // A kept connection the other side has let go of: try once more on a new one.
         if (!reused) {
-            setLastError(ECONNRESET);
-            return false;
+            return fail(ECONNRESET);
         }
     }
-    setLastError(ECONNRESET);
-    return false;
+    return fail(ECONNRESET);
 }
 
 bool notifyProcess(pid_t pid, const Request& request) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,26 @@ public:
                 pid_ = 0;
             }
         }
+    }
+
+    // Asks the peer to end as a program does (its exit handlers run) and reaps it; false when it did not end
+    // by itself within a generous limit and had to be killed.
+    bool quit() {
+        if (pid_ <= 0) {
+            return true;
+        }
+        PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            usleep(10000);
+        }
+        kill();
+        return false;
     }
 
     // Asks the peer to report a marker and waits for it: all it did before has reached us.

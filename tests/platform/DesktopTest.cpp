@@ -119,6 +119,44 @@ TEST(PeerCredentials, APeerOfAnotherUserIsRefused) {
     EXPECT_TRUE(own.of(WM_USER + 77).empty());
 }
 
+size_t openDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// A session talks to many processes that come and go (a player per track): nothing kept for one outlives it.
+TEST(KeptConnections, GoWithTheProcessesTheyLeadTo) {
+    platform::setSendTimeout(3000);
+    RecordingWindow report(uniqueName("Report"));
+    ASSERT_NE(report.hwnd(), nullptr);
+    std::string peerClass = uniqueName("Passing");
+    auto talkToOneAndEndIt = [&] {
+        Peer other(report, peerClass, "");
+        ASSERT_NE(other.hwnd(), nullptr);
+        EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), other.hwnd());
+        EXPECT_TRUE(IsWindow(other.hwnd()));
+        EXPECT_TRUE(PostMessageA(other.hwnd(), peer::ReportedFirst, 0, 0));
+        EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 40, 2), 42);
+        EXPECT_TRUE(other.quit()) << "the peer ends by itself and takes its endpoint with it";
+    };
+    talkToOneAndEndIt(); // whatever the layer keeps for good exists from here on
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
+    const size_t before = openDescriptors();
+
+    constexpr size_t Rounds = 8;
+    for (size_t i = 0; i < Rounds; ++i) {
+        talkToOneAndEndIt();
+    }
+    EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr); // a lookup lists the desktop's processes
+    // The endpoint thread closes the connections the peers made to us as it sees them go.
+    EXPECT_TRUE(report.pumpUntil([&] { return openDescriptors() <= before + 2; }))
+        << openDescriptors() << " descriptors open, " << before << " before " << Rounds
+        << " peers came and went";
+}
+
 // CPU time a process has used, in clock ticks.
 long cpuTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
