@@ -220,10 +220,12 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR paramet
     std::string folder = directory != nullptr ? directory : "";
     std::string path = target;
     if (path[0] != '/') {
+        // Absolute, as the child changes to the folder before it starts the program.
         std::string base = folder;
-        if (base.empty()) {
+        if (base.empty() || base[0] != '/') {
             char cwd[4096];
-            base = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
+            std::string here = getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
+            base = base.empty() ? here : here + "/" + base;
         }
         path = base + "/" + target;
         struct stat st {};

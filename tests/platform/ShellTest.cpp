@@ -78,6 +78,21 @@ TEST_F(ShellTest, NoParametersMeansNoArgumentAndARelativeProgramIsFoundInTheFold
     EXPECT_EQ(lines[2], "show=1");
 }
 
+TEST_F(ShellTest, ARelativeFolderAndProgramAreTakenFromTheCurrentFolder) {
+    std::filesystem::path bin = binFolder();
+    std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(bin.parent_path());
+    std::string relativeFolder = bin.filename().string();
+    INT_PTR started = code(
+        ShellExecuteA(nullptr, "open", "platform_test_argdump", "x", relativeFolder.c_str(), SW_SHOWNORMAL));
+    std::filesystem::current_path(here);
+    EXPECT_GT(started, 32);
+    std::vector<std::string> lines = result();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "argc=2");
+    EXPECT_EQ(lines[2], "cwd=" + bin.string()) << "the child starts in the folder";
+}
+
 TEST_F(ShellTest, DocumentsAndAddressesGoToXdgOpenAsOneArgument) {
     std::ofstream(folder + "/readme.txt") << "read me";
     struct Case {
