@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -116,6 +117,36 @@ int MakeFolders(const std::string& folder) {
         }
         if (slash == std::string::npos)
             return 0;
+    }
+}
+
+// How long a write waits for another process's lock; TUNARIA_REGISTRY_LOCK_TIMEOUT_MS overrides it.
+constexpr long DefaultLockTimeoutMs = 3000;
+
+long LockTimeoutMs() {
+    if (const char* text = std::getenv("TUNARIA_REGISTRY_LOCK_TIMEOUT_MS");
+        text != nullptr && *text != '\0') {
+        char* end = nullptr;
+        errno = 0;
+        long value = std::strtol(text, &end, 10);
+        if (errno == 0 && *end == '\0' && value >= 0)
+            return value;
+    }
+    return DefaultLockTimeoutMs;
+}
+
+// Takes the exclusive lock of the registry folder, trying until the bound has passed; false only when
+// another process held it all that time. A file system without locks is written without one.
+bool LockFolder(int folderFd) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockTimeoutMs());
+    for (;;) {
+        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+            return true;
+        if (errno == EWOULDBLOCK) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            ::usleep(10000);
+        }
     }
 }
 
@@ -240,8 +271,13 @@ public:
             LastErrorText = "The registry file " + path + " cannot be written: " + std::strerror(err) + ".";
             return ErrorOfErrno(err);
         }
-        // Only one writer at a time, so no process loses another's change.
-        while (::flock(folderFd, LOCK_EX) != 0 && errno == EINTR) {
+        // Only one writer at a time, so no process loses another's change. A holder that never lets go (a
+        // stopped process, a hung network home) fails the write instead of hanging the caller.
+        if (!LockFolder(folderFd)) {
+            ::close(folderFd);
+            LastErrorText =
+                "The registry file " + path + " cannot be written: it is locked by another process.";
+            return ERROR_WRITE_FAULT;
         }
         LSTATUS result = ModifyLocked(folderFd, path, change);
         ::close(folderFd);

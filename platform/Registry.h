@@ -4,7 +4,9 @@
 // in the form of a REGEDIT4 export. Key and value names keep their spelling and compare without regard to
 // (ASCII) case. Every call that changes something has rewritten the file atomically and flushed it to disk
 // before it returns, under a lock shared with the user's other processes; every call reads the file again,
-// so a change made by another process is seen at once.
+// so a change made by another process is seen at once. When another process holds that lock for longer than
+// a few seconds (TUNARIA_REGISTRY_LOCK_TIMEOUT_MS, default 3000), the change fails with ERROR_WRITE_FAULT and
+// the file is left as it is.
 //
 // A file that cannot be read or parsed is never overwritten: every call fails with ERROR_REGISTRY_CORRUPT
 // (bad text) or ERROR_REGISTRY_IO_FAILED (cannot be read), and RegLastErrorText() names the file and line.

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <sys/file.h>
 
 namespace {
 
@@ -126,6 +130,72 @@ TEST(RegistryProcessTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
     for (const auto& entry : std::filesystem::directory_iterator(config.ConfigFolder()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"user.reg"});
+    RegCloseKey(key);
+}
+
+// Another process holds the registry's lock and does not let go (stopped, or on a hung network home): a
+// change fails after a bounded wait, leaves the file as it is, and works again once the lock is free.
+TEST(RegistryProcessTest, AChangeGivesUpWhileAnotherProcessHoldsTheLock) {
+    TRegistryTestFolder config;
+    HKEY key = OpenTunaria();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(SetText(key, "Kept", "before"), ERROR_SUCCESS);
+    const std::string text = config.ReadFile();
+
+    const std::string folder = config.ConfigFolder();
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(locked[0]);
+        ::close(release[1]);
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(locked[1], "l", 1) != 1)
+            ::_exit(1);
+        char byte = 0;
+        (void)!::read(release[0], &byte, 1); // until the test lets go, or ends
+        ::_exit(0);
+    }
+    ::close(locked[1]);
+    ::close(release[0]);
+    struct Holder {
+        pid_t Pid;
+        int Release;
+        ~Holder() {
+            ::close(Release);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    };
+    std::unique_ptr<Holder> letGo(new Holder{holder, release[1]}); // also when an assertion ends the test
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1) << "the other process could not take the lock";
+    ::close(locked[0]);
+
+    ::setenv("TUNARIA_REGISTRY_LOCK_TIMEOUT_MS", "200", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SetText(key, "Kept", "after"), ERROR_WRITE_FAULT);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(200)) << "it gave up without waiting";
+    EXPECT_LT(waited, std::chrono::seconds(5)) << "it waited past its bound";
+    EXPECT_NE(std::string(RegLastErrorText()).find("locked by another process"), std::string::npos)
+        << RegLastErrorText();
+    EXPECT_EQ(RegDeleteValueA(key, "Kept"), ERROR_WRITE_FAULT);
+    HKEY sub = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(key, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+              ERROR_WRITE_FAULT);
+    EXPECT_EQ(config.ReadFile(), text) << "the file is left as it is";
+    char value[16] = {};
+    DWORD size = sizeof value;
+    EXPECT_EQ(RegQueryValueExA(key, "Kept", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+              ERROR_SUCCESS)
+        << "reading needs no lock";
+    EXPECT_EQ(std::string(value, size), "before");
+
+    letGo.reset();
+    EXPECT_EQ(SetText(key, "Kept", "after"), ERROR_SUCCESS);
+    ::unsetenv("TUNARIA_REGISTRY_LOCK_TIMEOUT_MS");
     RegCloseKey(key);
 }
 
