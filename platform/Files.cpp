@@ -39,7 +39,7 @@ bool moveAcross(const char* from, const char* to) {
         return fail(error);
     }
     char buffer[65536];
-    bool ok = true;
+    int error = 0; // of the first step that failed
     for (;;) {
         ssize_t n = read(in, buffer, sizeof buffer);
         if (n == 0) {
@@ -49,7 +49,7 @@ bool moveAcross(const char* from, const char* to) {
             if (errno == EINTR) {
                 continue;
             }
-            ok = false;
+            error = errno;
             break;
         }
         for (ssize_t done = 0; done < n;) {
@@ -58,22 +58,25 @@ bool moveAcross(const char* from, const char* to) {
                 continue;
             }
             if (w <= 0) {
-                ok = false;
+                error = w < 0 ? errno : ENOSPC;
                 break;
             }
             done += w;
         }
-        if (!ok) {
+        if (error != 0) {
             break;
         }
     }
-    int error = errno;
-    ok = ok && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
+    if (error == 0 && fsync(out) != 0) {
+        error = errno;
+    }
+    if (close(out) != 0 && error == 0) {
+        error = errno;
+    }
     close(in);
-    if (!ok) {
+    if (error != 0) {
         unlink(to); // the original stays whole
-        return fail(error != 0 ? error : EIO);
+        return fail(error);
     }
     if (unlink(from) != 0) {
         return fail(errno);
