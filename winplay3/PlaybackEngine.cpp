@@ -334,6 +334,8 @@ void PlaybackEngine::Run() {
             lk.unlock();
             dec.Drain();
             lk.lock();
+            if (state_ == PlayState::Paused && session == generation_)
+                continue; // paused while the last sound played out: the resume ends it
             finish();
             endSession(false);
             continue;
