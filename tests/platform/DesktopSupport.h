@@ -93,14 +93,13 @@ public:
 
     // Pumps this thread's queue until done() holds or a generous limit passes; true when it held.
     bool pumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
-        int waited = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (!done()) {
-            if (waited >= limitMs) {
+            if (std::chrono::steady_clock::now() >= deadline) {
                 return false;
             }
             pollfd p{platform::queueFd(), POLLIN, 0};
             poll(&p, 1, 50);
-            waited += 50;
             platform::processQueue();
         }
         return true;

@@ -140,16 +140,18 @@ TEST_F(MessagesTest, ADestroyedWindowIsNotFoundWhileItsProcessLives) {
 }
 
 TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {
-    platform::setSendTimeout(300);
     Peer other(report, peerClass, "");
     ASSERT_NE(other.hwnd(), nullptr);
 
-    // Its user-interface thread hangs in a window procedure; its endpoint still answers lookups.
+    // Its user-interface thread hangs in a window procedure; its endpoint still answers lookups. The short
+    // bound is kept to the sends that must run into it: it bounds lookups too.
+    platform::setSendTimeout(300);
     SetLastError(0);
     EXPECT_EQ(SendMessageA(other.hwnd(), peer::Hang, 0, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
     EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
+    platform::setSendTimeout(3000);
     EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), other.hwnd());
     EXPECT_TRUE(PostMessageA(other.hwnd(), 1100, 0, 0)) << "posting never waits for the owner's thread";
 
@@ -157,6 +159,7 @@ TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {
     other.kill(SIGSTOP);
     waitpid(other.pid(), nullptr, WUNTRACED); // stopped for sure
     EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
+    platform::setSendTimeout(300);
     EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
     other.kill();

@@ -235,8 +235,8 @@ TEST(PlaybackEngine, PauseHoldsPlaybackWithoutReportsAndResumeReportsPlaying) {
 
 TEST(PlaybackEngine, PlayRestartsFromTheBeginning) {
     TempDir dir;
-    const std::string file = dir.File("short.mp3");
-    const double seconds = WriteSilentMp3(file, 0.6);
+    const std::string file = dir.File("three.mp3");
+    const double seconds = WriteSilentMp3(file, 3.0); // far longer than the wait before the restart
     Recorder rec;
     PlaybackEngine engine(file, Silent(), rec.Listener());
 
