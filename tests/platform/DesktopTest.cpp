@@ -18,6 +18,16 @@
 using namespace testsupport;
 
 namespace {
+bool forkedChild = false;
+} // namespace
+
+// LeakSanitizer's check at exit waits for allocator locks that other threads held at the fork, so a forked
+// child of this threaded process would hang in it under the sanitizers; the child is not checked.
+extern "C" int __lsan_is_turned_off() {
+    return forkedChild ? 1 : 0;
+}
+
+namespace {
 
 constexpr uid_t Nobody = 65534;
 
@@ -239,6 +249,7 @@ TEST(Endpoint, AForkedChildThatExitsLeavesTheParentsEndpointAlone) {
     std::fflush(nullptr); // nothing buffered is written twice
     pid_t child = fork();
     if (child == 0) {
+        forkedChild = true;
         std::exit(0);
     }
     ASSERT_GT(child, 0);
