@@ -315,6 +315,20 @@ bool ValidValueName(LPCSTR name) {
     return name == nullptr || std::strlen(name) <= REG_MAX_VALUE_NAME;
 }
 
+// The open key behind hKey (base), the path of its sub-key, and the loaded tree, in which base
+// must still exist.
+LSTATUS ResolveSubKey(TSession& session, HKEY hKey, LPCSTR subKey, TOpenKey& base, TKeyPath& path,
+                      const TRegKey*& root) {
+    if (LSTATUS result = session.Resolve(hKey, base); result != ERROR_SUCCESS)
+        return result;
+    path = base.Path;
+    if (LSTATUS result = SplitSubKey(subKey, path); result != ERROR_SUCCESS)
+        return result;
+    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
+        return result;
+    return FindKey(*root, base.Path) == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
 } // namespace
 
 LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*lpClass*/,
@@ -324,17 +338,10 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
         return ERROR_INVALID_PARAMETER;
     TSession session;
     TOpenKey base;
-    if (LSTATUS result = session.Resolve(hKey, base); result != ERROR_SUCCESS)
-        return result;
-    TKeyPath path = base.Path;
-    if (LSTATUS result = SplitSubKey(lpSubKey, path); result != ERROR_SUCCESS)
-        return result;
-
+    TKeyPath path;
     const TRegKey* root = nullptr;
-    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
+    if (LSTATUS result = ResolveSubKey(session, hKey, lpSubKey, base, path, root); result != ERROR_SUCCESS)
         return result;
-    if (FindKey(*root, base.Path) == nullptr)
-        return ERROR_KEY_DELETED;
     DWORD disposition = REG_OPENED_EXISTING_KEY;
     if (FindKey(*root, path) == nullptr) {
         if ((base.Rights & KEY_CREATE_SUB_KEY) == 0)
@@ -363,16 +370,10 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sa
         return ERROR_INVALID_PARAMETER;
     TSession session;
     TOpenKey base;
-    if (LSTATUS result = session.Resolve(hKey, base); result != ERROR_SUCCESS)
-        return result;
-    TKeyPath path = base.Path;
-    if (LSTATUS result = SplitSubKey(lpSubKey, path); result != ERROR_SUCCESS)
-        return result;
+    TKeyPath path;
     const TRegKey* root = nullptr;
-    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
+    if (LSTATUS result = ResolveSubKey(session, hKey, lpSubKey, base, path, root); result != ERROR_SUCCESS)
         return result;
-    if (FindKey(*root, base.Path) == nullptr)
-        return ERROR_KEY_DELETED;
     if (FindKey(*root, path) == nullptr)
         return ERROR_FILE_NOT_FOUND;
     *phkResult = session.NewHandle(std::move(path), RightsOf(samDesired));
