@@ -315,6 +315,20 @@ bool ValidValueName(LPCSTR name) {
     return name == nullptr || std::strlen(name) <= REG_MAX_VALUE_NAME;
 }
 
+// The key behind hKey in the loaded tree, when hKey may query it.
+LSTATUS LoadKeyToQuery(TSession& session, HKEY hKey, const TRegKey*& key) {
+    TOpenKey open;
+    if (LSTATUS result = session.Resolve(hKey, open); result != ERROR_SUCCESS)
+        return result;
+    if ((open.Rights & KEY_QUERY_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    const TRegKey* root = nullptr;
+    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
+        return result;
+    key = FindKey(*root, open.Path);
+    return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
 // The open key behind hKey (base), the path of its sub-key, and the loaded tree, in which base
 // must still exist.
 LSTATUS ResolveSubKey(TSession& session, HKEY hKey, LPCSTR subKey, TOpenKey& base, TKeyPath& path,
@@ -385,17 +399,9 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDW
     if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr))
         return ERROR_INVALID_PARAMETER;
     TSession session;
-    TOpenKey open;
-    if (LSTATUS result = session.Resolve(hKey, open); result != ERROR_SUCCESS)
+    const TRegKey* key = nullptr;
+    if (LSTATUS result = LoadKeyToQuery(session, hKey, key); result != ERROR_SUCCESS)
         return result;
-    if ((open.Rights & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const TRegKey* root = nullptr;
-    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
-        return result;
-    const TRegKey* key = FindKey(*root, open.Path);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
     const TRegValue* value = key->FindValue(lpValueName == nullptr ? "" : lpValueName);
     if (value == nullptr)
         return ERROR_FILE_NOT_FOUND;
@@ -440,17 +446,9 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD l
     if (lpReserved != nullptr || (lpClass != nullptr && lpcchClass == nullptr))
         return ERROR_INVALID_PARAMETER;
     TSession session;
-    TOpenKey open;
-    if (LSTATUS result = session.Resolve(hKey, open); result != ERROR_SUCCESS)
+    const TRegKey* key = nullptr;
+    if (LSTATUS result = LoadKeyToQuery(session, hKey, key); result != ERROR_SUCCESS)
         return result;
-    if ((open.Rights & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const TRegKey* root = nullptr;
-    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
-        return result;
-    const TRegKey* key = FindKey(*root, open.Path);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
 
     size_t maxSubKey = 0;
     for (const TRegKey& sub : key->SubKeys())

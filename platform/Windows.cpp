@@ -451,6 +451,19 @@ bool askOwner(uint64_t handle, Request request, Reply& reply, std::string* text 
     return callProcess(handleOwner(handle), request, text1, {}, reply, text, queryTimeout());
 }
 
+// Asks the owner to carry out a request; FALSE (with the owner's error) when it could not.
+BOOL askOwnerDone(uint64_t handle, const Request& request) {
+    Reply reply;
+    if (!askOwner(handle, request, reply)) {
+        return FALSE;
+    }
+    if (reply.error != 0) {
+        setLastError(reply.error);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 struct WindowInfo {
     bool exists = false;
     DWORD tid = 0;
@@ -672,15 +685,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     request.message = message;
     request.wParam = wParam;
     request.lParam = lParam;
-    Reply reply;
-    if (!askOwner(handle, request, reply)) {
-        return FALSE;
-    }
-    if (reply.error != 0) {
-        setLastError(reply.error);
-        return FALSE;
-    }
-    return TRUE;
+    return askOwnerDone(handle, request);
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -805,15 +810,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     request.args[3] = cx;
     request.args[4] = cy;
     request.args[5] = flags;
-    Reply reply;
-    if (!askOwner(handle, request, reply)) {
-        return FALSE;
-    }
-    if (reply.error != 0) {
-        setLastError(reply.error);
-        return FALSE;
-    }
-    return TRUE;
+    return askOwnerDone(handle, request);
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
