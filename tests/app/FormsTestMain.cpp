@@ -3,6 +3,7 @@
 #include "FormsFixture.h"
 
 #include "platform/QtGlue.h"
+#include "tests/ScratchFolder.h"
 
 #include <sys/stat.h>
 
@@ -21,6 +22,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::attach();
     const int result = RUN_ALL_TESTS();
-    std::filesystem::remove_all(root);
+    testsupport::RemoveScratchFolder(root);
     return result;
 }

@@ -1,6 +1,8 @@
 // Builds small MP3-like files for the tests: leading bytes, a frame header, filler and an ID3v1 tag.
 #pragma once
 
+#include "tests/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,7 +71,7 @@ public:
         char pattern[] = "/tmp/tunaria-test-XXXXXX";
         Path = mkdtemp(pattern);
     }
-    ~TempDir() { std::filesystem::remove_all(Path); }
+    ~TempDir() { testsupport::RemoveScratchFolder(Path); }
     std::string File(const std::string& name) const { return (Path / name).string(); }
     std::string Write(const std::string& name, const Bytes& data) const {
         const std::string p = File(name);

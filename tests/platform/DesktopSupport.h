@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
+#include "tests/ScratchFolder.h"
 #include "tests/platform/PeerProtocol.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ inline const std::string& scratchFolder() {
         static const pid_t owner = getpid();
         std::atexit([] {
             if (getpid() == owner) { // not in a forked child that exits
-                std::filesystem::remove_all(scratchFolder());
+                RemoveScratchFolder(scratchFolder());
             }
         });
         return made;
