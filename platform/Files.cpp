@@ -95,6 +95,15 @@ void fill(const tm& t, long nanoseconds, SYSTEMTIME* time) {
     time->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
 }
 
+// The current time, broken down by gmtime_r or localtime_r.
+void fillNow(tm* (*breakDown)(const time_t*, tm*), LPSYSTEMTIME time) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm t{};
+    breakDown(&now.tv_sec, &t);
+    fill(t, now.tv_nsec, time);
+}
+
 } // namespace
 
 DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD /*languageId*/, LPSTR buffer,
@@ -175,19 +184,11 @@ void Sleep(DWORD milliseconds) {
 }
 
 void GetSystemTime(LPSYSTEMTIME time) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm t{};
-    gmtime_r(&now.tv_sec, &t);
-    fill(t, now.tv_nsec, time);
+    fillNow(gmtime_r, time);
 }
 
 void GetLocalTime(LPSYSTEMTIME time) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm t{};
-    localtime_r(&now.tv_sec, &t);
-    fill(t, now.tv_nsec, time);
+    fillNow(localtime_r, time);
 }
 
 int GetTimeFormatA(LCID /*locale*/, DWORD /*flags*/, const SYSTEMTIME* time, LPCSTR picture, LPSTR buffer,

@@ -315,18 +315,22 @@ bool ValidValueName(LPCSTR name) {
     return name == nullptr || std::strlen(name) <= REG_MAX_VALUE_NAME;
 }
 
-// The key behind hKey in the loaded tree, when hKey may query it.
-LSTATUS LoadKeyToQuery(TSession& session, HKEY hKey, const TRegKey*& key) {
-    TOpenKey open;
+// The open key behind hKey and its node in the loaded tree, when hKey carries the needed right.
+LSTATUS LoadOpenKey(TSession& session, HKEY hKey, REGSAM needed, TOpenKey& open, const TRegKey*& key) {
     if (LSTATUS result = session.Resolve(hKey, open); result != ERROR_SUCCESS)
         return result;
-    if ((open.Rights & KEY_QUERY_VALUE) == 0)
+    if ((open.Rights & needed) == 0)
         return ERROR_ACCESS_DENIED;
     const TRegKey* root = nullptr;
     if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
         return result;
     key = FindKey(*root, open.Path);
     return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
+LSTATUS LoadKeyToQuery(TSession& session, HKEY hKey, const TRegKey*& key) {
+    TOpenKey open;
+    return LoadOpenKey(session, hKey, KEY_QUERY_VALUE, open, key);
 }
 
 // The open key behind hKey (base), the path of its sub-key, and the loaded tree, in which base
@@ -485,16 +489,9 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD l
 LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
     TSession session;
     TOpenKey open;
-    if (LSTATUS result = session.Resolve(hKey, open); result != ERROR_SUCCESS)
+    const TRegKey* key = nullptr;
+    if (LSTATUS result = LoadOpenKey(session, hKey, KEY_SET_VALUE, open, key); result != ERROR_SUCCESS)
         return result;
-    if ((open.Rights & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const TRegKey* root = nullptr;
-    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
-        return result;
-    const TRegKey* key = FindKey(*root, open.Path);
-    if (key == nullptr)
-        return ERROR_KEY_DELETED;
     std::string name = lpValueName == nullptr ? "" : lpValueName;
     if (key->FindValue(name) == nullptr)
         return ERROR_FILE_NOT_FOUND;
