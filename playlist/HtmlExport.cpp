@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -28,14 +27,6 @@ std::string_view Slice(std::string_view text, size_t from, size_t count = std::s
 }
 
 } // namespace
-
-LocalDateTime SystemClock::LocalNow() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-                         local.tm_hour,        local.tm_min,     local.tm_sec};
-}
 
 std::string FormatTimeOfDay(int hour, int minute, int second) {
     const int twelve = hour % 12 == 0 ? 12 : hour % 12;

@@ -1,34 +1,12 @@
 // The HTML table page of a playlist, and the local date and time it carries.
 #pragma once
 
+#include "clock/Clock.h"
 #include "playlist/PlaylistRows.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A local date and time as the page prints it.
-struct LocalDateTime {
-    int Year = 1970;
-    int Month = 1;     // 1 .. 12
-    int Day = 1;       // 1 .. 31
-    int DayOfWeek = 4; // 0 Sunday .. 6 Saturday
-    int Hour = 0;      // 0 .. 23
-    int Minute = 0;
-    int Second = 0;
-};
-
-// Where the local time comes from; tests give a fixed one.
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual LocalDateTime LocalNow() const = 0;
-};
-
-class SystemClock final : public Clock {
-public:
-    LocalDateTime LocalNow() const override;
-};
 
 // The footer's link; a setting that the window may replace.
 inline constexpr const char* DefaultHomePage = "https://tunaria.example.org/";

@@ -103,12 +103,4 @@ TEST(HtmlPage, RowCellsAreSlicedThenEscaped) {
     EXPECT_EQ(cells, expected);
 }
 
-TEST(HtmlPage, SystemClockGivesAPlausibleLocalTime) {
-    const LocalDateTime now = SystemClock().LocalNow();
-    EXPECT_GE(now.Year, 2020);
-    EXPECT_TRUE(now.Month >= 1 && now.Month <= 12);
-    EXPECT_TRUE(now.DayOfWeek >= 0 && now.DayOfWeek <= 6);
-    EXPECT_TRUE(now.Hour >= 0 && now.Hour <= 23);
-}
-
 } // namespace

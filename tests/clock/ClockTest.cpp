@@ -1,0 +1,27 @@
+// The system clock: a plausible local time, and a monotonic count that never runs backwards.
+#include "clock/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SystemClock, GivesAPlausibleLocalTime) {
+    const LocalDateTime now = SystemClock().LocalNow();
+    EXPECT_GE(now.Year, 2020);
+    EXPECT_TRUE(now.Month >= 1 && now.Month <= 12);
+    EXPECT_TRUE(now.Day >= 1 && now.Day <= 31);
+    EXPECT_TRUE(now.DayOfWeek >= 0 && now.DayOfWeek <= 6);
+    EXPECT_TRUE(now.Hour >= 0 && now.Hour <= 23);
+}
+
+TEST(SystemClock, MonotonicMillisecondsNeverRunBackwards) {
+    const SystemClock clock;
+    int64_t last = clock.MonotonicMs();
+    for (int i = 0; i < 10000; ++i) {
+        const int64_t now = clock.MonotonicMs();
+        ASSERT_GE(now, last);
+        last = now;
+    }
+}
+
+} // namespace
