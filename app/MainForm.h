@@ -7,6 +7,7 @@
 #include "app/UserDialogs.h"
 #include "mp3info/TrackInfo.h"
 #include "platform/Win32.h"
+#include "player/PlayerContract.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QMainWindow>
@@ -30,10 +31,9 @@ class TFileListBox;
 class TPlaylistItemModel;
 class TStatusBar;
 
-// The private messages of the main window.
-constexpr UINT WM_TRAYICON = WM_USER + 400;     // 1424, the tray icon's callback
-constexpr UINT WM_PLAYSTARTED = WM_USER + 401;  // 1425, from tunhook: the player started
-constexpr UINT WM_PLAYFINISHED = WM_USER + 402; // 1426, from tunhook: the player finished
+// The tray icon's callback; the main window's other two private messages, WM_PLAYSTARTED and
+// WM_PLAYFINISHED, come from tunhook (player/PlayerContract.h).
+constexpr UINT WM_TRAYICON = WM_USER + 400; // 1424
 
 // The layer's message record as the handlers receive it.
 struct TMessage {

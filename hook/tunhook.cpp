@@ -2,13 +2,9 @@
 // playback to the main window as WM_PLAYSTARTED and WM_PLAYFINISHED.
 #include "platform/Hooks.h"
 #include "platform/Messages.h"
+#include "player/PlayerContract.h"
 
 namespace {
-
-constexpr UINT PlayerMsgPlaying = WM_USER + 1; // 1025: the player is playing
-constexpr UINT PlayerMsgEnded = WM_USER + 3;   // 1027: the file ended, or Stop ended it
-constexpr UINT WmPlayStarted = WM_USER + 401;  // 1425
-constexpr UINT WmPlayFinished = WM_USER + 402; // 1426
 
 // Per process: zero in every process that loads the library.
 HHOOK SavedHook = nullptr;
@@ -16,7 +12,7 @@ bool StartSeen = false;
 
 // The receiver is looked up for every report: the main window may have come or gone since.
 void report(UINT message) {
-    PostMessageA(FindWindowA("TMainForm", nullptr), message, 0, 0);
+    PostMessageA(FindWindowA(MainFormClass, nullptr), message, 0, 0);
 }
 
 } // namespace
@@ -31,11 +27,11 @@ LRESULT CALLBACK GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
     if (msg == nullptr) {
         return CallNextHookEx(SavedHook, code, wParam, lParam);
     }
-    if (msg->message == PlayerMsgPlaying && !StartSeen) {
-        report(WmPlayStarted);
+    if (msg->message == WINPLAY_MSG_PLAYING && !StartSeen) {
+        report(WM_PLAYSTARTED);
         StartSeen = true;
-    } else if (msg->message == PlayerMsgEnded && StartSeen) {
-        report(WmPlayFinished);
+    } else if (msg->message == WINPLAY_MSG_ENDED && StartSeen) {
+        report(WM_PLAYFINISHED);
         StartSeen = false;
     }
     return CallNextHookEx(SavedHook, code, wParam, lParam);
