@@ -58,6 +58,8 @@ enum class PlayerControls {
     Unchanged,       // a playlist is playing: it goes on, controls as they are
     NoTrackSkipping, // a single file is playing: Previous Track and Next Track disabled
     Idle,            // nothing plays: Play enabled; Pause, Stop, Previous and Next Track disabled
+    SingleFile,      // a file plays: Play, Pause and Stop enabled; Previous and Next Track disabled
+    Playlist,        // the playlist plays: every player command enabled
 };
 
 struct PlaylistResult {

@@ -1,0 +1,442 @@
+#include "player/PlaybackSequencer.h"
+
+#include "mp3info/TextHelpers.h"
+#include "player/PlayerContract.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr const char* PlayingPrefix = "Playing... ";
+constexpr size_t PlayingPrefixLength = 11;
+constexpr const char* Stopped = "Stopped";
+constexpr const char* FinishedPlaying = "Finished playing.";
+
+std::string Format(const char* format, auto... values) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+std::string BitrateText(const TTrackInfo& info) {
+    return Format("%d kBps", int(info.Bitrate));
+}
+
+std::string TrackTimeText(const TTrackInfo& info) {
+    return std::string("Track Time: ") + info.TimeText;
+}
+
+} // namespace
+
+bool PlaybackDisplay::Empty() const {
+    return !NowPlaying && !TrayTip && !Song && !Artist && !Bitrate && !Time && !Progress && !PlaylistTime &&
+           !TrackTime && !PlayStatus && Tracks == TrackBoxChange::Unchanged && !SelectTrack &&
+           !ClockRunning && Controls == PlayerControls::Unchanged && Window == PlayWindow::Unchanged &&
+           !PlayerMissing;
+}
+
+std::string CutText(std::string text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t cut = limit;
+    // Step back over at most three continuation bytes, so a UTF-8 character is never split. Latin-1
+    // text may hold such bytes too; it loses at most three characters more.
+    for (int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++i)
+        --cut;
+    if (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        cut = limit; // not UTF-8 after all: a plain byte cut
+    text.resize(cut);
+    return text;
+}
+
+std::string TrayTipText(const std::string& text) {
+    return CutText("Tunaria - " + text, TrayTipLimit);
+}
+
+std::string MinutesSeconds(int64_t seconds) {
+    return Format("%lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+}
+
+PlaybackSequencer::PlaybackSequencer(PlayerPort& player, const PlaylistModel& playlist, const Clock& clock,
+                                     PlaybackWindow& window, TrackReader reader)
+    : player_(player), playlist_(playlist), clock_(clock), window_(window), reader_(std::move(reader)) {
+    if (!reader_)
+        reader_ = [](TTrackInfo& info, const std::string& path) { return ReadTrackInfo(info, path.c_str()); };
+}
+
+// Every public operation runs through here: the changes of nested steps are gathered and shown once.
+template <typename Operation> void PlaybackSequencer::Run(Operation operation) {
+    ++depth_;
+    try {
+        operation();
+    } catch (...) {
+        --depth_;
+        throw;
+    }
+    if (--depth_ == 0)
+        Flush();
+}
+
+void PlaybackSequencer::Flush() {
+    if (pending_.Empty())
+        return;
+    const PlaybackDisplay changes = std::move(pending_);
+    pending_ = PlaybackDisplay{};
+    window_.Show(changes);
+}
+
+// ---- Tracks and texts ----
+
+// A fresh record each time, so an unreadable file never shows the previous track's texts.
+void PlaybackSequencer::ReadTrack(const std::string& path) {
+    trackInfo_ = TTrackInfo{};
+    tagResult_ = reader_(trackInfo_, path);
+    if (tagResult_ == tiCannotOpen)
+        std::strcpy(trackInfo_.TimeText, "0:00");
+}
+
+std::string PlaybackSequencer::ShownName(const std::string& path) const {
+    return tagResult_ == tiTagFound ? std::string(trackInfo_.SongName)
+                                    : std::string(FileNameOfPath(path.c_str()));
+}
+
+void PlaybackSequencer::ShowTrackOnConsole(const std::string& song) {
+    pending_.Song = song;
+    pending_.Artist = tagResult_ == tiTagFound ? std::string(trackInfo_.Artist) : std::string();
+    pending_.Bitrate = BitrateText(trackInfo_);
+    pending_.TrackTime = TrackTimeText(trackInfo_);
+}
+
+void PlaybackSequencer::StartClock() {
+    playStartMs_ = clock_.MonotonicMs();
+    pending_.ClockRunning = true;
+}
+
+void PlaybackSequencer::ResetClock() {
+    playedMs_ = 0;
+    playStartMs_.reset();
+}
+
+// Hands the file to a new player instance and shows it as playing. The caller has read the track.
+bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
+    paused_ = false;
+    currentFile_ = path;
+    ResetClock();
+    trackSeconds_ = trackInfo_.Seconds;
+    if (!player_.StartFile(path)) {
+        pending_.PlayerMissing = true;
+        ShowStopped(false);
+        return false;
+    }
+    state_.Playing = true;
+    state_.PlayingPlaylist = false;
+
+    const std::string name = ShownName(path);
+    const std::string status =
+        CutText(trackIndex < 0 ? PlayingPrefix + name
+                               : Format("Playing... %s (Track %d)", name.c_str(), trackIndex + 1),
+                StatusTextLimit);
+    pending_.NowPlaying = status;
+    pending_.TrayTip = TrayTipText(status);
+    ShowTrackOnConsole(name);
+    pending_.PlayStatus = "Playing...";
+    return true;
+}
+
+void PlaybackSequencer::PlayAsSingleFile(const std::string& path) {
+    ReadTrack(path);
+    if (!StartTrack(path, -1))
+        return;
+    state_.Playing = true;
+    state_.PlayingPlaylist = false;
+    state_.CurrentTrack = -1;
+    pending_.Controls = PlayerControls::SingleFile;
+    pending_.PlaylistTime = "Playlist Time: 00:00";
+    pending_.Tracks = TrackBoxChange::Clear;
+    pending_.SelectTrack.reset();
+    pending_.Window = PlayWindow::ConsoleOrMain;
+}
+
+void PlaybackSequencer::PlayFromFirstTrack() {
+    if (playlist_.RowCount() == 0)
+        return;
+    pending_.Time = "0:00";
+    state_.CurrentTrack = 0;
+    ReadTrack(playlist_.Path(0));
+    if (!StartTrack(playlist_.Path(0), 0))
+        return;
+    state_.Playing = true;
+    state_.PlayingPlaylist = true;
+    pending_.Controls = PlayerControls::Playlist;
+    pending_.Tracks = TrackBoxChange::Refill;
+    pending_.SelectTrack.reset();
+    const std::string playlistTime = window_.PlaylistTimeText();
+    pending_.PlaylistTime = playlistTime;
+    pending_.TrayTip = TrayTipText(playlistTime);
+}
+
+void PlaybackSequencer::Skip(int delta) {
+    const int target = state_.CurrentTrack + delta;
+    if (!state_.Playing || target < 0 || target >= playlist_.RowCount())
+        return;
+    pending_.Time = "0:00";
+    pending_.ClockRunning = false;
+    state_.CurrentTrack = target;
+    pending_.SelectTrack = target;
+    ReadTrack(playlist_.Path(target));
+    state_.Playing = true;
+    state_.PlayingPlaylist = true;
+    if (!StartTrack(playlist_.Path(target), target))
+        return;
+    state_.PlayingPlaylist = true;
+}
+
+// The repeat of a single file: the player still holds it.
+void PlaybackSequencer::ReplayCurrentFile() {
+    ReadTrack(currentFile_);
+    paused_ = false;
+    player_.SendCommand(WINPLAY_CMD_PLAY);
+    state_.Playing = true;
+    state_.PlayingPlaylist = false;
+    pending_.NowPlaying = CutText(PlayingPrefix + ShownName(currentFile_), StatusTextLimit);
+    ShowTrackOnConsole(tagResult_ == tiTagFound ? std::string(trackInfo_.SongName) : currentFile_);
+    pending_.PlaylistTime = "Playlist Time: 00:00";
+    pending_.PlayStatus = "Playing...";
+}
+
+void PlaybackSequencer::ShowStopped(bool playlistEnded) {
+    pending_.ClockRunning = false;
+    state_.Playing = false;
+    paused_ = false;
+    pending_.PlayStatus = Stopped;
+    if (!playlistEnded) {
+        state_.PlayingPlaylist = false;
+        pending_.Time = "0:00";
+        pending_.NowPlaying = Stopped;
+        pending_.TrayTip = TrayTipText("Finished Playing.");
+        return;
+    }
+    pending_.NowPlaying = FinishedPlaying;
+    pending_.TrayTip = TrayTipText(FinishedPlaying);
+    if (playlist_.RowCount() == 0) {
+        pending_.Time = "0:00";
+        pending_.Tracks = TrackBoxChange::Clear;
+        pending_.SelectTrack.reset();
+        pending_.Song = pending_.Artist = pending_.Bitrate = std::string();
+        pending_.PlaylistTime = "Playlist Time: 00:00";
+        pending_.TrackTime = "Track Time: 0:00";
+        return;
+    }
+    const std::string& first = playlist_.Path(0);
+    ReadTrack(first);
+    if (tagResult_ != tiCannotOpen) {
+        pending_.Song = ShownName(first);
+        pending_.Artist = tagResult_ == tiTagFound ? std::string(trackInfo_.Artist) : std::string();
+        pending_.Bitrate = BitrateText(trackInfo_);
+    }
+    pending_.Time = "0:00";
+    pending_.SelectTrack = 0;
+}
+
+// The end of the current track, reported by the player or noticed because it is gone. A player that
+// is gone never repeats: one that dies on every file walks the playlist once and stops.
+void PlaybackSequencer::Finish(bool playerGone) {
+    pending_.Progress = 0;
+    pending_.ClockRunning = false;
+    pending_.Time = "0:00";
+    ResetClock();
+    const bool repeat = repeatPlay_ && !playerGone;
+    if (!state_.Playing) {
+        ShowStopped(false);
+    } else if (!state_.PlayingPlaylist) {
+        if (repeat)
+            ReplayCurrentFile();
+        else
+            ShowStopped(false);
+    } else if (playlist_.RowCount() > state_.CurrentTrack + 1) {
+        Skip(+1);
+    } else if (repeat && playlist_.RowCount() > 0) {
+        PlayFromFirstTrack();
+    } else {
+        ShowStopped(true);
+    }
+}
+
+// ---- Commands ----
+
+void PlaybackSequencer::PlayPlaylist() {
+    Run([this] {
+        PlayFromFirstTrack();
+        if (state_.Playing)
+            pending_.Window = PlayWindow::ConsoleOrMain;
+    });
+}
+
+void PlaybackSequencer::PlayOneSong(int selectedRow) {
+    Run([this, selectedRow] {
+        if (selectedRow >= 0 && selectedRow < playlist_.RowCount())
+            PlayAsSingleFile(playlist_.Path(selectedRow));
+    });
+}
+
+void PlaybackSequencer::PlayFile(const std::string& path) {
+    Run([this, &path] {
+        if (!path.empty())
+            PlayAsSingleFile(path);
+    });
+}
+
+void PlaybackSequencer::Resume() {
+    const int64_t now = clock_.MonotonicMs();
+    player_.SendCommand(WINPLAY_CMD_PAUSE);
+    if (playStartMs_) {
+        playedMs_ += std::max<int64_t>(0, pauseMomentMs_ - *playStartMs_);
+        playStartMs_ = now;
+    }
+    paused_ = false;
+    const std::string text = CutText(PlayingPrefix + pausedText_, StatusTextLimit);
+    pending_.NowPlaying = text;
+    pending_.PlayStatus = "Playing...";
+    pending_.TrayTip = TrayTipText(text);
+}
+
+void PlaybackSequencer::Pause() {
+    player_.SendCommand(WINPLAY_CMD_PAUSE);
+    pauseMomentMs_ = clock_.MonotonicMs();
+    const std::string status = window_.NowPlayingText();
+    pausedText_ = status.size() > PlayingPrefixLength ? status.substr(PlayingPrefixLength) : std::string();
+    const std::string text = CutText("Paused... " + pausedText_, StatusTextLimit);
+    pending_.PlayStatus = "Paused...";
+    pending_.NowPlaying = text;
+    pending_.TrayTip = TrayTipText(text);
+    paused_ = true;
+}
+
+void PlaybackSequencer::PauseClick() {
+    Run([this] {
+        if (!state_.Playing)
+            return;
+        if (paused_)
+            Resume();
+        else
+            Pause();
+    });
+}
+
+void PlaybackSequencer::StopClick() {
+    Run([this] {
+        state_.Playing = false;
+        paused_ = false;
+        player_.SendCommand(WINPLAY_CMD_STOP);
+    });
+}
+
+void PlaybackSequencer::RWClick() {
+    Run([this] { Skip(-1); });
+}
+
+void PlaybackSequencer::FFClick() {
+    Run([this] { Skip(+1); });
+}
+
+bool PlaybackSequencer::btnRepeatClick() {
+    repeatPlay_ = !repeatPlay_;
+    return repeatPlay_;
+}
+
+// The file played last, again: in the player that holds it, or in a new one when that one is gone.
+void PlaybackSequencer::ReplayInPlayer() {
+    if (player_.InstanceAlive()) {
+        player_.SendCommand(WINPLAY_CMD_STOP);
+        ReadTrack(currentFile_);
+        player_.SendCommand(WINPLAY_CMD_PLAY);
+        paused_ = false;
+        ResetClock();
+    } else {
+        ReadTrack(currentFile_);
+        if (!StartTrack(currentFile_, -1))
+            return;
+    }
+    StartClock();
+    state_.Playing = true;
+    state_.PlayingPlaylist = false;
+    const std::string status = CutText(PlayingPrefix + ShownName(currentFile_), StatusTextLimit);
+    pending_.NowPlaying = status;
+    pending_.TrayTip = TrayTipText(status);
+    ShowTrackOnConsole(tagResult_ == tiTagFound ? std::string(trackInfo_.SongName) : currentFile_);
+    pending_.PlaylistTime = "Playlist Time: 00:00";
+    pending_.PlayStatus = "Playing...";
+    pending_.Window = PlayWindow::ConsoleIfVisible;
+}
+
+void PlaybackSequencer::ConsolePlay() {
+    Run([this] {
+        if (paused_) {
+            PauseClick();
+            return;
+        }
+        if (state_.Playing)
+            return;
+        if (!state_.PlayingPlaylist && !currentFile_.empty()) {
+            ReplayInPlayer();
+            return;
+        }
+        // The playlist ended, or nothing was played yet: the playlist from its first track.
+        if (state_.PlayingPlaylist)
+            player_.SendCommand(WINPLAY_CMD_STOP);
+        PlayFromFirstTrack();
+    });
+}
+
+void PlaybackSequencer::ChangeTrack(int row) {
+    Run([this, row] {
+        if (row < 0 || row >= playlist_.RowCount())
+            return;
+        state_.CurrentTrack = row;
+        pending_.ClockRunning = false;
+        ReadTrack(playlist_.Path(row));
+        if (!StartTrack(playlist_.Path(row), row))
+            return;
+        state_.Playing = true;
+        state_.PlayingPlaylist = true;
+    });
+}
+
+// ---- The player's reports and the clock ----
+
+void PlaybackSequencer::PlayStarted(uint32_t sender) {
+    if (sender == 0 || sender != player_.InstanceProcess())
+        return;
+    Run([this] { StartClock(); });
+}
+
+void PlaybackSequencer::PlayFinished(uint32_t sender) {
+    if (sender == 0 || sender != player_.InstanceProcess())
+        return;
+    Run([this] { Finish(false); });
+}
+
+void PlaybackSequencer::CheckPlayer() {
+    if (!state_.Playing || player_.InstanceAlive())
+        return;
+    Run([this] { Finish(true); });
+}
+
+void PlaybackSequencer::Timer2Timer(int barWidth) {
+    if (paused_ || !playStartMs_)
+        return;
+    Run([this, barWidth] {
+        const int64_t elapsedMs = playedMs_ + std::max<int64_t>(0, clock_.MonotonicMs() - *playStartMs_);
+        const int64_t elapsed = elapsedMs / 1000;
+        int width = 0;
+        if (trackSeconds_ > 0 && barWidth > 0) {
+            const double share = double(elapsed) / double(trackSeconds_) * double(barWidth);
+            width = share >= double(barWidth) ? barWidth : int(share);
+        }
+        pending_.Progress = width;
+        pending_.Time = MinutesSeconds(elapsed);
+    });
+}

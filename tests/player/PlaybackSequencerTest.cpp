@@ -1,0 +1,656 @@
+// The sequencer with a fake player, a fake clock and a window that keeps what it was shown.
+#include "player/PlaybackSequencer.h"
+
+#include "player/PlayerContract.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every instance is a process of its own; the test decides whether it lives and what it reports.
+class FakePlayer : public PlayerPort {
+public:
+    bool StartFile(const std::string& path) override {
+        Log.push_back("start " + path);
+        if (!StartSucceeds) {
+            Instance = 0;
+            return false;
+        }
+        Instance = NextProcess++;
+        Alive = true;
+        return true;
+    }
+    void SendCommand(int command) override {
+        Log.push_back(command == WINPLAY_CMD_PLAY    ? "play"
+                      : command == WINPLAY_CMD_STOP  ? "stop"
+                      : command == WINPLAY_CMD_PAUSE ? "pause"
+                                                     : "?");
+    }
+    bool InstanceAlive() override { return Instance != 0 && Alive; }
+    uint32_t InstanceProcess() const override { return Instance; }
+
+    std::vector<std::string> Starts() const {
+        std::vector<std::string> starts;
+        for (const std::string& entry : Log)
+            if (entry.rfind("start ", 0) == 0)
+                starts.push_back(entry.substr(6));
+        return starts;
+    }
+
+    std::vector<std::string> Log;
+    bool StartSucceeds = true;
+    bool Alive = true;
+    uint32_t Instance = 0;
+    uint32_t NextProcess = 100;
+};
+
+class FakeClock : public Clock {
+public:
+    LocalDateTime LocalNow() const override { return Local; }
+    int64_t MonotonicMs() const override { return Ms; }
+    void Advance(int64_t ms) { Ms += ms; }
+    LocalDateTime Local;
+    int64_t Ms = 1'000'000;
+};
+
+// What the windows show, changed as the sequencer asks.
+struct Screen {
+    std::string NowPlaying = "Stopped", PlaylistPanel = " Playlist Time: 12:00", TrayTip;
+    std::string Song, Artist, Bitrate, Time = "0:00";
+    int Progress = 0;
+    std::string PlaylistTime, TrackTime, PlayStatus = "Stopped";
+    bool TracksFilled = false;
+    int SelectedTrack = -1;
+    bool ClockRunning = false;
+    PlayerControls Controls = PlayerControls::Idle;
+    PlayWindow Window = PlayWindow::Unchanged;
+    int PlayerMissing = 0;
+    int Shows = 0;
+};
+
+class FakeWindow : public PlaybackWindow {
+public:
+    void Show(const PlaybackDisplay& d) override {
+        ++S.Shows;
+        auto set = [](auto& field, const auto& value) {
+            if (value)
+                field = *value;
+        };
+        set(S.NowPlaying, d.NowPlaying);
+        set(S.TrayTip, d.TrayTip);
+        set(S.Song, d.Song);
+        set(S.Artist, d.Artist);
+        set(S.Bitrate, d.Bitrate);
+        set(S.Time, d.Time);
+        set(S.Progress, d.Progress);
+        set(S.PlaylistTime, d.PlaylistTime);
+        set(S.TrackTime, d.TrackTime);
+        set(S.PlayStatus, d.PlayStatus);
+        if (d.Tracks != TrackBoxChange::Unchanged)
+            S.TracksFilled = d.Tracks == TrackBoxChange::Refill;
+        set(S.SelectedTrack, d.SelectTrack);
+        set(S.ClockRunning, d.ClockRunning);
+        if (d.Controls != PlayerControls::Unchanged)
+            S.Controls = d.Controls;
+        S.Window = d.Window;
+        S.PlayerMissing += d.PlayerMissing ? 1 : 0;
+    }
+    std::string PlaylistTimeText() const override { return S.PlaylistPanel; }
+    std::string NowPlayingText() const override { return S.NowPlaying; }
+    Screen S;
+};
+
+struct Track {
+    int Result;
+    const char* Song;
+    const char* Artist;
+    int Seconds;
+    int Bitrate;
+};
+
+// The files the tests play, by path.
+const std::map<std::string, Track> Files = {
+    {"/music/a.mp3", {tiTagFound, "Alpha", "Ann", 240, 128}},
+    {"/music/b.mp3", {tiNoTag, "", "", 180, 192}},
+    {"/music/c.mp3", {tiTagFound, "Gamma", "Gus", 200, 160}},
+    {"/music/d.mp3", {tiTagFound, "Delta", "Dee", 90, 128}},
+    {"/music/gone.mp3", {tiCannotOpen, "", "", 0, 0}},
+};
+
+int ReadFake(TTrackInfo& info, const std::string& path) {
+    const auto found = Files.find(path);
+    if (found == Files.end() || found->second.Result == tiCannotOpen)
+        return tiCannotOpen;
+    const Track& t = found->second;
+    if (t.Result == tiTagFound) {
+        std::strncpy(info.SongName, t.Song, sizeof info.SongName - 1);
+        std::strncpy(info.Artist, t.Artist, sizeof info.Artist - 1);
+    }
+    info.Seconds = t.Seconds;
+    info.Bitrate = t.Bitrate;
+    std::snprintf(info.TimeText, sizeof info.TimeText, "%d:%02d", t.Seconds / 60, t.Seconds % 60);
+    return t.Result;
+}
+
+// A sequencer with its fakes.
+struct Rig {
+    void SetPlaylist(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            TTrackInfo info{};
+            const int result = ReadFake(info, path);
+            Playlist.AddTrackRow(path, info, result);
+        }
+    }
+    // The current instance reports the end of its track.
+    void TrackEnds() { Seq.PlayFinished(Player.Instance); }
+
+    FakePlayer Player;
+    FakeClock Time;
+    FakeWindow Window;
+    PlaylistModel Playlist;
+    PlaybackSequencer Seq{Player, Playlist, Time, Window, ReadFake};
+};
+
+class Sequencer : public testing::Test, public Rig {};
+
+TEST_F(Sequencer, PlayPlaylistStartsTheFirstTrackAndShowsItEverywhere) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayPlaylist();
+
+    EXPECT_EQ(Player.Starts(), std::vector<std::string>{"/music/a.mp3"});
+    EXPECT_TRUE(Seq.Play().Playing);
+    EXPECT_TRUE(Seq.Play().PlayingPlaylist);
+    EXPECT_EQ(Seq.Play().CurrentTrack, 0);
+    EXPECT_EQ(Seq.TrackSeconds(), 240);
+    const Screen& s = Window.S;
+    EXPECT_EQ(s.Shows, 1); // one operation, one update
+    EXPECT_EQ(s.NowPlaying, "Playing... Alpha (Track 1)");
+    EXPECT_EQ(s.TrayTip, "Tunaria -  Playlist Time: 12:00"); // the playlist's time, as the tip of a playlist
+    EXPECT_EQ(s.Song, "Alpha");
+    EXPECT_EQ(s.Artist, "Ann");
+    EXPECT_EQ(s.Bitrate, "128 kBps");
+    EXPECT_EQ(s.TrackTime, "Track Time: 4:00");
+    EXPECT_EQ(s.PlaylistTime, " Playlist Time: 12:00");
+    EXPECT_EQ(s.PlayStatus, "Playing...");
+    EXPECT_EQ(s.Controls, PlayerControls::Playlist);
+    EXPECT_TRUE(s.TracksFilled);
+    EXPECT_EQ(s.Window, PlayWindow::ConsoleOrMain);
+    EXPECT_FALSE(s.ClockRunning); // until the player reports that it plays
+}
+
+TEST_F(Sequencer, PlayingNothingDoesNothing) {
+    Seq.PlayPlaylist();  // empty playlist
+    Seq.PlayOneSong(-1); // nothing selected
+    Seq.PlayFile("");    // no file chosen
+    Seq.PauseClick();    // nothing plays
+    Seq.RWClick();       // nothing plays
+    Seq.FFClick();       // empty playlist
+    EXPECT_TRUE(Player.Log.empty());
+    EXPECT_EQ(Window.S.Shows, 0);
+    EXPECT_FALSE(Seq.Play().Playing);
+}
+
+TEST_F(Sequencer, ASingleFileShowsItsNameWithoutATrackNumber) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayOneSong(1);
+    EXPECT_EQ(Player.Starts(), std::vector<std::string>{"/music/b.mp3"});
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3"); // untagged: the file name from the full path
+    EXPECT_EQ(Window.S.TrayTip, "Tunaria - Playing... b.mp3");
+    EXPECT_EQ(Window.S.Song, "b.mp3");
+    EXPECT_EQ(Window.S.Artist, "");
+    EXPECT_EQ(Window.S.PlaylistTime, "Playlist Time: 00:00");
+    EXPECT_FALSE(Window.S.TracksFilled);
+    EXPECT_EQ(Window.S.Controls, PlayerControls::SingleFile);
+    EXPECT_EQ(Seq.Play().CurrentTrack, -1);
+    EXPECT_FALSE(Seq.Play().PlayingPlaylist);
+
+    Seq.PlayFile("/music/d.mp3");
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Delta");
+}
+
+TEST_F(Sequencer, AnUnreadableTrackNeverShowsThePreviousTracksTexts) {
+    SetPlaylist({"/music/a.mp3", "/music/gone.mp3"});
+    Seq.PlayPlaylist();
+    Seq.FFClick();
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... gone.mp3 (Track 2)");
+    EXPECT_EQ(Window.S.Song, "gone.mp3");
+    EXPECT_EQ(Window.S.Artist, "");
+    EXPECT_EQ(Window.S.Bitrate, "0 kBps");
+    EXPECT_EQ(Window.S.TrackTime, "Track Time: 0:00");
+    EXPECT_EQ(Seq.TrackSeconds(), 0);
+}
+
+// The transitions of the play state, each from a fresh sequencer.
+TEST_F(Sequencer, EndsOfTracksMoveAsThePlayStateSays) {
+    struct Case {
+        const char* Name;
+        bool Repeat;
+        std::function<void(Rig&)> Setup;   // plays something, then the end is reported
+        std::vector<std::string> Starts;   // player starts, in order
+        std::vector<std::string> Commands; // the other commands sent
+        bool Playing, PlayingPlaylist;
+        int CurrentTrack;
+        std::string NowPlaying;
+    };
+    const std::vector<std::string> abc = {"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"};
+    const Case cases[] = {
+        {"middle track ends",
+         false,
+         [](Rig& t) { t.Seq.PlayPlaylist(); },
+         {"/music/a.mp3", "/music/b.mp3"},
+         {},
+         true,
+         true,
+         1,
+         "Playing... b.mp3 (Track 2)"},
+        {"last track ends",
+         false,
+         [](Rig& t) {
+             t.Seq.PlayPlaylist();
+             t.TrackEnds();
+             t.TrackEnds();
+         },
+         {"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"},
+         {},
+         false,
+         true,
+         2,
+         "Finished playing."},
+        {"last track ends, repeat",
+         true,
+         [](Rig& t) {
+             t.Seq.PlayPlaylist();
+             t.TrackEnds();
+             t.TrackEnds();
+         },
+         {"/music/a.mp3", "/music/b.mp3", "/music/c.mp3", "/music/a.mp3"},
+         {},
+         true,
+         true,
+         0,
+         "Playing... Alpha (Track 1)"},
+        {"single file ends",
+         false,
+         [](Rig& t) { t.Seq.PlayOneSong(2); },
+         {"/music/c.mp3"},
+         {},
+         false,
+         false,
+         -1,
+         "Stopped"},
+        {"single file ends, repeat: replayed in the same player",
+         true,
+         [](Rig& t) { t.Seq.PlayOneSong(2); },
+         {"/music/c.mp3"},
+         {"play"},
+         true,
+         false,
+         -1,
+         "Playing... Gamma"},
+        {"stopped, then the end report",
+         true,
+         [](Rig& t) {
+             t.Seq.PlayPlaylist();
+             t.Seq.StopClick();
+         },
+         {"/music/a.mp3"},
+         {"stop"},
+         false,
+         false,
+         0,
+         "Stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rig t;
+        t.SetPlaylist(abc);
+        t.Seq.SetRepeatPlay(c.Repeat);
+        c.Setup(t);
+        t.TrackEnds();
+        EXPECT_EQ(t.Player.Starts(), c.Starts);
+        std::vector<std::string> commands;
+        for (const std::string& entry : t.Player.Log)
+            if (entry.rfind("start ", 0) != 0)
+                commands.push_back(entry);
+        EXPECT_EQ(commands, c.Commands);
+        EXPECT_EQ(t.Seq.Play().Playing, c.Playing);
+        EXPECT_EQ(t.Seq.Play().PlayingPlaylist, c.PlayingPlaylist);
+        EXPECT_EQ(t.Seq.Play().CurrentTrack, c.CurrentTrack);
+        EXPECT_EQ(t.Window.S.NowPlaying, c.NowPlaying);
+        EXPECT_EQ(t.Window.S.Time, "0:00");
+        EXPECT_EQ(t.Window.S.Progress, 0);
+    }
+}
+
+TEST_F(Sequencer, TheEndOfThePlaylistPutsTheFirstTrackOnTheConsole) {
+    SetPlaylist({"/music/b.mp3", "/music/a.mp3"});
+    Seq.PlayPlaylist();
+    TrackEnds();
+    TrackEnds();
+    const Screen& s = Window.S;
+    EXPECT_EQ(s.NowPlaying, "Finished playing.");
+    EXPECT_EQ(s.TrayTip, "Tunaria - Finished playing.");
+    EXPECT_EQ(s.PlayStatus, "Stopped");
+    EXPECT_EQ(s.Song, "b.mp3");
+    EXPECT_EQ(s.Artist, "");
+    EXPECT_EQ(s.Bitrate, "192 kBps");
+    EXPECT_EQ(s.SelectedTrack, 0);
+    EXPECT_FALSE(s.ClockRunning);
+
+    // The console's play starts the playlist again from its first track.
+    Seq.ConsolePlay();
+    EXPECT_EQ(Player.Starts().back(), "/music/b.mp3");
+    EXPECT_EQ(Player.Log[Player.Log.size() - 2], "stop");
+    EXPECT_EQ(s.NowPlaying, "Playing... b.mp3 (Track 1)");
+}
+
+TEST_F(Sequencer, AfterStopTheConsolesPlayReplaysTheTrackAsASingleFileInTheSamePlayer) {
+    SetPlaylist({"/music/a.mp3", "/music/c.mp3"});
+    Seq.PlayPlaylist();
+    Seq.FFClick();
+    Seq.StopClick();
+    TrackEnds();
+    EXPECT_EQ(Window.S.NowPlaying, "Stopped");
+    EXPECT_EQ(Window.S.TrayTip, "Tunaria - Finished Playing.");
+
+    Player.Log.clear();
+    Seq.ConsolePlay();
+    EXPECT_EQ(Player.Log, (std::vector<std::string>{"stop", "play"})); // no new player
+    EXPECT_TRUE(Seq.Play().Playing);
+    EXPECT_FALSE(Seq.Play().PlayingPlaylist);
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Gamma");
+    EXPECT_EQ(Window.S.PlaylistTime, "Playlist Time: 00:00");
+    EXPECT_TRUE(Window.S.ClockRunning);
+    EXPECT_EQ(Window.S.Window, PlayWindow::ConsoleIfVisible);
+}
+
+TEST_F(Sequencer, TheConsolesPlayWhenNoPlayerHoldsTheFileAnyMore) {
+    SetPlaylist({"/music/a.mp3"});
+    // Nothing played yet: the playlist from its first track.
+    Seq.ConsolePlay();
+    EXPECT_EQ(Player.Starts(), std::vector<std::string>{"/music/a.mp3"});
+    EXPECT_TRUE(Seq.Play().PlayingPlaylist);
+
+    // A single file whose player has gone: a new player gets it.
+    Seq.PlayFile("/music/b.mp3");
+    Seq.StopClick();
+    TrackEnds();
+    Player.Alive = false;
+    Seq.ConsolePlay();
+    EXPECT_EQ(Player.Starts().back(), "/music/b.mp3");
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3");
+    EXPECT_EQ(Window.S.Song, "/music/b.mp3"); // the console names an untagged replay by its full path
+}
+
+TEST_F(Sequencer, TheConsolesPlayResumesAPauseAndLeavesAPlayingTrackAlone) {
+    SetPlaylist({"/music/a.mp3"});
+    Seq.PlayPlaylist();
+    Player.Log.clear();
+    Seq.ConsolePlay(); // playing: nothing
+    EXPECT_TRUE(Player.Log.empty());
+    Seq.PauseClick();
+    Seq.ConsolePlay(); // paused: resumes
+    EXPECT_EQ(Player.Log, (std::vector<std::string>{"pause", "pause"}));
+    EXPECT_FALSE(Seq.Paused());
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
+}
+
+TEST_F(Sequencer, ChoosingATrackOnTheConsolePlaysThePlaylistFromThere) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
+    Seq.PlayFile("/music/d.mp3");
+    Seq.ChangeTrack(2);
+    EXPECT_EQ(Player.Starts().back(), "/music/c.mp3");
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Gamma (Track 3)");
+    EXPECT_TRUE(Seq.Play().PlayingPlaylist);
+    EXPECT_EQ(Seq.Play().CurrentTrack, 2);
+    Seq.ChangeTrack(-1);
+    Seq.ChangeTrack(3);
+    EXPECT_EQ(Player.Starts().size(), 2u);
+}
+
+TEST_F(Sequencer, PreviousAndNextStopAtTheEndsAndNextFromASingleFileStartsThePlaylist) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayOneSong(1);
+    Seq.FFClick(); // from the single file: the playlist at track 1
+    EXPECT_EQ(Player.Starts().back(), "/music/a.mp3");
+    EXPECT_EQ(Seq.Play().CurrentTrack, 0);
+    EXPECT_TRUE(Seq.Play().PlayingPlaylist);
+    EXPECT_EQ(Window.S.SelectedTrack, 0);
+
+    Seq.RWClick(); // at track 1: nothing
+    Seq.FFClick();
+    Seq.FFClick(); // at the last track: nothing
+    EXPECT_EQ(Player.Starts().size(), 3u);
+    EXPECT_EQ(Seq.Play().CurrentTrack, 1);
+    Seq.RWClick();
+    EXPECT_EQ(Seq.Play().CurrentTrack, 0);
+    EXPECT_EQ(Window.S.SelectedTrack, 0);
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
+}
+
+// Whether or not a closed player reports an end, Previous and Next move exactly one track, and the
+// new track's natural end advances as usual.
+TEST_F(Sequencer, EndReportsOfAClosedPlayerNeverMoveThePlaylist) {
+    for (bool closedPlayerReports : {false, true}) {
+        SCOPED_TRACE(closedPlayerReports ? "the closed player reports its end"
+                                         : "the closed player is silent");
+        Rig t;
+        t.SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3", "/music/d.mp3"});
+        t.Seq.PlayPlaylist();
+        for (auto [command, expected] :
+             {std::pair{&PlaybackSequencer::FFClick, 1}, std::pair{&PlaybackSequencer::FFClick, 2},
+              std::pair{&PlaybackSequencer::RWClick, 1}}) {
+            const uint32_t closed = t.Player.Instance;
+            (t.Seq.*command)();
+            if (closedPlayerReports)
+                t.Seq.PlayFinished(closed);
+            EXPECT_EQ(t.Seq.Play().CurrentTrack, expected);
+        }
+        t.TrackEnds(); // the natural end of track 2
+        EXPECT_EQ(t.Seq.Play().CurrentTrack, 2);
+        EXPECT_EQ(t.Player.Starts(), (std::vector<std::string>{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3",
+                                                               "/music/b.mp3", "/music/c.mp3"}));
+    }
+}
+
+TEST_F(Sequencer, StartReportsOfOtherProcessesLeaveTheClockAlone) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayPlaylist();
+    const uint32_t first = Player.Instance;
+    Seq.FFClick();
+    Seq.PlayStarted(first);
+    Seq.PlayStarted(0);
+    EXPECT_FALSE(Window.S.ClockRunning);
+    Seq.PlayStarted(Player.Instance);
+    EXPECT_TRUE(Window.S.ClockRunning);
+}
+
+TEST_F(Sequencer, ElapsedTimeAndProgressFollowTheClockThroughAPause) {
+    SetPlaylist({"/music/a.mp3"}); // 240 seconds
+    Seq.PlayPlaylist();
+    Seq.Timer2Timer(201); // no start reported yet: nothing to show
+    EXPECT_EQ(Window.S.Shows, 1);
+
+    // The play segment crosses the end of a year on the calendar; elapsed time is a real difference.
+    Time.Local = {2026, 12, 31, 4, 23, 59, 30};
+    Seq.PlayStarted(Player.Instance);
+    Time.Advance(60'000);
+    Time.Local = {2027, 1, 1, 5, 0, 0, 30};
+    Seq.Timer2Timer(201);
+    EXPECT_EQ(Window.S.Time, "1:00");
+    EXPECT_EQ(Window.S.Progress, 50);
+
+    Time.Advance(5'400);
+    Seq.PauseClick();
+    EXPECT_EQ(Window.S.NowPlaying, "Paused... Alpha (Track 1)");
+    EXPECT_EQ(Window.S.PlayStatus, "Paused...");
+    EXPECT_EQ(Window.S.TrayTip, "Tunaria - Paused... Alpha (Track 1)");
+    const int shows = Window.S.Shows;
+    Time.Advance(3'600'000); // an hour in pause; ticks change nothing
+    Seq.Timer2Timer(201);
+    EXPECT_EQ(Window.S.Shows, shows);
+
+    Seq.PauseClick();
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
+    EXPECT_EQ(Window.S.PlayStatus, "Playing...");
+    Seq.Timer2Timer(201);
+    EXPECT_EQ(Window.S.Time, "1:05"); // goes on from where it stood
+    Time.Advance(600);                // the fractions of both segments add up
+    Seq.Timer2Timer(201);
+    EXPECT_EQ(Window.S.Time, "1:06");
+
+    Time.Advance(300'000); // past the track's length: the bar stays full, the label counts on
+    Seq.Timer2Timer(201);
+    EXPECT_EQ(Window.S.Time, "6:06");
+    EXPECT_EQ(Window.S.Progress, 201);
+    Seq.Timer2Timer(500); // a wider console from the next tick on
+    EXPECT_EQ(Window.S.Progress, 500);
+}
+
+TEST_F(Sequencer, AnUnreadableTrackKeepsTheBarEmptyWhileTheLabelCounts) {
+    SetPlaylist({"/music/gone.mp3"});
+    Seq.PlayPlaylist();
+    Seq.PlayStarted(Player.Instance);
+    Time.Advance(75'000);
+    Seq.Timer2Timer(201);
+    EXPECT_EQ(Window.S.Time, "1:15");
+    EXPECT_EQ(Window.S.Progress, 0);
+}
+
+TEST_F(Sequencer, StopAndEveryTrackStartClearAPause) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"stop", [&] { Seq.StopClick(); }},
+        {"next track", [&] { Seq.FFClick(); }},
+        {"console track", [&] { Seq.ChangeTrack(0); }},
+        {"play playlist", [&] { Seq.PlayPlaylist(); }},
+        {"play file", [&] { Seq.PlayFile("/music/c.mp3"); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        Seq.PlayPlaylist();
+        Seq.PauseClick();
+        ASSERT_TRUE(Seq.Paused());
+        end();
+        EXPECT_FALSE(Seq.Paused());
+    }
+    // A single file that repeats starts unpaused too, whatever ended it.
+    Seq.SetRepeatPlay(true);
+    Seq.PlayFile("/music/c.mp3");
+    Seq.PauseClick();
+    TrackEnds();
+    EXPECT_EQ(Player.Log.back(), "play");
+    EXPECT_FALSE(Seq.Paused());
+}
+
+TEST_F(Sequencer, APlayerThatIsGoneEndsItsTrack) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayPlaylist();
+    Seq.CheckPlayer(); // alive: nothing
+    EXPECT_EQ(Player.Starts().size(), 1u);
+    Player.Alive = false;
+    Seq.CheckPlayer();
+    EXPECT_EQ(Player.Starts().back(), "/music/b.mp3");
+
+    Seq.SetRepeatPlay(true);
+    Seq.PlayFile("/music/c.mp3");
+    Player.Alive = false;
+    Seq.CheckPlayer(); // a single file: "Stopped", not replayed in a player that is gone
+    EXPECT_EQ(Window.S.NowPlaying, "Stopped");
+    EXPECT_FALSE(Seq.Play().Playing);
+    Seq.CheckPlayer(); // nothing plays: nothing to notice
+    EXPECT_EQ(Player.Starts().size(), 3u);
+}
+
+TEST_F(Sequencer, APlayerThatDiesOnEveryFileWalksThePlaylistOnceEvenWithRepeat) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
+    Seq.SetRepeatPlay(true);
+    Seq.PlayPlaylist();
+    for (int i = 0; i < 10 && Seq.Play().Playing; ++i) {
+        Player.Alive = false;
+        Seq.CheckPlayer();
+    }
+    EXPECT_EQ(Player.Starts(), (std::vector<std::string>{"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"}));
+    EXPECT_FALSE(Seq.Play().Playing);
+    EXPECT_EQ(Window.S.NowPlaying, "Finished playing.");
+}
+
+TEST_F(Sequencer, APlayerThatNeverComesUpLeavesNothingPlaying) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Player.StartSucceeds = false;
+    Seq.PlayPlaylist();
+    EXPECT_EQ(Window.S.PlayerMissing, 1);
+    EXPECT_FALSE(Seq.Play().Playing);
+    EXPECT_FALSE(Seq.Play().PlayingPlaylist);
+    EXPECT_EQ(Window.S.NowPlaying, "Stopped");
+    EXPECT_EQ(Window.S.PlayStatus, "Stopped");
+    EXPECT_EQ(Window.S.Window, PlayWindow::Unchanged);
+    EXPECT_NE(Window.S.Controls, PlayerControls::Playlist);
+    Seq.CheckPlayer();
+    Seq.FFClick();
+    EXPECT_EQ(Player.Starts().size(), 1u);
+}
+
+TEST_F(Sequencer, RepeatOfAnEmptiedPlaylistStops) {
+    SetPlaylist({"/music/a.mp3"});
+    Seq.SetRepeatPlay(true);
+    Seq.PlayPlaylist();
+    PlayState& state = Seq.Play();
+    Playlist.NewPlaylist(state);
+    TrackEnds();
+    EXPECT_FALSE(state.Playing);
+    EXPECT_EQ(Window.S.NowPlaying, "Finished playing.");
+    EXPECT_EQ(Window.S.Song, "");
+    EXPECT_EQ(Window.S.TrackTime, "Track Time: 0:00");
+    EXPECT_FALSE(Window.S.TracksFilled);
+}
+
+TEST_F(Sequencer, RepeatButtonFlips) {
+    EXPECT_TRUE(Seq.btnRepeatClick());
+    EXPECT_TRUE(Seq.RepeatPlay());
+    EXPECT_FALSE(Seq.btnRepeatClick());
+}
+
+TEST(NowPlayingTexts, LongTextsAreCutNeverInsideACharacter) {
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    struct Case {
+        std::string Text;
+        size_t Limit;
+        std::string Expected;
+    } cases[] = {
+        {std::string(300, 'x'), 255, std::string(255, 'x')},
+        {std::string(255, 'x'), 255, std::string(255, 'x')},
+        {std::string(254, 'x') + euro, 255, std::string(254, 'x')},
+        {std::string(253, 'x') + euro, 255, std::string(253, 'x')},
+        {std::string(252, 'x') + euro, 255, std::string(252, 'x') + euro},
+        {std::string(254, 'x') + "\xC3\xA9", 255, std::string(254, 'x')},
+        {std::string(250, 'x') + std::string(10, '\xE9'), 255,
+         std::string(250, 'x') + std::string(5, '\xE9')},
+        {std::string(250, 'x') + std::string(10, '\xA9'), 255,
+         std::string(250, 'x') + std::string(5, '\xA9')},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutText(c.Text, c.Limit), c.Expected) << c.Text.size();
+
+    EXPECT_EQ(TrayTipText("short"), "Tunaria - short");
+    EXPECT_EQ(TrayTipText(std::string(100, 'y')).size(), TrayTipLimit);
+    EXPECT_EQ(TrayTipText(std::string(52, 'y') + euro),
+              "Tunaria - " + std::string(52, 'y')); // 65 bytes whole
+    EXPECT_EQ(MinutesSeconds(65), "1:05");
+    EXPECT_EQ(MinutesSeconds(3725), "62:05");
+}
+
+TEST_F(Sequencer, AVeryLongFileNameIsCutInTheStatusAndTheTip) {
+    const std::string longName = "/music/" + std::string(300, 'n') + ".mp3";
+    Seq.PlayFile(longName);
+    EXPECT_EQ(Window.S.NowPlaying.size(), 255u);
+    EXPECT_EQ(Window.S.NowPlaying.rfind("Playing... nnn", 0), 0u);
+    EXPECT_EQ(Window.S.TrayTip.size(), 63u);
+}
+
+} // namespace
