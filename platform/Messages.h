@@ -193,6 +193,14 @@ int queueFd();
 // this thread (its exit code in *exitCode unless null), so the caller can end its loop.
 bool processQueue(int* exitCode = nullptr);
 
+// The process that posted the message the calling thread last took from its queue (GetMessageA,
+// PeekMessageA with PM_REMOVE, or processQueue): the poster's process id as the desktop's peer credentials
+// give it, this process's id for its own posts (thread messages and WM_QUIT included), 0 when the thread
+// has taken none. It is set before the WH_GETMESSAGE hooks and the window procedure see the message, so a
+// procedure handling a posted message learns who posted it; a peek with PM_NOREMOVE and sent messages
+// leave it alone, and a nested loop inside the procedure moves it on to the messages it takes.
+DWORD postingProcess();
+
 // The bound on SendMessageA and on waiting for another process's answer, in milliseconds (default 3000,
 // or $TUNARIA_SEND_TIMEOUT_MS). Applies to the whole process.
 void setSendTimeout(DWORD milliseconds);

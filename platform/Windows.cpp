@@ -73,12 +73,18 @@ struct SentItem {
     }
 };
 
+// A posted message waiting in its queue, with the process that posted it (platform::postingProcess).
+struct Posted {
+    MSG msg;
+    pid_t sender = 0;
+};
+
 struct ThreadQueue {
     pid_t tid = 0;
     int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::mutex mutex;
     std::deque<SentItem> sent;
-    std::deque<MSG> posted;
+    std::deque<Posted> posted;
     bool quit = false;
     int quitCode = 0;
 
@@ -126,6 +132,9 @@ struct QueueHolder {
     }
 };
 thread_local QueueHolder ownQueueHolder;
+
+// The sender of the posted message this thread last took off its queue (platform::postingProcess).
+thread_local pid_t lastPoster = 0;
 
 std::shared_ptr<ThreadQueue> ownQueue(bool create) {
     if (!ownQueueHolder.queue && create) {
@@ -290,7 +299,9 @@ bool foregroundLocal(uint64_t handle) {
     return true;
 }
 
-bool postLocal(uint64_t handle, UINT message, WPARAM wParam, LPARAM lParam) {
+// Queues a posted message for a window of this process (or, handle 0, the calling thread); sender is the
+// process that posted it.
+bool postLocal(uint64_t handle, UINT message, WPARAM wParam, LPARAM lParam, pid_t sender) {
     pid_t tid = currentTid();
     if (handle != 0) {
         std::optional<Window> w = localWindow(handle);
@@ -306,7 +317,7 @@ bool postLocal(uint64_t handle, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg{toHandle<HWND>(handle), message, wParam, lParam, static_cast<DWORD>(monotonicMs()), {0, 0}};
     {
         std::lock_guard lock(queue->mutex);
-        queue->posted.push_back(msg);
+        queue->posted.push_back({msg, sender});
     }
     queue->signal();
     return true;
@@ -370,9 +381,10 @@ bool matches(const MSG& msg, uint64_t hwnd, UINT minFilter, UINT maxFilter) {
 bool takePosted(ThreadQueue& queue, MSG* out, uint64_t hwnd, UINT minFilter, UINT maxFilter, bool remove) {
     std::lock_guard lock(queue.mutex);
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-        if (matches(*it, hwnd, minFilter, maxFilter)) {
-            *out = *it;
+        if (matches(it->msg, hwnd, minFilter, maxFilter)) {
+            *out = it->msg;
             if (remove) {
+                lastPoster = it->sender; // before the hooks and the window procedure see the message
                 queue.posted.erase(it);
             }
             return true;
@@ -501,7 +513,7 @@ bool serveRequest(const Request& request, std::string_view text1, std::string_vi
     bool mine = handle != 0 && isLocal(handle);
     switch (request.op) {
     case Op::Post:
-        if (!mine || !postLocal(handle, request.message, request.wParam, request.lParam)) {
+        if (!mine || !postLocal(handle, request.message, request.wParam, request.lParam, peer.pid)) {
             reply.error = ESRCH;
         }
         return true;
@@ -674,7 +686,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     uint64_t handle = handleValue(hwnd);
     if (handle == 0 || isLocal(handle)) {
-        if (!postLocal(handle, message, wParam, lParam)) {
+        if (!postLocal(handle, message, wParam, lParam, getpid())) {
             setLastError(ESRCH);
             return FALSE;
         }
@@ -918,8 +930,8 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (std::shared_ptr<ThreadQueue> queue = ownQueue(false)) {
         std::lock_guard lock(queue->mutex);
-        std::erase_if(queue->posted, [&](const MSG& msg) {
-            return std::find(doomed.begin(), doomed.end(), handleValue(msg.hwnd)) != doomed.end();
+        std::erase_if(queue->posted, [&](const Posted& posted) {
+            return std::find(doomed.begin(), doomed.end(), handleValue(posted.msg.hwnd)) != doomed.end();
         });
     }
     return TRUE;
@@ -947,6 +959,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT minFilter, UINT maxFilter) {
             if (queue->quit && queue->posted.empty()) {
                 queue->quit = false;
                 *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue->quitCode), 0, 0, {0, 0}};
+                lastPoster = getpid(); // PostQuitMessage is this thread's own
                 return FALSE;
             }
         }
@@ -974,6 +987,9 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT minFilter, UINT maxFilter, UINT rem
         if (queue->quit && queue->posted.empty()) {
             queue->quit = !remove;
             *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue->quitCode), 0, 0, {0, 0}};
+            if (remove) {
+                lastPoster = getpid(); // PostQuitMessage is this thread's own
+            }
             found = TRUE;
         }
     }
@@ -1113,6 +1129,10 @@ bool processQueue(int* exitCode) {
         queue->signal();
     }
     return true;
+}
+
+DWORD postingProcess() {
+    return static_cast<DWORD>(lastPoster);
 }
 
 void setSendTimeout(DWORD milliseconds) {

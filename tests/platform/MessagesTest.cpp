@@ -1,5 +1,6 @@
 // Two processes talking through the layer: finding, posting, sending, showing, and what happens when the
 // other side has ended or stopped answering.
+#include "platform/Hooks.h"
 #include "platform/Sound.h"
 #include "tests/platform/DesktopSupport.h"
 
@@ -209,6 +210,106 @@ TEST_F(MessagesTest, VolumeIsSharedByTheDesktopAndChangesReachOtherProcesses) {
     EXPECT_EQ(waveOutGetVolume(reinterpret_cast<HWAVEOUT>(1), &unused), MMSYSERR_BADDEVICEID);
     EXPECT_EQ(waveOutSetVolume(reinterpret_cast<HWAVEOUT>(1), 0), MMSYSERR_BADDEVICEID);
     EXPECT_EQ(waveOutGetVolume(nullptr, nullptr), MMSYSERR_INVALPARAM);
+}
+
+// Has the peer post the message to hwnd; once the send returns, the message waits in hwnd's queue.
+bool peerPosts(const Peer& other, HWND hwnd, UINT message) {
+    return SendMessageA(other.hwnd(), peer::PostTo, reinterpret_cast<WPARAM>(hwnd), message) == TRUE;
+}
+
+TEST_F(MessagesTest, PostingProcessNamesThePosterOfTheMessageLastTaken) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    const DWORD peerPid = static_cast<DWORD>(other.pid());
+    const DWORD ownPid = GetCurrentProcessId();
+    ASSERT_NE(peerPid, ownPid);
+    RecordingWindow own(uniqueName("Posted"));
+    ASSERT_TRUE(peerPosts(other, own.hwnd(), WM_USER + 60));
+    ASSERT_TRUE(PostMessageA(own.hwnd(), WM_USER + 61, 0, 0));
+    ASSERT_TRUE(peerPosts(other, own.hwnd(), WM_USER + 62));
+
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, own.hwnd(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 60);
+    EXPECT_EQ(platform::postingProcess(), peerPid);
+    ASSERT_TRUE(PeekMessageA(&msg, own.hwnd(), 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 61);
+    EXPECT_EQ(platform::postingProcess(), peerPid) << "a message only peeked at was not taken";
+    ASSERT_GT(GetMessageA(&msg, own.hwnd(), 0, 0), 0);
+    EXPECT_EQ(msg.message, WM_USER + 61);
+    EXPECT_EQ(platform::postingProcess(), ownPid);
+    ASSERT_GT(GetMessageA(&msg, own.hwnd(), 0, 0), 0);
+    EXPECT_EQ(msg.message, WM_USER + 62);
+    EXPECT_EQ(platform::postingProcess(), peerPid);
+}
+
+// Who a hook ('H') and the window procedure ('P') were told posted each message of the window they saw.
+struct PosterSeen {
+    char by;
+    UINT message;
+    DWORD poster;
+    bool operator==(const PosterSeen&) const = default;
+};
+std::vector<PosterSeen> postersSeen;
+HWND posterWindow = nullptr;
+
+LRESULT CALLBACK posterHook(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (msg->hwnd == posterWindow) {
+        postersSeen.push_back({'H', msg->message, platform::postingProcess()});
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK posterProc(HWND, UINT message, WPARAM, LPARAM) {
+    if (message != WM_DESTROY) {
+        postersSeen.push_back({'P', message, platform::postingProcess()});
+    }
+    return 0;
+}
+
+TEST_F(MessagesTest, HooksAndTheWindowProcedureSeeThePosterOfTheMessageAtHand) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    const DWORD peerPid = static_cast<DWORD>(other.pid());
+    const DWORD ownPid = GetCurrentProcessId();
+    postersSeen.clear();
+    posterWindow = platform::createWindow(uniqueName("Poster").c_str(), "", nullptr, 0, &posterProc);
+    ASSERT_NE(posterWindow, nullptr);
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &posterHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+
+    // Posters alternate, and one round of the pump takes all three.
+    ASSERT_TRUE(peerPosts(other, posterWindow, WM_USER + 70));
+    ASSERT_TRUE(PostMessageA(posterWindow, WM_USER + 71, 0, 0));
+    ASSERT_TRUE(peerPosts(other, posterWindow, WM_USER + 72));
+    EXPECT_TRUE(platform::processQueue());
+    UnhookWindowsHookEx(hook);
+    DestroyWindow(posterWindow);
+    posterWindow = nullptr;
+
+    EXPECT_EQ(postersSeen, (std::vector<PosterSeen>{{'H', WM_USER + 70, peerPid},
+                                                    {'P', WM_USER + 70, peerPid},
+                                                    {'H', WM_USER + 71, ownPid},
+                                                    {'P', WM_USER + 71, ownPid},
+                                                    {'H', WM_USER + 72, peerPid},
+                                                    {'P', WM_USER + 72, peerPid}}));
+}
+
+TEST(Pump, PostingProcessIsZeroUntilTheThreadTakesAMessageAndThenItsOwnForAThreadMessage) {
+    std::vector<DWORD> seen;
+    std::thread fresh([&] {
+        seen.push_back(platform::postingProcess());
+        PostMessageA(nullptr, WM_USER + 4, 0, 0);
+        MSG msg{};
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        seen.push_back(platform::postingProcess());
+        PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+        seen.push_back(msg.message);
+        seen.push_back(platform::postingProcess());
+    });
+    fresh.join();
+    EXPECT_EQ(seen, (std::vector<DWORD>{0, 0, WM_USER + 4, GetCurrentProcessId()}));
 }
 
 TEST(Pump, PostedMessagesOfTheThreadComeOutOfGetMessageInOrderThenQuit) {

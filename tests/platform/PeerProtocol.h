@@ -13,6 +13,7 @@ constexpr UINT ShowOther = WM_USER + 14; // ShowWindow(wParam, lParam), returns 
 constexpr UINT Destroy = WM_USER + 15;   // destroys its window
 constexpr UINT Volume = WM_USER + 16;    // reported back as Saw(Volume, new volume) on a volume change
 constexpr UINT SendBack = WM_USER + 17;  // returns SendMessageA(wParam, lParam, 0, 0) + 1
+constexpr UINT PostTo = WM_USER + 18;    // returns PostMessageA(wParam, lParam, 0, 0), done before it answers
 
 constexpr UINT Ready = WM_USER + 100; // to the test: wParam its window, lParam its child (id ChildId)
 constexpr UINT Saw = WM_USER + 101;   // to the test: wParam the message it got, lParam that message's wParam

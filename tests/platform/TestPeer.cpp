@@ -35,6 +35,8 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return ShowWindow(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam));
     case peer::SendBack:
         return SendMessageA(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam), 0, 0) + 1;
+    case peer::PostTo:
+        return PostMessageA(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam), 0, 0);
     case peer::Destroy:
         return DestroyWindow(hwnd);
     case WM_CLOSE:
