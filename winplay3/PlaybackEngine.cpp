@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace winplay3 {
@@ -40,6 +41,8 @@ EngineSettings EngineSettings::FromEnvironment() {
     if (const char* out = std::getenv("TUNARIA_WINPLAY3_OUTPUT"))
         s.Output = out;
     s.Speed = ParseSpeed(std::getenv("TUNARIA_WINPLAY3_SPEED"));
+    const char* endOnClose = std::getenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
+    s.EndOnClose = endOnClose != nullptr && std::string_view(endOnClose) == "1";
     return s;
 }
 

@@ -31,8 +31,12 @@ struct EngineSettings {
     // How often a running playback repeats PlayerEvent::Playing (wall time), so that a watcher that
     // starts looking after the start still sees it begin.
     std::chrono::milliseconds Heartbeat{250};
+    // For the window, not the engine: a WM_CLOSE during a running or paused playback ends it first (the
+    // player reports the end as Stop does), for tests of players that report an end when closed.
+    bool EndOnClose = false;
 
-    // TUNARIA_WINPLAY3_OUTPUT and TUNARIA_WINPLAY3_SPEED; unset or unusable values keep the defaults.
+    // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_SPEED and TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on);
+    // unset or unusable values keep the defaults.
     static EngineSettings FromEnvironment();
     static double ParseSpeed(const char* text); // 1.0 unless a finite number > 0
 };

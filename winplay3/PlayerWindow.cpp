@@ -3,10 +3,10 @@
 #include "platform/QtGlue.h"
 #include "platform/Sound.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -16,23 +16,22 @@ namespace winplay3 {
 namespace {
 
 struct ControlDef {
-    int id;
     const char* text;
     const char* objectName;
 };
-constexpr std::array<ControlDef, ControlCount> kControls{{
-    {CmdPlay, "Play", "btnPlay"},
-    {CmdStop, "Stop", "btnStop"},
-    {CmdPause, "Pause", "btnPause"},
-    {CmdHide, "Hide", "btnHide"},
-    {CmdExit, "Exit", "btnExit"},
-}};
+// In the order of WinPlayItemIds.
+constexpr ControlDef kControls[] = {
+    {"Play", "btnPlay"}, {"Stop", "btnStop"}, {"Pause", "btnPause"}, {"Hide", "btnHide"}, {"Exit", "btnExit"},
+};
+static_assert(std::size(kControls) == std::size(WinPlayItemIds));
+static_assert(WinPlayItemIds[0] == WINPLAY_CMD_PLAY && WinPlayItemIds[1] == WINPLAY_CMD_STOP &&
+              WinPlayItemIds[2] == WINPLAY_CMD_PAUSE);
 
 } // namespace
 
 TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int showState)
-    : file_(std::move(file)) {
-    setWindowTitle(PlayerTitle);
+    : file_(std::move(file)), endOnClose_(settings.EndOnClose) {
+    setWindowTitle(WinPlayTitle);
     setObjectName("WinPlay3");
 
     fileLabel_ = new QLabel(this);
@@ -45,10 +44,10 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     statusLabel_->setObjectName("lblStatus");
 
     auto* buttons = new QHBoxLayout;
-    for (size_t i = 0; i < kControls.size(); ++i) {
+    for (size_t i = 0; i < std::size(kControls); ++i) {
         auto* b = new QPushButton(kControls[i].text, this);
         b->setObjectName(kControls[i].objectName);
-        const int id = kControls[i].id;
+        const int id = WinPlayItemIds[i];
         // A click is a WM_COMMAND to the window, as a command from outside is.
         connect(b, &QPushButton::clicked, this,
                 [this, id] { SendMessageA(hwnd_, WM_COMMAND, WPARAM(id), LPARAM(Control(id))); });
@@ -64,6 +63,8 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
 
     if (!file_.empty())
         engine_ = std::make_unique<PlaybackEngine>(file_, settings, [this](PlayerEvent e) {
+            if (e == PlayerEvent::Ended)
+                ++endsReported_;
             // Any thread: the posts themselves are made on the UI thread, in the engine's order.
             QMetaObject::invokeMethod(
                 this, [this, e] { Report(e); }, Qt::QueuedConnection);
@@ -72,15 +73,15 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     // Volume changes reach processes with a window: listen, create the window, then read the volume, so
     // a change made in between is not missed.
     platform::setVolumeListener(&TPlayerWindow::VolumeChanged, this);
-    hwnd_ = platform::qt::createWindow(this, PlayerClassName, &TPlayerWindow::WindowProc, this);
+    hwnd_ = platform::qt::createWindow(this, WinPlayClass, &TPlayerWindow::WindowProc, this);
     if (hwnd_ == nullptr)
         return;
     if (showState == SW_SHOWDEFAULT)
         showState = SW_SHOWNORMAL;
     if (showState != SW_HIDE)
         ShowWindow(hwnd_, showState);
-    for (size_t i = 0; i < kControls.size(); ++i) {
-        controls_[i] = platform::createWindow(ControlClassName, kControls[i].text, hwnd_, kControls[i].id,
+    for (size_t i = 0; i < std::size(kControls); ++i) {
+        controls_[i] = platform::createWindow(ControlClassName, kControls[i].text, hwnd_, WinPlayItemIds[i],
                                               &TPlayerWindow::ControlProc, this, true);
         if (controls_[i] == nullptr) {
             DestroyWindow(hwnd_);
@@ -101,8 +102,10 @@ TPlayerWindow::~TPlayerWindow() {
 }
 
 HWND TPlayerWindow::Control(int id) const {
-    const int i = id - FirstControlId;
-    return i >= 0 && i < ControlCount ? controls_[size_t(i)] : nullptr;
+    for (size_t i = 0; i < std::size(WinPlayItemIds); ++i)
+        if (WinPlayItemIds[i] == id)
+            return controls_[i];
+    return nullptr;
 }
 
 void TPlayerWindow::Start() {
@@ -124,9 +127,9 @@ LRESULT CALLBACK TPlayerWindow::ControlProc(HWND hwnd, UINT message, WPARAM, LPA
     auto* self = static_cast<TPlayerWindow*>(platform::windowUserData(hwnd));
     if (self == nullptr || (message != WM_COMMAND && message != BM_CLICK))
         return 0;
-    for (int i = 0; i < ControlCount; ++i)
-        if (self->controls_[size_t(i)] == hwnd)
-            return SendMessageA(self->hwnd_, WM_COMMAND, WPARAM(FirstControlId + i), LPARAM(hwnd));
+    for (size_t i = 0; i < std::size(WinPlayItemIds); ++i)
+        if (self->controls_[i] == hwnd)
+            return SendMessageA(self->hwnd_, WM_COMMAND, WPARAM(WinPlayItemIds[i]), LPARAM(hwnd));
     return 0;
 }
 
@@ -143,13 +146,16 @@ LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM) {
         Command(int(wParam & 0xFFFF));
         return 0;
     case WM_CLOSE:
-        QCoreApplication::quit();
+        Close();
         return 0;
-    case MsgPlaying:
+    case WINPLAY_MSG_PLAYING:
         ShowStatus(State() == PlayState::Paused ? "Paused" : "Playing");
         return 0;
-    case MsgEnded:
+    case WINPLAY_MSG_ENDED:
         ShowStatus("Stopped");
+        // The hooks have seen it by now: a close waiting for it may finish.
+        if (++endsTaken_ >= closeAfterEnds_ && closing_)
+            FinishClose();
         return 0;
     default:
         return 0;
@@ -157,16 +163,18 @@ LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM) {
 }
 
 void TPlayerWindow::Command(int id) {
+    if (closing_)
+        return; // a playback started now would never report its end
     switch (id) {
-    case CmdPlay:
+    case WINPLAY_CMD_PLAY:
         if (engine_)
             engine_->Play();
         break;
-    case CmdStop:
+    case WINPLAY_CMD_STOP:
         if (engine_)
             engine_->Stop();
         break;
-    case CmdPause:
+    case WINPLAY_CMD_PAUSE:
         if (engine_) {
             engine_->TogglePause();
             if (engine_->State() == PlayState::Paused)
@@ -186,7 +194,31 @@ void TPlayerWindow::Command(int id) {
 
 void TPlayerWindow::Report(PlayerEvent event) {
     if (hwnd_ != nullptr)
-        PostMessageA(hwnd_, event == PlayerEvent::Playing ? MsgPlaying : MsgEnded, 0, 0);
+        PostMessageA(hwnd_, event == PlayerEvent::Playing ? WINPLAY_MSG_PLAYING : WINPLAY_MSG_ENDED, 0, 0);
+}
+
+void TPlayerWindow::Close() {
+    if (closing_ || closed_)
+        return;
+    if (endOnClose_ && engine_) {
+        engine_->Stop(); // reports Ended when a playback runs or is paused
+        closeAfterEnds_ = endsReported_;
+        if (endsTaken_ < closeAfterEnds_) {
+            closing_ = true;
+            // A lost end message must not keep the player open.
+            QTimer::singleShot(CloseWaitBound, this, [this] { FinishClose(); });
+            return;
+        }
+    }
+    FinishClose();
+}
+
+void TPlayerWindow::FinishClose() {
+    if (closed_)
+        return;
+    closing_ = false;
+    closed_ = true;
+    emit Closed();
 }
 
 void TPlayerWindow::ApplyVolume(uint32_t volume) {

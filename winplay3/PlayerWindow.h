@@ -3,11 +3,15 @@
 #pragma once
 
 #include "platform/Messages.h"
+#include "player/PlayerContract.h"
 #include "winplay3/PlaybackEngine.h"
 
 #include <QWidget>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,25 +20,15 @@ class QPushButton;
 
 namespace winplay3 {
 
-inline constexpr const char* PlayerClassName = "Windows Layer III Player";
-inline constexpr const char* PlayerTitle = "WinPlay3";
+// What only the stand-in player defines beyond the contract: the class of its controls, what the last two
+// controls do, and the click a control takes by message.
 inline constexpr const char* ControlClassName = "Button";
-
-// Command ids of the five controls (WM_COMMAND wParam).
-constexpr int CmdPlay = 40010;  // (re)start the file from the beginning
-constexpr int CmdStop = 40011;  // stop
-constexpr int CmdPause = 40012; // toggle pause
-constexpr int CmdHide = 40013;  // hide this window
-constexpr int CmdExit = 40014;  // close the player
-constexpr int FirstControlId = CmdPlay;
-constexpr int ControlCount = 5;
-
-// Posted to the player's own window, so they pass its thread's message hooks like any queued message.
-constexpr UINT MsgPlaying = WM_USER + 1; // 1025: playback runs (start, resume, and repeated while it runs)
-constexpr UINT MsgEnded = WM_USER + 3;   // 1027: the file ended or Stop ended it
-
-// A button clicked by message (as a control would be).
+constexpr int CmdHide = WinPlayItemIds[3]; // hide this window
+constexpr int CmdExit = WinPlayItemIds[4]; // close the player
 constexpr UINT BM_CLICK = 0x00F5;
+
+// How long a close that ends a playback waits for the end message before the player quits anyway.
+constexpr std::chrono::milliseconds CloseWaitBound{1000};
 
 class TPlayerWindow : public QWidget {
     Q_OBJECT
@@ -55,6 +49,11 @@ public:
     PlayState State() const;
     uint32_t Volume() const { return volume_; }
 
+signals:
+    // WM_CLOSE is done: the player may quit. With EngineSettings::EndOnClose a running or paused playback
+    // is ended first, and this comes once its end message has passed the window's queue.
+    void Closed();
+
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -65,15 +64,25 @@ private:
     void Report(PlayerEvent event);
     void ApplyVolume(uint32_t volume);
     void ShowStatus(const char* text);
+    void Close();
+    void FinishClose();
 
     const std::string file_;
     std::unique_ptr<PlaybackEngine> engine_;
     HWND hwnd_ = nullptr;
-    std::array<HWND, ControlCount> controls_{};
-    std::array<QPushButton*, ControlCount> buttons_{};
+    std::array<HWND, std::size(WinPlayItemIds)> controls_{};
+    std::array<QPushButton*, std::size(WinPlayItemIds)> buttons_{};
     QLabel* fileLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     uint32_t volume_ = 0xFFFFFFFF;
+    const bool endOnClose_;
+    // End reports the engine made (any thread) and end messages the window took; a close waits until the
+    // second catches up with the first, so every end reaches the hooks before the player goes.
+    std::atomic<uint64_t> endsReported_{0};
+    uint64_t endsTaken_ = 0;
+    uint64_t closeAfterEnds_ = 0;
+    bool closing_ = false;
+    bool closed_ = false;
 };
 
 } // namespace winplay3

@@ -13,6 +13,12 @@
 //                            file's pace.
 //   TUNARIA_WINPLAY3_SPEED   pace factor above 0 (default 1): 50 plays a 5-second file in 0.1 s. Any factor
 //                            but 1 plays in silence.
+//   TUNARIA_WINPLAY3_END_ON_CLOSE
+//                            "1": a WM_CLOSE while a playback runs or is paused ends it first, as Stop does,
+//                            and the player quits once that 1027 (and any still queued) has passed its
+//                            hooks, or after 1 s at most. Any other value or unset: WM_CLOSE quits at once
+//                            and posts nothing. With nothing playing and no 1027 queued, WM_CLOSE quits at
+//                            once either way.
 #include "platform/QtGlue.h"
 #include "platform/Shell.h"
 #include "winplay3/PlayerWindow.h"
@@ -33,6 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "winplay3: cannot create the player's window\n");
         return 1;
     }
+    QObject::connect(&window, &winplay3::TPlayerWindow::Closed, &app, &QCoreApplication::quit);
     window.Start();
     return app.exec();
 }

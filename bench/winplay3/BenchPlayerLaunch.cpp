@@ -2,6 +2,7 @@
 // five controls, the moment the program's start of a track stops waiting. Each repetition is one launch; the
 // median over the repetitions is the figure to read.
 #include "platform/Win32.h"
+#include "player/PlayerContract.h"
 
 #include "tests/winplay3/PlayerFixtures.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kPlayerClass = "Windows Layer III Player";
 constexpr auto kBound = std::chrono::seconds(15);
 
 struct Desktop {
@@ -40,10 +40,10 @@ struct Desktop {
 };
 
 HWND ReadyPlayer() {
-    const HWND w = FindWindowA(kPlayerClass, nullptr);
+    const HWND w = FindWindowA(WinPlayClass, nullptr);
     if (w == nullptr)
         return nullptr;
-    for (int id = 40010; id <= 40014; ++id)
+    for (int id : WinPlayItemIds)
         if (GetDlgItem(w, id) == nullptr)
             return nullptr;
     return w;

@@ -105,6 +105,22 @@ TEST(EngineSettings, ReadFromEnvironment) {
     EXPECT_DOUBLE_EQ(s.Speed, 1.0);
 }
 
+TEST(EngineSettings, EndOnCloseOnlyForOne) {
+    const struct {
+        const char* text;
+        bool on;
+    } cases[] = {{nullptr, false}, {"1", true},   {"0", false},  {"", false},  {"yes", false},
+                 {"true", false},  {" 1", false}, {"1 ", false}, {"10", false}};
+    for (const auto& c : cases) {
+        if (c.text != nullptr)
+            setenv("TUNARIA_WINPLAY3_END_ON_CLOSE", c.text, 1);
+        else
+            unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
+        EXPECT_EQ(EngineSettings::FromEnvironment().EndOnClose, c.on) << (c.text ? c.text : "(unset)");
+    }
+    unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
+}
+
 TEST(PlayDuration, ScalesWithRateAndSpeed) {
     EXPECT_EQ(winplay3::PlayDuration(44100, 44100, 1.0), 1s);
     EXPECT_EQ(winplay3::PlayDuration(220500, 44100, 50.0), 100ms);

@@ -105,6 +105,7 @@ protected:
     }
 
     void TearDown() override {
+        unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
         if (hook_ != nullptr)
             UnhookWindowsHookEx(hook_);
         if (player_ != nullptr)
@@ -320,4 +321,53 @@ TEST_F(PlayerHook, CloseEndsThePlayer) {
         PumpUntil([&] { return FindWindowA(kPlayerClass, nullptr) == nullptr && !IsWindow(player); }));
     EXPECT_TRUE(PumpUntil([&] { return ProcessEnded(pid); })) << "the process ended";
     player_ = nullptr;
+}
+
+// A player closed while it plays or is paused reports one end first only with TUNARIA_WINPLAY3_END_ON_CLOSE
+// set to 1, and ends either way; one with nothing playing reports nothing more and ends.
+TEST_F(PlayerHook, CloseReportsAnEndOnlyWhenAsked) {
+    const std::string file = files_.File("long.mp3");
+    WriteSilentMp3(file, 60);
+    enum class Before { Playing, Paused, Stopped };
+    const std::vector<UINT> kStartOnly{WM_PLAYSTARTED};
+    const struct {
+        const char* setting; // null: unset
+        Before before;
+        std::vector<UINT> reports;
+    } cases[] = {
+        {"1", Before::Playing, kStartFinish},  {"1", Before::Paused, kStartFinish},
+        {"1", Before::Stopped, kStartFinish},  {nullptr, Before::Playing, kStartOnly},
+        {nullptr, Before::Paused, kStartOnly}, {"0", Before::Playing, kStartOnly},
+        {"yes", Before::Playing, kStartOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting != nullptr ? c.setting : "(unset)") + " " +
+                     std::to_string(int(c.before)));
+        g_reports.clear();
+        if (c.setting != nullptr)
+            setenv("TUNARIA_WINPLAY3_END_ON_CLOSE", c.setting, 1);
+        else
+            unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
+        Launch(file, 1.0);
+        InstallHook();
+        ASSERT_TRUE(ReportsReach(1));
+        if (c.before == Before::Paused)
+            Command(kPause);
+        if (c.before == Before::Stopped) {
+            Command(kStop);
+            ASSERT_TRUE(ReportsReach(2));
+        }
+        const HWND player = player_;
+        const DWORD pid = playerPid_;
+        SendMessageA(player, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(PumpUntil([&] { return ProcessEnded(pid); })) << "the process ended";
+        EXPECT_FALSE(IsWindow(player));
+        player_ = nullptr;
+        PumpFor(kQuiet);
+        EXPECT_EQ(g_reports, c.reports);
+        UnhookWindowsHookEx(hook_);
+        hook_ = nullptr;
+        FreeLibrary(hookLib_);
+        hookLib_ = nullptr;
+    }
 }

@@ -6,11 +6,16 @@
 #include "tests/winplay3/PlayerFixtures.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
 
 using winplay3::PlayState;
 using winplay3::TPlayerWindow;
@@ -37,11 +42,14 @@ protected:
         delete root_;
     }
 
-    static winplay3::EngineSettings Silent() {
+    static winplay3::EngineSettings Silent(bool endOnClose = false) {
         winplay3::EngineSettings s;
         s.Output = "none";
+        s.EndOnClose = endOnClose;
         return s;
     }
+
+    static QString Status(const TPlayerWindow& w) { return w.findChild<QLabel*>("lblStatus")->text(); }
 
     static TempDir* root_;
     static QApplication* app_;
@@ -88,7 +96,7 @@ TEST_F(PlayerWindow, ShowWindowActsOnTheRealWindow) {
     ShowWindow(w.Handle(), SW_SHOWNORMAL);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 5000));
     EXPECT_TRUE(IsWindowVisible(w.Handle()));
-    EXPECT_TRUE(IsWindowVisible(w.Control(winplay3::CmdStop)));
+    EXPECT_TRUE(IsWindowVisible(w.Control(WINPLAY_CMD_STOP)));
     w.findChild<QPushButton*>("btnHide")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
     EXPECT_FALSE(IsWindowVisible(w.Handle()));
@@ -99,7 +107,7 @@ TEST_F(PlayerWindow, WithoutAFilePlayDoesNothing) {
     ASSERT_TRUE(w.Created());
     w.Start();
     EXPECT_TRUE(IsWindowVisible(w.Handle()));
-    SendMessageA(w.Handle(), WM_COMMAND, winplay3::CmdPlay, 0);
+    SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_PLAY, 0);
     EXPECT_EQ(w.State(), PlayState::Stopped);
 }
 
@@ -115,4 +123,102 @@ TEST_F(PlayerWindow, TakesTheDesktopVolumeAtStartAndOnEveryChange) {
         ASSERT_EQ(waveOutSetVolume(nullptr, v), MMSYSERR_NOERROR);
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.Volume() == v; }, 5000)) << std::hex << v;
     }
+}
+
+// Each of the contract's item ids names its own control, in the order of the buttons.
+TEST_F(PlayerWindow, ControlsCarryTheContractsItemIds) {
+    TPlayerWindow w("", Silent());
+    ASSERT_TRUE(w.Created());
+    const struct {
+        int id;
+        const char* button;
+    } cases[] = {
+        {40010, "btnPlay"}, {40011, "btnStop"}, {40012, "btnPause"}, {40013, "btnHide"}, {40014, "btnExit"}};
+    std::vector<HWND> seen;
+    for (const auto& c : cases) {
+        const HWND control = w.Control(c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_EQ(GetDlgItem(w.Handle(), c.id), control) << c.id;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), control), 0) << c.id;
+        seen.push_back(control);
+        EXPECT_NE(w.findChild<QPushButton*>(c.button), nullptr) << c.button;
+    }
+    EXPECT_EQ(w.Control(40015), nullptr);
+    EXPECT_EQ(w.Control(40009), nullptr);
+}
+
+// WM_CLOSE ends a running or paused playback first only when asked, and then closes only after the end
+// message has passed the window's queue; otherwise it closes at once, leaving the playback alone.
+TEST_F(PlayerWindow, CloseEndsThePlaybackFirstOnlyWhenAsked) {
+    const std::string file = files_.File("long.mp3");
+    winplay3_test::WriteSilentMp3(file, 60);
+    enum class Before { Playing, Paused, StoppedAndReported, StoppedJustNow, NoFile };
+    const struct {
+        const char* name;
+        bool endOnClose;
+        Before before;
+        bool waitsForEnd;
+        PlayState after;
+    } cases[] = {
+        {"asked, playing", true, Before::Playing, true, PlayState::Stopped},
+        {"asked, paused", true, Before::Paused, true, PlayState::Stopped},
+        {"asked, stopped and its end taken", true, Before::StoppedAndReported, false, PlayState::Stopped},
+        {"asked, stopped with its end still queued", true, Before::StoppedJustNow, true, PlayState::Stopped},
+        {"asked, no file", true, Before::NoFile, false, PlayState::Stopped},
+        {"not asked, playing", false, Before::Playing, false, PlayState::Playing},
+        {"not asked, paused", false, Before::Paused, false, PlayState::Paused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPlayerWindow w(c.before == Before::NoFile ? "" : file, Silent(c.endOnClose));
+        ASSERT_TRUE(w.Created());
+        QString statusAtClose;
+        QObject::connect(&w, &TPlayerWindow::Closed, &w, [&] { statusAtClose = Status(w); });
+        QSignalSpy closed(&w, &TPlayerWindow::Closed);
+        w.Start();
+        if (c.before != Before::NoFile) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Status(w) == "Playing"; }, 5000));
+        }
+        if (c.before == Before::Paused)
+            SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_PAUSE, 0);
+        if (c.before == Before::StoppedAndReported || c.before == Before::StoppedJustNow)
+            SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_STOP, 0);
+        if (c.before == Before::StoppedAndReported) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Status(w) == "Stopped"; }, 5000));
+        }
+
+        SendMessageA(w.Handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(closed.count(), c.waitsForEnd ? 0 : 1) << "closed at once";
+        if (c.waitsForEnd) {
+            SendMessageA(w.Handle(), WM_CLOSE, 0, 0);
+            SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_PLAY, 0); // would start a playback never ended
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() > 0; }, 5000));
+        if (c.waitsForEnd) {
+            EXPECT_EQ(statusAtClose, "Stopped") << "the end message came first";
+        }
+        SendMessageA(w.Handle(), WM_CLOSE, 0, 0);
+        QTest::qWait(0);
+        EXPECT_EQ(closed.count(), 1) << "closes once";
+        EXPECT_EQ(w.State(), c.after);
+    }
+}
+
+// The end message a close waits for is taken off the queue before the window sees it: the close still
+// finishes, bounded.
+TEST_F(PlayerWindow, CloseDoesNotWaitForeverForALostEnd) {
+    const std::string file = files_.File("long.mp3");
+    winplay3_test::WriteSilentMp3(file, 60);
+    TPlayerWindow w(file, Silent(true));
+    ASSERT_TRUE(w.Created());
+    QSignalSpy closed(&w, &TPlayerWindow::Closed);
+    w.Start();
+    SendMessageA(w.Handle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(closed.count(), 0);
+    // Only the engine's queued report runs: it posts the end message, which the test takes away.
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, w.Handle(), WINPLAY_MSG_ENDED, WINPLAY_MSG_ENDED, PM_REMOVE));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() > 0; }, 10000));
+    EXPECT_EQ(w.State(), PlayState::Stopped);
 }
