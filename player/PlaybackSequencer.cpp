@@ -123,6 +123,7 @@ void PlaybackSequencer::ResetClock() {
 // Hands the file to a new player instance and shows it as playing. The caller has read the track.
 bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
     paused_ = false;
+    stopMs_.reset();
     currentFile_ = path;
     ResetClock();
     trackSeconds_ = trackInfo_.Seconds;
@@ -244,6 +245,7 @@ void PlaybackSequencer::ShowStopped(bool playlistEnded) {
 // The end of the current track, reported by the player or noticed because it is gone. A player that
 // is gone never repeats: one that dies on every file walks the playlist once and stops.
 void PlaybackSequencer::Finish(bool playerGone) {
+    stopMs_.reset();
     pending_.Progress = 0;
     pending_.ClockRunning = false;
     pending_.Time = "0:00";
@@ -328,6 +330,8 @@ void PlaybackSequencer::PauseClick() {
 
 void PlaybackSequencer::StopClick() {
     Run([this] {
+        if (state_.Playing)
+            stopMs_ = clock_.MonotonicMs();
         state_.Playing = false;
         paused_ = false;
         player_.SendCommand(WINPLAY_CMD_STOP);
@@ -420,6 +424,11 @@ void PlaybackSequencer::PlayFinished(uint32_t sender) {
 }
 
 void PlaybackSequencer::CheckPlayer() {
+    if (stopMs_ && !state_.Playing) {
+        if (clock_.MonotonicMs() - *stopMs_ >= StopReportWaitMs)
+            Run([this] { Finish(false); });
+        return;
+    }
     if (!state_.Playing || player_.InstanceAlive())
         return;
     Run([this] { Finish(true); });

@@ -103,8 +103,11 @@ public:
     // The player's reports, with the process that posted them.
     void PlayStarted(uint32_t sender);
     void PlayFinished(uint32_t sender);
-    // A player that ended by itself (killed, crashed) is taken as the end of its track.
+    // Called about every half second: a player that ended by itself (killed, crashed) is taken as the
+    // end of its track, and a Stop whose end report never came (the player stopped before its start
+    // was reported) is taken as done after StopReportWaitMs.
     void CheckPlayer();
+    static constexpr int64_t StopReportWaitMs = 2000;
     // Timer2: the elapsed time and the progress bar of `barWidth` pixels (the width of Shape1).
     void Timer2Timer(int barWidth);
 
@@ -158,6 +161,7 @@ private:
     std::optional<int64_t> playStartMs_;
     int64_t pauseMomentMs_ = 0;
     std::string pausedText_;
+    std::optional<int64_t> stopMs_; // a Stop waits for the player's end report since then
 
     PlaybackDisplay pending_;
     int depth_ = 0;

@@ -567,6 +567,32 @@ TEST_F(Sequencer, APlayerThatIsGoneEndsItsTrack) {
     EXPECT_EQ(Player.Starts().size(), 3u);
 }
 
+TEST_F(Sequencer, AStopWhoseEndReportNeverComesIsTakenAsDone) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayPlaylist();
+    Seq.StopClick(); // before the player's start was reported: its end will not be either
+    Time.Advance(PlaybackSequencer::StopReportWaitMs - 1);
+    Seq.CheckPlayer();
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
+    Time.Advance(1);
+    Seq.CheckPlayer();
+    EXPECT_EQ(Window.S.NowPlaying, "Stopped");
+    EXPECT_FALSE(Seq.Play().PlayingPlaylist);
+
+    // A report that comes in time ends the wait; nothing happens twice.
+    Seq.PlayPlaylist();
+    Seq.StopClick();
+    TrackEnds();
+    const int shows = Window.S.Shows;
+    Time.Advance(PlaybackSequencer::StopReportWaitMs);
+    Seq.CheckPlayer();
+    EXPECT_EQ(Window.S.Shows, shows);
+    Seq.StopClick(); // nothing plays: no report is awaited
+    Time.Advance(PlaybackSequencer::StopReportWaitMs);
+    Seq.CheckPlayer();
+    EXPECT_EQ(Window.S.Shows, shows);
+}
+
 TEST_F(Sequencer, APlayerThatDiesOnEveryFileWalksThePlaylistOnceEvenWithRepeat) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
     Seq.SetRepeatPlay(true);
