@@ -6,6 +6,7 @@
 #include "app/StatusBar.h"
 #include "filepane/FileBoxes.h"
 #include "platform/QtGlue.h"
+#include "player/Console.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +49,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainForm");
     UseFormFont(this);
     setWindowTitle("Tunaria v0.91 Beta");
-    setWindowIcon(QIcon(":/mainicon.png"));
+    AppIcon = QIcon(":/mainicon.png");
+    setWindowIcon(AppIcon);
     // Fixed size, minimise box only, above other windows.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -78,6 +80,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Timer3->setObjectName("Timer3");
     Timer3->setInterval(5000);
     Timer3->start();
+    PlayerWatch = new QTimer(this);
+    PlayerWatch->setObjectName("PlayerWatch");
+    PlayerWatch->setInterval(500);
+    PlayerWatch->start();
+    WirePlayerCommands();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     LayerHandle = platform::qt::createWindow(this, "TMainForm", &TMainForm::WindowProc, this);
@@ -412,20 +419,12 @@ void TMainForm::InheritedDispatch(TMessage& message) {
         close();
 }
 
-// The player's start and end, and the tray icon, are handled by the player control.
-void TMainForm::PlayStarted(TMessage&) {}
-void TMainForm::PlayFinished(TMessage&) {}
-void TMainForm::TrayIconMessage(TMessage& message) {
-    InheritedDispatch(message);
-}
-
 // ---- Creation ----
 
 void TMainForm::CreateForm() {
-    Play.Playing = false;
-    Play.CurrentTrack = 0;
-    RepeatPlay = false;
-    PlayedSeconds = 0;
+    Sequencer.Play().Playing = false;
+    Sequencer.Play().CurrentTrack = 0;
+    Sequencer.SetRepeatPlay(false);
     if (LayerHandle != nullptr)
         SetForegroundWindow(LayerHandle);
     FileListBox1->SetItemIndex(-1);
@@ -466,16 +465,23 @@ void TMainForm::ShowStatus(const StatusTexts& status) {
 void TMainForm::ApplyPlayerControls(PlayerControls controls) {
     if (controls == PlayerControls::Unchanged)
         return;
-    for (QAction* a : {mnuplayRW, mnuplayFF})
-        a->setEnabled(false);
-    for (QToolButton* b : {SpeedButton8, SpeedButton9})
-        b->setEnabled(false);
-    if (controls == PlayerControls::Idle) {
+    const bool idle = controls == PlayerControls::Idle;
+    const bool skipping = controls == PlayerControls::Playlist;
+    if (controls != PlayerControls::NoTrackSkipping) {
         mnuplayPlay->setEnabled(true);
         SpeedButton5->setEnabled(true);
         for (QAction* a : {mnuplayPause, mnuplayStop})
-            a->setEnabled(false);
+            a->setEnabled(!idle);
         for (QToolButton* b : {SpeedButton6, SpeedButton7})
-            b->setEnabled(false);
+            b->setEnabled(!idle);
+    }
+    for (QAction* a : {mnuplayRW, mnuplayFF})
+        a->setEnabled(skipping);
+    for (QToolButton* b : {SpeedButton8, SpeedButton9})
+        b->setEnabled(skipping);
+    if (Console != nullptr &&
+        (controls == PlayerControls::Playlist || controls == PlayerControls::SingleFile)) {
+        Console->btnRW->setEnabled(skipping);
+        Console->btnFF->setEnabled(skipping);
     }
 }

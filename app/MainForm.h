@@ -3,13 +3,17 @@
 // (playlist commands in app/PlaylistCommands.cpp, the file pane in filepane/FilePaneCommands.cpp).
 #pragma once
 
+#include "app/PlaybackWindow.h"
 #include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
-#include "mp3info/TrackInfo.h"
+#include "clock/Clock.h"
 #include "platform/Win32.h"
+#include "player/PlaybackSequencer.h"
+#include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
 #include "playlist/PlaylistModel.h"
 
+#include <QIcon>
 #include <QMainWindow>
 
 #include <array>
@@ -64,30 +68,20 @@ public:
     TSettingsStore& Settings();
 
     // ---- Run-time state ----
-    HWND hWinPlay = nullptr;
-    std::array<HWND, 5> hWinPlayItems{};
-    HWND hLastForeground = nullptr;
-    int32_t TrackSeconds = 0;
-    int32_t PlayedSeconds = 0;
     int32_t AlarmCount = 0;
-    int32_t TagResult = 0;
-    SYSTEMTIME PlayStart{};
-    bool Paused = false;
-    bool RepeatPlay = false;
     bool AlarmsEnabled = false;
-    std::string SkipMark;
     std::string PropertiesSource;
-    std::string WinPlayPath;
     std::array<std::string, MaxAlarms> AlarmEntries;
-    std::string CurrentFile;
-    TTrackInfo TrackInfo{};
     std::unique_ptr<TSettingsStore> SettingsStore;
-    HHOOK hHook = nullptr;
-    HMODULE hHookLib = nullptr;
-    // CurrentTrack, Playing and PlayingPlaylist.
-    PlayState Play;
     // PlaylistPaths, PlaylistSeconds, PlaylistModified and PlaylistFileName, with the rows.
     PlaylistModel Playlist;
+    // The outside player: its window and controls, the hook, its location.
+    PlayerChannel Player;
+    SystemClock Clock;
+    TPlaybackWindow PlaybackView{*this};
+    // The play state (CurrentTrack, Playing, PlayingPlaylist, Paused, RepeatPlay, the current track and
+    // its clock) and what plays next.
+    PlaybackSequencer Sequencer{Player, Playlist, Clock, PlaybackView};
 
     // ---- Components ----
     QWidget* Panel1;
@@ -109,6 +103,7 @@ public:
     QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
     TStatusBar* StatusBar1;
     QTimer *Timer2, *Timer3;
+    QTimer* PlayerWatch; // notices a player that ended by itself
     QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
     QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
         *mnufileHTML, *mnufileExit;
@@ -131,6 +126,26 @@ public:
     void ExitClick();
     // Player control.
     void InstallPlayerHook();
+    void PlayPlaylist();
+    void PlayOneSong();
+    void PlayFile();
+    void ListDblClick();
+    void PauseClick();
+    void StopClick();
+    void RWClick();
+    void FFClick();
+    void btnRepeatClick();
+    void TrayPlay();
+    void Timer2Timer();
+    void VolumeChange();
+    void ShowConsole();
+    void ShowHideWinplay();
+    // Tray icon. TrayIconShow hides every window behind the icon and returns true; where the desktop has
+    // no tray it changes nothing and returns false.
+    bool TrayIconShow();
+    void mnuShowMainFormClick();
+    void mnuShowConsole();
+    void UpdateTrayTip(const std::string& tip);
     // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
     std::string HomePageAddress();
     void PreferencesClick();
@@ -167,8 +182,13 @@ public:
     // Sets the player commands as a new playlist asks.
     void ApplyPlayerControls(PlayerControls controls);
 
+signals:
+    // The now-playing text (status panel 3) was written by the player control.
+    void NowPlayingChanged(const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Messages no handler of this form takes.
     virtual void InheritedDispatch(TMessage& message);
 
@@ -184,9 +204,12 @@ private:
     bool SavePlaylistAs();
     void ReplacePlaylist(const TFileDialogSpec& dialog,
                          PlaylistResult (PlaylistModel::*load)(const std::string&));
+    void WirePlayerCommands();
+    NOTIFYICONDATAA TrayData(const std::string& tip = {}) const;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND LayerHandle = nullptr;
+    QIcon AppIcon; // the window's icon, which the tray shows too
 };
 
 // The main window and the console window, set once by the entry point.

@@ -53,7 +53,7 @@ void TMainForm::CheckTrack(int row) {
 void TMainForm::FillConsoleTracks() {
     if (Console == nullptr)
         return;
-    const ConsoleTrackList tracks = Playlist.FillConsoleTracks(Play.CurrentTrack);
+    const ConsoleTrackList tracks = Playlist.FillConsoleTracks(Sequencer.Play().CurrentTrack);
     QStringList captions;
     captions.reserve(int(tracks.Captions.size()));
     for (const std::string& caption : tracks.Captions)
@@ -78,22 +78,22 @@ static void AfterEdit(TMainForm& form, const PlaylistResult& result) {
 
 void TMainForm::RemoveFile() {
     TWaitCursor wait;
-    const PlaylistResult result = Playlist.RemoveFile(SelectedRow(), Play);
+    const PlaylistResult result = Playlist.RemoveFile(SelectedRow(), Sequencer.Play());
     ShowPlaylistFailure(result);
     AfterEdit(*this, result);
 }
 
 void TMainForm::MoveUp() {
-    AfterEdit(*this, Playlist.MoveUp(SelectedRow(), Play));
+    AfterEdit(*this, Playlist.MoveUp(SelectedRow(), Sequencer.Play()));
 }
 
 void TMainForm::MoveDown() {
-    AfterEdit(*this, Playlist.MoveDown(SelectedRow(), Play));
+    AfterEdit(*this, Playlist.MoveDown(SelectedRow(), Sequencer.Play()));
 }
 
 void TMainForm::ShuffleClick() {
     TWaitCursor wait;
-    AfterEdit(*this, Playlist.Shuffle(Play));
+    AfterEdit(*this, Playlist.Shuffle(Sequencer.Play()));
 }
 
 bool TMainForm::ConfirmDiscard() {
@@ -120,7 +120,7 @@ bool TMainForm::CheckFile() {
 void TMainForm::NewClick() {
     if (!ConfirmDiscard())
         return;
-    const PlaylistResult result = Playlist.NewPlaylist(Play);
+    const PlaylistResult result = Playlist.NewPlaylist(Sequencer.Play());
     PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
     ShowStatus(result.Status);
     ApplyPlayerControls(result.Controls);

@@ -10,11 +10,12 @@
 #include <QTreeView>
 
 void TMainForm::CleanupForm() {
-    UnhookWindowsHookEx(hHook);
-    hHook = nullptr;
+    HWND& hWinPlay = Player.hWinPlay;
+    UnhookWindowsHookEx(Player.hHook);
+    Player.hHook = nullptr;
     if (HMODULE library = GetModuleHandleA("tunhook.dll"); library != nullptr)
         FreeLibrary(library);
-    hHookLib = nullptr;
+    Player.hHookLib = nullptr;
     if (hWinPlay != nullptr)
         SetWindowPos(hWinPlay, HWND_BOTTOM, 200, 200, 0, 0, SWP_NOSIZE);
 
@@ -37,10 +38,7 @@ void TMainForm::CleanupForm() {
                                  TMsgButtons::Ok);
     }
 
-    NOTIFYICONDATAA tray{};
-    tray.cbSize = 88;
-    tray.hWnd = Handle();
-    tray.uID = 0;
+    NOTIFYICONDATAA tray = TrayData();
     Shell_NotifyIconA(NIM_DELETE, &tray);
     if (hWinPlay != nullptr)
         ShowWindow(hWinPlay, SW_SHOW);

@@ -7,7 +7,6 @@
 #include "filepane/FileBoxes.h"
 #include "mp3info/TextHelpers.h"
 #include "player/Console.h"
-#include "player/ControlChannel.h"
 #include "player/PlayerContract.h"
 
 #include <QCoreApplication>
@@ -53,21 +52,10 @@ void SetVolumeBars(TMainForm& form, TConsole& console) {
 }
 
 void StartPlayer(TMainForm& form) {
-    if (FindWindowA(WinPlayClass, WinPlayTitle) == nullptr) {
-        const std::string path = PlayerExecutable(form.WinPlayPath);
-        ShellExecuteA(form.Handle(), "open", path.c_str(), nullptr, nullptr, SW_HIDE);
-    }
-    if (!WaitForPlayer(true, PlayerStartTimeoutMs, form.hWinPlay, form.hWinPlayItems)) {
-        UserDialogs().MessageBox(&form,
-                                 QString("WinPlay3 did not start (%1).\nCheck its location in the options; "
-                                         "Tunaria goes on without it.")
-                                     .arg(QString::fromStdString(PlayerExecutable(form.WinPlayPath))),
-                                 "Error", TMsgIcon::Error, TMsgButtons::Ok);
-        return;
-    }
-    ShowWindow(form.hWinPlay, SW_HIDE);
-    SendMessageA(form.hWinPlay, WM_COMMAND, WINPLAY_CMD_STOP,
-                 reinterpret_cast<LPARAM>(form.hWinPlayItems[1]));
+    if (!form.Player.FindAtStartup())
+        UserDialogs().MessageBox(
+            &form, QString::fromLocal8Bit(PlayerDidNotStartText(form.Player.Executable()).c_str()), "Error",
+            TMsgIcon::Error, TMsgButtons::Ok);
 }
 
 void RestoreFolder(TMainForm& form, std::string folder) {
@@ -92,8 +80,8 @@ void RestorePlaylist(TMainForm& form, TSettingsStore& settings) {
 }
 
 void LoadHook(TMainForm& form) {
-    form.hHookLib = LoadLibraryA("tunhook.dll");
-    if (form.hHookLib == nullptr) {
+    form.Player.hHookLib = LoadLibraryA("tunhook.dll");
+    if (form.Player.hHookLib == nullptr) {
         UserDialogs().MessageBox(&form,
                                  "tunhook.dll could not be loaded: the end of a track will not be noticed.",
                                  "Error", TMsgIcon::Error, TMsgButtons::Ok);
@@ -117,20 +105,20 @@ void RunStartup(TMainForm& form, TConsole& console) {
     // counts as a first run again.
     if (!keyExisted || !settings.HasValue("Left")) {
         FirstRunOptions(settings, &form);
-        form.WinPlayPath = settings.ReadText("WinPlay3");
+        form.Player.WinPlayPath = settings.ReadText("WinPlay3");
         settings.WriteInt("Left", 13);
         settings.WriteInt("Top", 55);
         settings.WriteInt("ConsoleX", console.x());
         settings.WriteInt("ConsoleY", console.y());
         settings.WriteFlag("Repeat", form.btnRepeat->isChecked());
-        form.RepeatPlay = false;
+        form.Sequencer.SetRepeatPlay(false);
     } else {
-        form.WinPlayPath = settings.ReadText("WinPlay3");
+        form.Player.WinPlayPath = settings.ReadText("WinPlay3");
         lastDirectory = settings.ReadText("Last Directory");
         left = settings.ReadInt("Left");
         top = settings.ReadInt("Top");
         form.btnRepeat->setChecked(settings.ReadFlag("Repeat"));
-        form.RepeatPlay = settings.ReadFlag("Repeat");
+        form.Sequencer.SetRepeatPlay(settings.ReadFlag("Repeat"));
     }
 
     SetVolumeBars(form, console);

@@ -48,7 +48,8 @@ void TMainForm::FileListBox1Change() {
 }
 
 void TMainForm::CheckDblClick() {
-    // Playing a file arrives with the player control; until then a double-click that plays does nothing.
-    if (!Settings().ReadFlag("DoubleClick"))
+    if (Settings().ReadFlag("DoubleClick"))
+        PlayFile();
+    else
         AddClick();
 }

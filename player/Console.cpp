@@ -1,14 +1,18 @@
 #include "player/Console.h"
 
+#include "app/ErrorBox.h"
 #include "app/FormFont.h"
 #include "app/MainForm.h"
 #include "app/StatusBar.h"
+#include "app/WaitCursor.h"
 #include "platform/QtGlue.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
@@ -71,6 +75,8 @@ TConsole::TConsole(QWidget* parent) : QWidget(parent) {
     cmbTrack = new QComboBox(this);
     cmbTrack->setObjectName("cmbTrack");
     cmbTrack->setGeometry(2, 72, 201, 22);
+    // Only a choice of the user's plays: filling and selecting from code does not.
+    connect(cmbTrack, &QComboBox::activated, this, [this] { RunGuarded([this] { ChangeTrack(); }); });
 
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName("TrackBar1");
@@ -78,6 +84,7 @@ TConsole::TConsole(QWidget* parent) : QWidget(parent) {
     TrackBar1->setValue(32);
     TrackBar1->setTickPosition(QSlider::NoTicks);
     TrackBar1->setGeometry(208, 60, 95, 22);
+    connect(TrackBar1, &QSlider::valueChanged, this, [this] { RunGuarded([this] { TrackBar1Change(); }); });
 
     const QStyle* style = QApplication::style();
     auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, QRect at) {
@@ -99,6 +106,18 @@ TConsole::TConsole(QWidget* parent) : QWidget(parent) {
     btnRW->setEnabled(false);
     btnFF->setEnabled(false);
     connect(BitBtn1, &QToolButton::clicked, this, &TConsole::BitBtn1Click);
+    // The transport buttons run the main window's operations of the same name.
+    auto forward = [this](QToolButton* button, void (TMainForm::*handler)()) {
+        connect(button, &QToolButton::clicked, this, [handler] {
+            if (MainForm != nullptr)
+                RunGuarded([handler] { (MainForm->*handler)(); });
+        });
+    };
+    forward(btnPause, &TMainForm::PauseClick);
+    forward(btnStop, &TMainForm::StopClick);
+    forward(btnRW, &TMainForm::RWClick);
+    forward(btnFF, &TMainForm::FFClick);
+    connect(btnPlay, &QToolButton::clicked, this, [this] { RunGuarded([this] { PlayPlaylist(); }); });
 
     StatusBar1 =
         new TStatusBar(this, {{110, "Playlist Time:  00:00"}, {110, "Track Time:  0:00"}, {50, "Stopped"}});
@@ -164,4 +183,44 @@ bool TConsole::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         HideMain();
     return QWidget::event(event);
+}
+
+void TConsole::PlayPlaylist() {
+    if (MainForm == nullptr)
+        return;
+    TWaitCursor wait;
+    MainForm->Sequencer.ConsolePlay();
+}
+
+void TConsole::ChangeTrack() {
+    if (MainForm == nullptr)
+        return;
+    TWaitCursor wait;
+    MainForm->Sequencer.ChangeTrack(cmbTrack->currentIndex());
+}
+
+void TConsole::TrackBar1Change() {
+    const DWORD v = DWORD(TrackBar1->value() * 2047) & 0xFFFF;
+    waveOutSetVolume(nullptr, v | (v << 16));
+    if (MainForm != nullptr) {
+        const QSignalBlocker quiet(MainForm->VolumeTrackBar1);
+        MainForm->VolumeTrackBar1->setValue(TrackBar1->value());
+    }
+}
+
+void TConsole::CleanUp() {
+    if (MainForm == nullptr)
+        return;
+    TSettingsStore& settings = MainForm->Settings();
+    settings.WriteInt("ConsoleX", x());
+    settings.WriteInt("ConsoleY", y());
+    settings.WriteInt("ConsoleW", width());
+    // Without a tray the main window stays the way back.
+    if (!MainForm->TrayIconShow())
+        ShowWindow(MainForm->Handle(), SW_RESTORE);
+}
+
+void TConsole::closeEvent(QCloseEvent* event) {
+    RunGuarded([this] { CleanUp(); });
+    QWidget::closeEvent(event);
 }

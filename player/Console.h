@@ -29,6 +29,14 @@ public:
     void ResizeConsole();
     // Never narrower than 305 nor other than 133 high.
     void WMGetMinMaxInfo();
+    // Play: resumes a pause, replays the last file, or starts the playlist again after its end.
+    void PlayPlaylist();
+    // A track chosen in cmbTrack: the playlist plays from there.
+    void ChangeTrack();
+    // The volume, as the main window's bar sets it.
+    void TrackBar1Change();
+    // Closing: the console's place is remembered and Tunaria goes to the tray.
+    void CleanUp();
 
     QFrame* Panel1;
     QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate;
@@ -43,6 +51,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -116,6 +116,34 @@ inline const std::filesystem::path& TestRoot() {
     return root;
 }
 
+// A store of its own on Software\Tunaria, as a second reader of the settings.
+struct Registry {
+    Registry() {
+        Store.OpenPath("Software", true);
+        Store.OpenPath("Tunaria", true);
+    }
+    TSettingsStore Store;
+};
+
+// The settings a later run finds; `extra` adds or changes some.
+inline void StoreLaterRun(const std::function<void(TSettingsStore&)>& extra = {}) {
+    Registry r;
+    TSettingsStore& s = r.Store;
+    s.WriteText("WinPlay3", "");
+    for (const char* flag :
+         {"RememberPlaylist", "ShowConsole", "CloseWinplay", "EnableAlarms", "ConfirmDelete"})
+        s.WriteFlag(flag, true);
+    s.WriteFlag("DoubleClick", false);
+    s.WriteFlag("ListDoubleClick", false);
+    s.WriteInt("Left", 100);
+    s.WriteInt("Top", 120);
+    s.WriteInt("ConsoleX", 5);
+    s.WriteInt("ConsoleY", 6);
+    s.WriteFlag("Repeat", false);
+    if (extra)
+        extra(s);
+}
+
 // The main window and the console, created as the entry point creates them, with answered dialogs.
 class FormsTest : public testing::Test {
 protected:
@@ -127,14 +155,13 @@ protected:
         Console = new TConsole;
     }
     void TearDown() override {
-        if (MainForm->hWinPlay != nullptr)
-            SendMessageA(MainForm->hWinPlay, WM_CLOSE, 0, 0);
+        if (MainForm->Player.hWinPlay != nullptr)
+            SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
         delete Console;
         delete MainForm;
         Console = nullptr;
         MainForm = nullptr;
         SetUserDialogs(nullptr);
-        PlayerStartTimeoutMs = 10000;
     }
     // A folder of the test's own for its music and playlists.
     static std::filesystem::path MusicFolder() {

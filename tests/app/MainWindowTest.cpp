@@ -248,7 +248,7 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
     EXPECT_EQ(MainForm->StatusBar1->PanelText(2), "Playlist Time: 00:00");
     EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
-    EXPECT_EQ(MainForm->Play.CurrentTrack, -1);
+    EXPECT_EQ(MainForm->Sequencer.Play().CurrentTrack, -1);
 
     Dialogs.FileAnswers = {QString::fromStdString(list + ".m3u")};
     MainForm->SpeedButton2->click();
@@ -288,14 +288,14 @@ TEST_F(FormsTest, EditingCommandsActOnTheSelectedRow) {
     EXPECT_EQ(MainForm->SelectedRow(), 1);
 
     // The track that plays cannot be removed.
-    MainForm->Play = PlayState{1, true, true};
+    MainForm->Sequencer.Play() = PlayState{1, true, true};
     MainForm->SpeedButton21->click();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "You cannot remove a file while it is playing!");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
 
-    MainForm->Play = PlayState{};
+    MainForm->Sequencer.Play() = PlayState{};
     MainForm->SpeedButton21->click();
     EXPECT_EQ(MainForm->Playlist.RowCount(), 2);
     EXPECT_EQ(Console->cmbTrack->count(), 2);
@@ -494,16 +494,16 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
 }
 
 TEST_F(FormsTest, AHookLibraryWithoutItsExportsIsReportedAndNeverCalled) {
-    MainForm->hWinPlay = Console->Handle(); // any live window stands in for the player here
-    MainForm->hHookLib = LoadLibraryA("libtunaria-platform.so");
-    ASSERT_NE(MainForm->hHookLib, nullptr);
+    MainForm->Player.hWinPlay = Console->Handle(); // any live window stands in for the player here
+    MainForm->Player.hHookLib = LoadLibraryA("libtunaria-platform.so");
+    ASSERT_NE(MainForm->Player.hHookLib, nullptr);
     MainForm->InstallPlayerHook();
-    EXPECT_EQ(MainForm->hHook, nullptr);
+    EXPECT_EQ(MainForm->Player.hHook, nullptr);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_NE(Dialogs.Messages[0].Text.find("_InitHook"), std::string::npos);
-    FreeLibrary(MainForm->hHookLib);
-    MainForm->hHookLib = nullptr;
-    MainForm->hWinPlay = nullptr;
+    FreeLibrary(MainForm->Player.hHookLib);
+    MainForm->Player.hHookLib = nullptr;
+    MainForm->Player.hWinPlay = nullptr;
 }
 
 TEST_F(FormsTest, ActivatingTheConsoleHidesTheMainWindow) {

@@ -22,15 +22,6 @@ using namespace forms_test;
 
 namespace {
 
-// A store of its own on Software\Tunaria, as a second reader of the settings.
-struct Registry {
-    Registry() {
-        Store.OpenPath("Software", true);
-        Store.OpenPath("Tunaria", true);
-    }
-    TSettingsStore Store;
-};
-
 QString ProgramFolder() {
     return QString::fromLocal8Bit(FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit()));
 }
@@ -39,25 +30,6 @@ void PressOk(QWidget* modal) {
     auto* options = qobject_cast<TPreferences*>(modal);
     ASSERT_NE(options, nullptr);
     options->butOK->click();
-}
-
-// The settings a later run finds; `extra` adds or changes some.
-void StoreLaterRun(const std::function<void(TSettingsStore&)>& extra = {}) {
-    Registry r;
-    TSettingsStore& s = r.Store;
-    s.WriteText("WinPlay3", "");
-    for (const char* flag :
-         {"RememberPlaylist", "ShowConsole", "CloseWinplay", "EnableAlarms", "ConfirmDelete"})
-        s.WriteFlag(flag, true);
-    s.WriteFlag("DoubleClick", false);
-    s.WriteFlag("ListDoubleClick", false);
-    s.WriteInt("Left", 100);
-    s.WriteInt("Top", 120);
-    s.WriteInt("ConsoleX", 5);
-    s.WriteInt("ConsoleY", 6);
-    s.WriteFlag("Repeat", false);
-    if (extra)
-        extra(s);
 }
 
 } // namespace
@@ -84,15 +56,15 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_TRUE(r.Store.HasKey("Alarms"));
 
     EXPECT_EQ(MainForm->pos(), QPoint(13, 55));
-    EXPECT_FALSE(MainForm->RepeatPlay);
+    EXPECT_FALSE(MainForm->Sequencer.RepeatPlay());
     EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder());
     // The bundled player runs hidden and stopped, its five controls known, the hook on its thread.
-    ASSERT_NE(MainForm->hWinPlay, nullptr);
-    for (HWND item : MainForm->hWinPlayItems)
+    ASSERT_NE(MainForm->Player.hWinPlay, nullptr);
+    for (HWND item : MainForm->Player.hWinPlayItems)
         EXPECT_NE(item, nullptr);
-    EXPECT_FALSE(IsWindowVisible(MainForm->hWinPlay));
-    EXPECT_NE(MainForm->hHookLib, nullptr);
-    EXPECT_NE(MainForm->hHook, nullptr);
+    EXPECT_FALSE(IsWindowVisible(MainForm->Player.hWinPlay));
+    EXPECT_NE(MainForm->Player.hHookLib, nullptr);
+    EXPECT_NE(MainForm->Player.hHook, nullptr);
     EXPECT_TRUE(MainForm->AlarmsEnabled);
     EXPECT_TRUE(MainForm->Timer3->isActive());
 }
@@ -108,7 +80,7 @@ TEST_F(FormsTest, AFirstRunEndedInTheOptionsDialogIsAFirstRunAgain) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(Registry().Store.ReadInt("Left"), 13);
-    EXPECT_NE(MainForm->hWinPlay, nullptr);
+    EXPECT_NE(MainForm->Player.hWinPlay, nullptr);
 }
 
 TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
@@ -151,7 +123,7 @@ TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
     EXPECT_EQ(Console->pos(), QPoint(5, 6));
     EXPECT_EQ(Console->width(), 400);
     EXPECT_TRUE(MainForm->btnRepeat->isChecked());
-    EXPECT_TRUE(MainForm->RepeatPlay);
+    EXPECT_TRUE(MainForm->Sequencer.RepeatPlay());
     EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder()); // the stored folder is gone
     EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - party.m3u");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
@@ -196,18 +168,18 @@ TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
     ASSERT_TRUE(WaitUntil([&] { return (running = FindWindowA(WinPlayClass, WinPlayTitle)) != nullptr; }));
 
     RunStartup(*MainForm, *Console);
-    EXPECT_EQ(MainForm->hWinPlay, running);
+    EXPECT_EQ(MainForm->Player.hWinPlay, running);
     EXPECT_FALSE(IsWindowVisible(running));
 }
 
 TEST_F(FormsTest, APlayerThatNeverComesUpIsReportedAndStartUpGoesOn) {
     StoreLaterRun([](TSettingsStore& s) { s.WriteText("WinPlay3", "/nonexistent/winplay3"); });
-    PlayerStartTimeoutMs = 300;
+    MainForm->Player.StartTimeoutMs = 300;
     RunStartup(*MainForm, *Console);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_NE(Dialogs.Messages[0].Text.find("did not start"), std::string::npos);
-    EXPECT_EQ(MainForm->hWinPlay, nullptr);
-    EXPECT_EQ(MainForm->hHook, nullptr);                                  // nothing to hook
+    EXPECT_EQ(MainForm->Player.hWinPlay, nullptr);
+    EXPECT_EQ(MainForm->Player.hHook, nullptr);                           // nothing to hook
     EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder()); // the rest of start-up ran
 }
 
@@ -220,14 +192,14 @@ TEST_F(FormsTest, VolumeBarsFollowTheLeftChannel) {
         RunStartup(*MainForm, *Console);
         EXPECT_EQ(MainForm->VolumeTrackBar1->value(), position) << volume;
         EXPECT_EQ(Console->TrackBar1->value(), position) << volume;
-        SendMessageA(MainForm->hWinPlay, WM_CLOSE, 0, 0);
+        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
     }
 }
 
 TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     StoreLaterRun();
     RunStartup(*MainForm, *Console);
-    const HWND player = MainForm->hWinPlay;
+    const HWND player = MainForm->Player.hWinPlay;
     ASSERT_NE(player, nullptr);
     MainForm->move(40, 50);
     MainForm->ListView1->setColumnWidth(2, 77);
@@ -242,9 +214,9 @@ TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     EXPECT_TRUE(r.Store.ReadFlag("Repeat"));
     EXPECT_EQ(r.Store.ReadText("Last Directory"), TestRoot().string());
     EXPECT_EQ(r.Store.ReadText("Last Playlist"), ""); // untitled
-    EXPECT_EQ(MainForm->hHook, nullptr);
+    EXPECT_EQ(MainForm->Player.hHook, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(player); })); // CloseWinplay is set
-    MainForm->hWinPlay = nullptr;
+    MainForm->Player.hWinPlay = nullptr;
 }
 
 TEST_F(FormsTest, LastPlaylistIsStoredOnlyWhenRemembered) {
@@ -270,10 +242,10 @@ TEST_F(FormsTest, WithoutCloseWinplayThePlayerIsShownAgainAndKeepsRunning) {
         s.WriteFlag("RememberPlaylist", false);
     });
     RunStartup(*MainForm, *Console);
-    ASSERT_NE(MainForm->hWinPlay, nullptr);
+    ASSERT_NE(MainForm->Player.hWinPlay, nullptr);
     MainForm->CleanupForm();
-    EXPECT_TRUE(IsWindow(MainForm->hWinPlay));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(MainForm->hWinPlay) != FALSE; }));
+    EXPECT_TRUE(IsWindow(MainForm->Player.hWinPlay));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(MainForm->Player.hWinPlay) != FALSE; }));
 }
 
 TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {

@@ -1,0 +1,89 @@
+#include "app/PlaybackWindow.h"
+
+#include "app/MainForm.h"
+#include "app/StatusBar.h"
+#include "app/UserDialogs.h"
+#include "player/Console.h"
+#include "player/PlayerChannel.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+} // namespace
+
+void TPlaybackWindow::Show(const PlaybackDisplay& d) {
+    if (d.NowPlaying) {
+        Form.StatusBar1->SetPanelText(3, Text(*d.NowPlaying));
+        emit Form.NowPlayingChanged(Text(*d.NowPlaying));
+    }
+    if (d.TrayTip)
+        Form.UpdateTrayTip(*d.TrayTip);
+    if (d.ClockRunning) {
+        if (*d.ClockRunning)
+            Form.Timer2->start();
+        else
+            Form.Timer2->stop();
+    }
+    Form.ApplyPlayerControls(d.Controls);
+
+    if (TConsole* console = Console) {
+        const std::pair<QLabel*, const std::optional<std::string>*> labels[] = {
+            {console->lblSongName, &d.Song},
+            {console->lblArtist, &d.Artist},
+            {console->lblBitrate, &d.Bitrate},
+            {console->lblTime, &d.Time}};
+        for (const auto& [label, text] : labels)
+            if (*text)
+                label->setText(Text(**text));
+        if (d.Progress)
+            console->shpStatus->resize(*d.Progress, console->shpStatus->height());
+        const std::optional<std::string>* panels[] = {&d.PlaylistTime, &d.TrackTime, &d.PlayStatus};
+        for (int i = 0; i < 3; ++i)
+            if (*panels[i])
+                console->StatusBar1->SetPanelText(i, Text(**panels[i]));
+        if (d.Tracks == TrackBoxChange::Refill)
+            Form.FillConsoleTracks();
+        else if (d.Tracks == TrackBoxChange::Clear)
+            console->cmbTrack->clear();
+        if (d.SelectTrack)
+            console->cmbTrack->setCurrentIndex(*d.SelectTrack < console->cmbTrack->count() ? *d.SelectTrack
+                                                                                           : -1);
+    }
+
+    if (d.PlayerMissing)
+        UserDialogs().MessageBox(&Form, Text(PlayerDidNotStartText(Form.Player.Executable())), "Error",
+                                 TMsgIcon::Error, TMsgButtons::Ok);
+    ShowPlayWindow(d.Window);
+}
+
+// The console takes the main window's place while playing when the user asked for it.
+void TPlaybackWindow::ShowPlayWindow(PlayWindow window) {
+    if (window == PlayWindow::Unchanged || Console == nullptr)
+        return;
+    if (window == PlayWindow::ConsoleIfVisible && !IsWindowVisible(Form.Handle()) &&
+        !IsWindowVisible(Console->Handle()))
+        return;
+    if (Form.Settings().ReadFlag("ShowConsole")) {
+        ShowWindow(Form.Handle(), SW_HIDE);
+        ShowWindow(Console->Handle(), SW_SHOW);
+        Console->raise();
+    } else if (window == PlayWindow::ConsoleOrMain) {
+        SetForegroundWindow(Form.Handle());
+    }
+}
+
+std::string TPlaybackWindow::PlaylistTimeText() const {
+    return Form.StatusBar1->PanelText(2).toLocal8Bit().toStdString();
+}
+
+std::string TPlaybackWindow::NowPlayingText() const {
+    return Form.StatusBar1->PanelText(3).toLocal8Bit().toStdString();
+}

@@ -1,0 +1,390 @@
+// Playing for real: the main window and the console drive the stand-in player through tunhook, on the
+// offscreen platform. The player plays fast and silent; every wait is bounded.
+#include "FormsFixture.h"
+
+#include "app/StatusBar.h"
+#include "filepane/FileBoxes.h"
+#include "platform/QtGlue.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <signal.h>
+
+using namespace forms_test;
+
+namespace {
+
+// Player processes of this test's desktop (other tests run players of their own meanwhile).
+int PlayerProcesses() {
+    const std::string desktop = std::string("XDG_RUNTIME_DIR=") + getenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path player =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "winplay3";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path() / "exe", error) != player || error)
+            continue;
+        std::ifstream in(entry.path() / "environ", std::ios::binary);
+        for (std::string variable; std::getline(in, variable, '\0');)
+            if (variable == desktop)
+                ++count;
+    }
+    return count;
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        (void)entry, ++count;
+    return count;
+}
+
+// Sets an environment variable for the players started while it lives.
+struct PlayerEnvironment {
+    PlayerEnvironment(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
+    ~PlayerEnvironment() { unsetenv(Name); }
+    const char* Name;
+};
+
+class PlaybackTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        QObject::connect(MainForm, &TMainForm::NowPlayingChanged,
+                         [this](const QString& text) { Shown.push_back(text.toStdString()); });
+    }
+    void TearDown() override {
+        platform::qt::overrideTrayAvailable(-1);
+        FormsTest::TearDown();
+    }
+    void Start(const std::function<void(TSettingsStore&)>& extra = {}) {
+        StoreLaterRun([&](TSettingsStore& s) {
+            s.WriteFlag("RememberPlaylist", false);
+            if (extra)
+                extra(s);
+        });
+        RunStartup(*MainForm, *Console);
+        ASSERT_NE(MainForm->Player.hHook, nullptr);
+    }
+    // Files "<name>.mp3" tagged with their name, in the playlist in this order.
+    void MakePlaylist(const std::vector<std::string>& names, int frames) {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            paths.push_back(Music(name + ".mp3"));
+            WriteMp3(paths.back(), frames, name, "Band");
+        }
+        MainForm->Playlist.AddFiles(paths);
+        MainForm->FillConsoleTracks();
+    }
+    QString NowPlaying() const { return MainForm->StatusBar1->PanelText(3); }
+    bool WaitFor(const QString& text, int timeoutMs = 10000) {
+        return WaitUntil([&] { return NowPlaying() == text; }, timeoutMs);
+    }
+    // The player reported that it plays: the clock runs.
+    bool WaitForClock() {
+        return WaitUntil([] { return MainForm->Timer2->isActive(); });
+    }
+
+    std::vector<std::string> Shown; // every now-playing text, in order
+};
+
+constexpr int Short = 1000; // about half a second at the tests' pace
+constexpr int Long = 4000;  // about two seconds
+
+TEST_F(PlaybackTest, APlaylistPlaysToItsEndByItselfEachTrackOnceAndInOrder) {
+    Start();
+    MakePlaylist({"One", "Two", "Three"}, Short);
+    MainForm->SpeedButton5->click();
+    ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Playing... One (Track 1)", "Playing... Two (Track 2)",
+                                               "Playing... Three (Track 3)", "Finished playing."}));
+    EXPECT_EQ(Console->cmbTrack->currentIndex(), 0);
+    EXPECT_EQ(Console->lblSongName->text(), "One");
+    EXPECT_EQ(Console->lblArtist->text(), "Band");
+    EXPECT_EQ(Console->StatusBar1->PanelText(2), "Stopped");
+    EXPECT_EQ(Console->lblTime->text(), "0:00");
+    EXPECT_FALSE(MainForm->Timer2->isActive());
+    // The console came forward as ShowConsole asks, and the playlist's controls are on.
+    EXPECT_TRUE(Console->isVisible());
+    for (QToolButton* b : {MainForm->SpeedButton6, MainForm->SpeedButton7, MainForm->SpeedButton8,
+                           MainForm->SpeedButton9, Console->btnRW, Console->btnFF})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(PlaybackTest, WithRepeatThePlaylistStartsOver) {
+    Start([](TSettingsStore& s) { s.WriteFlag("ShowConsole", false); });
+    MakePlaylist({"Ay", "Bee"}, Short);
+    MainForm->btnRepeat->click();
+    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
+    MainForm->mnuPlaylist->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Shown.size() >= 3; }, 20000));
+    ASSERT_TRUE(WaitForClock());
+    MainForm->mnuplayStop->trigger();
+    ASSERT_TRUE(WaitFor("Stopped"));
+    EXPECT_EQ(std::vector<std::string>(Shown.begin(), Shown.begin() + 3),
+              (std::vector<std::string>{"Playing... Ay (Track 1)", "Playing... Bee (Track 2)",
+                                        "Playing... Ay (Track 1)"}));
+    EXPECT_FALSE(Console->isVisible()); // ShowConsole off: the main window stays
+}
+
+// Whether or not a closed player reports an end, Next and Previous move one track each and the next
+// natural end advances once.
+TEST_F(PlaybackTest, NextAndPreviousDuringPlayMoveOneTrackEach) {
+    for (const char* endOnClose : {"0", "1"}) {
+        SCOPED_TRACE(std::string("end on close ") + endOnClose);
+        const PlayerEnvironment reports("TUNARIA_WINPLAY3_END_ON_CLOSE", endOnClose);
+        Start();
+        Shown.clear();
+        MainForm->Playlist.NewPlaylist(MainForm->Sequencer.Play());
+        MakePlaylist({"First", "Second", "Third"}, Long);
+        MainForm->SpeedButton5->click();
+        ASSERT_TRUE(WaitForClock());
+        MainForm->SpeedButton9->click();
+        ASSERT_TRUE(WaitForClock());
+        Console->btnRW->click();
+        ASSERT_TRUE(WaitForClock());
+        MainForm->mnuplayFF->trigger();
+        ASSERT_TRUE(WaitFor("Playing... Third (Track 3)", 20000)) << NowPlaying().toStdString();
+        ASSERT_TRUE(WaitForClock());
+        EXPECT_EQ(Shown,
+                  (std::vector<std::string>{"Playing... First (Track 1)", "Playing... Second (Track 2)",
+                                            "Playing... First (Track 1)", "Playing... Second (Track 2)",
+                                            "Playing... Third (Track 3)"}));
+        EXPECT_EQ(Console->cmbTrack->currentIndex(), 2);
+        MainForm->StopClick();
+        ASSERT_TRUE(WaitFor("Stopped"));
+        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(PlaybackTest, AfterStopTheConsolesPlayReplaysTheTrackInTheSamePlayer) {
+    Start();
+    MakePlaylist({"Kept", "Other"}, Long);
+    MainForm->PlayPlaylist();
+    ASSERT_TRUE(WaitForClock());
+    const uint32_t player = MainForm->Player.InstanceProcess();
+    Console->btnStop->click();
+    ASSERT_TRUE(WaitFor("Stopped"));
+    EXPECT_EQ(MainForm->Player.InstanceProcess(), player);
+
+    Console->btnPlay->click();
+    EXPECT_EQ(NowPlaying(), "Playing... Kept");
+    EXPECT_EQ(MainForm->Player.InstanceProcess(), player);
+    EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
+    EXPECT_EQ(Console->StatusBar1->PanelText(0), "Playlist Time: 00:00");
+    EXPECT_TRUE(MainForm->Timer2->isActive());
+
+    Console->btnPause->click();
+    EXPECT_EQ(NowPlaying(), "Paused... Kept");
+    EXPECT_EQ(Console->StatusBar1->PanelText(2), "Paused...");
+    MainForm->mnuTrayPlay->trigger(); // the tray's Play resumes
+    EXPECT_EQ(NowPlaying(), "Playing... Kept");
+    MainForm->StopClick();
+    EXPECT_TRUE(WaitFor("Stopped"));
+}
+
+TEST_F(PlaybackTest, AKilledPlayerIsTakenAsTheEndOfItsTrack) {
+    Start();
+    MakePlaylist({"Killed", "Survivor"}, Long * 3);
+    MainForm->PlayPlaylist();
+    ASSERT_TRUE(WaitForClock());
+    ASSERT_EQ(kill(pid_t(MainForm->Player.InstanceProcess()), SIGKILL), 0);
+    EXPECT_TRUE(WaitFor("Playing... Survivor (Track 2)", 3000)) << NowPlaying().toStdString();
+    ASSERT_TRUE(WaitForClock());
+    ASSERT_EQ(kill(pid_t(MainForm->Player.InstanceProcess()), SIGKILL), 0);
+    EXPECT_TRUE(WaitFor("Finished playing.", 3000)) << NowPlaying().toStdString();
+}
+
+TEST_F(PlaybackTest, ThirtyTracksPlayThroughLeavingOnePlayerAndNoDescriptors) {
+    Start();
+    std::vector<std::string> names;
+    for (int i = 1; i <= 30; ++i)
+        names.push_back("Song " + std::to_string(i));
+    MakePlaylist(names, Short);
+
+    MainForm->PlayPlaylist();
+    ASSERT_TRUE(WaitForClock()); // the first player runs and reports
+    const int descriptors = OpenDescriptors();
+    ASSERT_TRUE(WaitFor("Finished playing.", 90000)) << NowPlaying().toStdString();
+    ASSERT_EQ(Shown.size(), 31u);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(Shown[size_t(i)],
+                  "Playing... Song " + std::to_string(i + 1) + " (Track " + std::to_string(i + 1) + ")");
+    EXPECT_TRUE(WaitUntil([] { return PlayerProcesses() == 1; })) << PlayerProcesses();
+    EXPECT_TRUE(WaitUntil([&] { return OpenDescriptors() <= descriptors; })) << OpenDescriptors();
+}
+
+TEST_F(PlaybackTest, TheFileBoxPlaysAFileByDoubleClickButtonAndMenu) {
+    Start([](TSettingsStore& s) { s.WriteFlag("DoubleClick", true); });
+    WriteMp3(Music("picked.mp3"), Long); // untagged: shown by its file name
+    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
+    MainForm->FileListBox1->setCurrentRow(0);
+    ASSERT_EQ(MainForm->FileListBox1->FileName().toStdString(), Music("picked.mp3"));
+
+    emit MainForm->FileListBox1->itemDoubleClicked(MainForm->FileListBox1->item(0));
+    EXPECT_EQ(NowPlaying(), "Playing... picked.mp3");
+    EXPECT_EQ(Console->lblSongName->text(), "picked.mp3");
+    EXPECT_EQ(Console->lblArtist->text(), "");
+    EXPECT_EQ(MainForm->Playlist.RowCount(), 0); // played, not added
+    for (QToolButton* b : {MainForm->SpeedButton8, MainForm->SpeedButton9, Console->btnRW, Console->btnFF})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(MainForm->SpeedButton7->isEnabled());
+
+    Shown.clear();
+    MainForm->SpeedButton11->click();
+    MainForm->mnuPlay->trigger();
+    EXPECT_EQ(Shown, (std::vector<std::string>(2, "Playing... picked.mp3")));
+    ASSERT_TRUE(WaitForClock());
+    MainForm->StopClick();
+    EXPECT_TRUE(WaitFor("Stopped"));
+}
+
+TEST_F(PlaybackTest, ADoubleClickedRowPlaysTheRowOrThePlaylistAsSet) {
+    for (const bool wholeList : {false, true}) {
+        Start([&](TSettingsStore& s) { s.WriteFlag("ListDoubleClick", wholeList); });
+        if (MainForm->Playlist.RowCount() == 0)
+            MakePlaylist({"Row one", "Row two"}, Long);
+        const QModelIndex second = MainForm->ListView1->model()->index(1, 0);
+        MainForm->ListView1->setCurrentIndex(second);
+        emit MainForm->ListView1->doubleClicked(second);
+        EXPECT_EQ(NowPlaying(), wholeList ? "Playing... Row one (Track 1)" : "Playing... Row two");
+        ASSERT_TRUE(WaitForClock());
+        MainForm->StopClick();
+        EXPECT_TRUE(WaitFor("Stopped"));
+        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(PlaybackTest, TheConsoleWhilePlayingIsRenderedForReview) {
+    const PlayerEnvironment realPace("TUNARIA_WINPLAY3_SPEED", "1");
+    Start();
+    MakePlaylist({"Morning Light", "Evening"}, 160); // about four seconds
+    MainForm->PlayPlaylist();
+    ASSERT_TRUE(WaitUntil([] { return Console->lblTime->text() == "0:02"; }));
+    EXPECT_EQ(Console->shpStatus->width(), 2 * Console->Shape1->width() / 4);
+    EXPECT_EQ(Console->lblSongName->text(), "Morning Light");
+    EXPECT_EQ(Console->lblBitrate->text(), "128 kBps");
+    EXPECT_EQ(Console->StatusBar1->PanelText(1), "Track Time: 0:04");
+    EXPECT_EQ(Console->cmbTrack->currentText(), "01 - Morning Light");
+    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath("."));
+    EXPECT_TRUE(Console->grab().save(folder.filePath("console-playing.png")));
+    MainForm->StopClick();
+    EXPECT_TRUE(WaitFor("Stopped"));
+}
+
+TEST_F(PlaybackTest, VolumeBarsMoveTogetherAndSetBothChannels) {
+    for (auto [bar, other] : {std::pair{MainForm->VolumeTrackBar1, Console->TrackBar1},
+                              std::pair{Console->TrackBar1, MainForm->VolumeTrackBar1}}) {
+        for (const int position : {16, 32, 0}) {
+            bar->setValue(position);
+            EXPECT_EQ(other->value(), position);
+            DWORD volume = 1;
+            ASSERT_EQ(waveOutGetVolume(nullptr, &volume), MMSYSERR_NOERROR);
+            EXPECT_EQ(volume, DWORD(position * 2047) | DWORD(position * 2047) << 16);
+        }
+    }
+}
+
+TEST_F(PlaybackTest, ShowWinPlay3TogglesThePlayersWindow) {
+    Start();
+    ASSERT_FALSE(IsWindowVisible(MainForm->Player.hWinPlay));
+    MainForm->HideShowWinPlay31->trigger();
+    EXPECT_TRUE(MainForm->HideShowWinPlay31->isChecked());
+    EXPECT_TRUE(WaitUntil([] { return IsWindowVisible(MainForm->Player.hWinPlay) != FALSE; }));
+    MainForm->HideShowWinPlay31->trigger();
+    EXPECT_FALSE(MainForm->HideShowWinPlay31->isChecked());
+    EXPECT_FALSE(IsWindowVisible(MainForm->Player.hWinPlay));
+}
+
+// The icon shown in the tray, if any (a removed one may wait for its deletion a while).
+QSystemTrayIcon* TrayIcon() {
+    for (QSystemTrayIcon* icon : qApp->findChildren<QSystemTrayIcon*>("TrayIcon"))
+        if (icon->isVisible())
+            return icon;
+    return nullptr;
+}
+
+TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
+    platform::qt::overrideTrayAvailable(1);
+    Start();
+    MakePlaylist({"Tipped", "Next"}, Long * 3);
+    MainForm->show();
+    MainForm->SpeedButton5->click();
+    MainForm->FFClick(); // track 2 plays
+    MainForm->showMinimized();
+    ASSERT_TRUE(WaitUntil([] { return !MainForm->isVisible(); }));
+    ASSERT_NE(TrayIcon(), nullptr);
+    EXPECT_EQ(TrayIcon()->toolTip(), "Tunaria - Playing... Next (Track 2)");
+    EXPECT_FALSE(Console->isVisible());
+    MainForm->PauseClick(); // the tip follows
+    EXPECT_EQ(TrayIcon()->toolTip(), "Tunaria - Paused... Next (Track 2)");
+
+    PostMessageA(MainForm->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN); // a single click: nothing
+    PostMessageA(MainForm->Handle(), WM_TRAYICON, 0, WM_RBUTTONDOWN);
+    EXPECT_TRUE(WaitUntil([] { return MainForm->TrayPopup1->isVisible(); }));
+    MainForm->TrayPopup1->hide();
+    EXPECT_FALSE(MainForm->isVisible());
+
+    MainForm->mnuConsole->trigger(); // "Show Console"
+    EXPECT_TRUE(Console->isVisible());
+    EXPECT_FALSE(MainForm->isVisible());
+    EXPECT_TRUE(WaitUntil([] { return TrayIcon() == nullptr; }));
+    Console->BitBtn1->click(); // and back to the main window, shown as it was before minimising
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_FALSE(MainForm->isMinimized());
+
+    MainForm->showMinimized();
+    ASSERT_TRUE(WaitUntil([] { return TrayIcon() != nullptr && !MainForm->isVisible(); }));
+    PostMessageA(MainForm->Handle(), WM_TRAYICON, 0, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(WaitUntil([] { return MainForm->isVisible() && !MainForm->isMinimized(); }));
+    EXPECT_FALSE(Console->isVisible());
+    EXPECT_TRUE(WaitUntil([] { return TrayIcon() == nullptr; }));
+    MainForm->StopClick();
+}
+
+TEST_F(PlaybackTest, ClosingTheConsoleRemembersItsPlaceAndGoesToTheTray) {
+    platform::qt::overrideTrayAvailable(1);
+    Start();
+    Console->move(30, 40);
+    Console->resize(420, Console->height());
+    Console->show();
+    Console->close();
+    Registry r;
+    EXPECT_EQ(r.Store.ReadInt("ConsoleX"), 30);
+    EXPECT_EQ(r.Store.ReadInt("ConsoleY"), 40);
+    EXPECT_EQ(r.Store.ReadInt("ConsoleW"), 420);
+    ASSERT_NE(TrayIcon(), nullptr);
+    EXPECT_EQ(TrayIcon()->toolTip(), "Tunaria - Stopped");
+    EXPECT_FALSE(MainForm->isVisible());
+    EXPECT_FALSE(Console->isVisible());
+}
+
+TEST_F(PlaybackTest, WithoutATrayNothingLeavesTunariaWithoutAWindow) {
+    platform::qt::overrideTrayAvailable(0);
+    Start();
+    MainForm->show();
+    MainForm->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(MainForm->isVisible()); // minimised the usual way
+    EXPECT_TRUE(MainForm->isMinimized());
+    EXPECT_EQ(TrayIcon(), nullptr);
+
+    MainForm->ShowConsole(); // the console instead of the main window, then closed
+    EXPECT_FALSE(MainForm->isVisible());
+    Console->close();
+    EXPECT_FALSE(Console->isVisible());
+    EXPECT_TRUE(WaitUntil([] { return MainForm->isVisible() && !MainForm->isMinimized(); }));
+}
+
+} // namespace
