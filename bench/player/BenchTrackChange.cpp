@@ -1,0 +1,209 @@
+// Next Track with the real stand-in player and tunhook: from the command until the new player's first
+// playing report reaches the main window, next to what the layer alone needs for the same steps (close
+// the old player and see it go, launch the new one, wait until its window and five controls exist).
+// Each repetition is one change; the medians of 20 are the figures to read.
+#include "platform/Win32.h"
+#include "player/PlaybackSequencer.h"
+#include "player/PlayerChannel.h"
+#include "player/PlayerContract.h"
+#include "tests/winplay3/PlayerFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto Bound = std::chrono::seconds(15);
+constexpr int Changes = 20;
+
+struct Desktop {
+    Desktop() {
+        const std::string run = dir.File("run");
+        mkdir(run.c_str(), 0700);
+        mkdir(dir.File("config").c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
+        file = dir.File("track.mp3");
+        winplay3_test::WriteSilentMp3(file, 120); // long enough never to end during a change
+    }
+    winplay3_test::TempDir dir;
+    std::string file;
+};
+
+Desktop& TheDesktop() {
+    static Desktop desktop;
+    return desktop;
+}
+
+// Handles what waits in this thread's queue for at most `ms`.
+void Pump(int ms) {
+    pollfd fd{platform::queueFd(), POLLIN, 0};
+    if (poll(&fd, 1, ms) > 0)
+        platform::processQueue();
+}
+
+// The windows as the bench sees them: only whether the clock was started.
+class StartWatch : public PlaybackWindow {
+public:
+    void Show(const PlaybackDisplay& d) override {
+        if (d.ClockRunning)
+            Started = *d.ClockRunning;
+    }
+    std::string PlaylistTimeText() const override { return {}; }
+    std::string NowPlayingText() const override { return {}; }
+    bool Started = false;
+};
+
+// The program's side: a main window of class "TMainForm" that tunhook reports to, the channel, the
+// sequencer and a playlist long enough for every change.
+struct Program {
+    Program() {
+        TheDesktop();
+        window = platform::createWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
+        player.WinPlayPath = WINPLAY3_PATH;
+        player.FindAtStartup();
+        player.LoadHook();
+        std::vector<std::string> paths(Changes + 2, TheDesktop().file);
+        playlist.LoadPlaylistRows(paths);
+    }
+    ~Program() {
+        if (player.hWinPlay != nullptr)
+            SendMessageA(player.hWinPlay, WM_CLOSE, 0, 0);
+        DestroyWindow(window);
+    }
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+        auto* self = static_cast<Program*>(platform::windowUserData(hwnd));
+        if (self != nullptr && message == WM_PLAYSTARTED)
+            self->sequencer.PlayStarted(platform::postingProcess());
+        if (self != nullptr && message == WM_PLAYFINISHED)
+            self->sequencer.PlayFinished(platform::postingProcess());
+        return 0;
+    }
+    bool WaitStarted() {
+        const auto start = Clock::now();
+        while (!watch.Started && Clock::now() - start < Bound)
+            Pump(50);
+        return watch.Started;
+    }
+
+    HWND window = nullptr;
+    PlayerChannel player;
+    PlaylistModel playlist;
+    SystemClock clock;
+    StartWatch watch;
+    PlaybackSequencer sequencer{player, playlist, clock, watch};
+};
+
+void BM_NextTrackToPlayingReport(benchmark::State& state) {
+    static Program program;
+    if (!program.sequencer.Play().Playing) {
+        program.sequencer.PlayPlaylist();
+        if (!program.WaitStarted()) {
+            state.SkipWithError("the first track never reported playing");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        program.watch.Started = false;
+        const auto start = Clock::now();
+        program.sequencer.FFClick();
+        if (!program.WaitStarted()) {
+            state.SkipWithError("the new player never reported playing");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_NextTrackToPlayingReport)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Changes)
+    ->ReportAggregatesOnly(true);
+
+HWND ReadyPlayer(HWND skip) {
+    const HWND w = FindWindowA(WinPlayClass, nullptr);
+    if (w == nullptr || w == skip)
+        return nullptr;
+    for (int id : WinPlayItemIds)
+        if (GetDlgItem(w, id) == nullptr)
+            return nullptr;
+    return w;
+}
+
+void BM_LayerCloseLaunchReady(benchmark::State& state) {
+    const std::string& file = TheDesktop().file;
+    static HWND player = nullptr;
+    if (player == nullptr) {
+        ShellExecuteA(nullptr, "open", WINPLAY3_PATH, file.c_str(), nullptr, SW_HIDE);
+        const auto start = Clock::now();
+        while ((player = ReadyPlayer(nullptr)) == nullptr && Clock::now() - start < Bound)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const HWND old = player;
+        SendMessageA(old, WM_CLOSE, 0, 0);
+        while (IsWindow(old) && Clock::now() - start < Bound)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        ShellExecuteA(nullptr, "open", WINPLAY3_PATH, file.c_str(), nullptr, SW_HIDE);
+        while ((player = ReadyPlayer(old)) == nullptr && Clock::now() - start < Bound)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (player == nullptr) {
+            state.SkipWithError("the player never became ready");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_LayerCloseLaunchReady)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Changes)
+    ->ReportAggregatesOnly(true);
+
+// Keeps the medians so the ratio can be printed at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                Medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.Medians["BM_NextTrackToPlayingReport"];
+    const double layer = reporter.Medians["BM_LayerCloseLaunchReady"];
+    if (ours > 0 && layer > 0)
+        std::printf("Next Track to playing report: %.1f ms; the layer's close, launch and ready: %.1f ms; "
+                    "%.2fx (goal at most 1.5x) %s\n",
+                    ours, layer, ours / layer, ours / layer <= 1.5 ? "met" : "MISSED");
+    benchmark::Shutdown();
+    // Players this bench started end with it.
+    if (HWND left = FindWindowA(WinPlayClass, nullptr); left != nullptr)
+        SendMessageA(left, WM_CLOSE, 0, 0);
+    return 0;
+}
