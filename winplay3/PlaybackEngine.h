@@ -32,7 +32,7 @@ struct EngineSettings {
     // starts looking after the start still sees it begin. Often, because the program hooks each new
     // player just after it started: the sooner the next report, the sooner its clock runs and the
     // sooner a Stop's end report is seen.
-    std::chrono::milliseconds Heartbeat{25};
+    std::chrono::milliseconds Heartbeat{10};
     // For the window, not the engine: a WM_CLOSE during a running or paused playback ends it first (the
     // player reports the end as Stop does), for tests of players that report an end when closed.
     bool EndOnClose = false;
