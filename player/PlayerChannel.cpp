@@ -11,9 +11,10 @@
 
 namespace {
 
-// A ready player is looked for often, so a track change waits little longer than the player needs to
-// come up; one that has not come up after 6 s (sixty looks at the old pace of 100 ms) is started again.
-constexpr int PollIntervalMs = 10;
+// A ready player is looked for every few milliseconds, so a track change waits little longer than the
+// player needs to come up; one that has not come up after 6 s (sixty looks at a pace of 100 ms) is
+// started again.
+constexpr int PollIntervalMs = 5;
 constexpr int RelaunchAfterMs = 6000;
 constexpr int CloseWaitMs = 400; // how long a closed instance may take to go
 
