@@ -47,6 +47,16 @@ Desktop& TheDesktop() {
     return desktop;
 }
 
+// Closes every player on the bench's desktop, so one measurement never finds another's player.
+void CloseAllPlayers() {
+    for (HWND w; (w = FindWindowA(WinPlayClass, nullptr)) != nullptr;) {
+        SendMessageA(w, WM_CLOSE, 0, 0);
+        const auto start = Clock::now();
+        while (IsWindow(w) && Clock::now() - start < Bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // Handles what waits in this thread's queue for at most `ms`.
 void Pump(int ms) {
     pollfd fd{platform::queueFd(), POLLIN, 0};
@@ -71,6 +81,7 @@ public:
 struct Program {
     Program() {
         TheDesktop();
+        CloseAllPlayers();
         window = platform::createWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
         player.WinPlayPath = WINPLAY3_PATH;
         player.FindAtStartup();
@@ -78,11 +89,7 @@ struct Program {
         std::vector<std::string> paths(Changes + 2, TheDesktop().file);
         playlist.LoadPlaylistRows(paths);
     }
-    ~Program() {
-        if (player.hWinPlay != nullptr)
-            SendMessageA(player.hWinPlay, WM_CLOSE, 0, 0);
-        DestroyWindow(window);
-    }
+    ~Program() { DestroyWindow(window); }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM, LPARAM) {
         auto* self = static_cast<Program*>(platform::windowUserData(hwnd));
         if (self != nullptr && message == WM_PLAYSTARTED)
@@ -106,33 +113,6 @@ struct Program {
     PlaybackSequencer sequencer{player, playlist, clock, watch};
 };
 
-void BM_NextTrackToPlayingReport(benchmark::State& state) {
-    static Program program;
-    if (!program.sequencer.Play().Playing) {
-        program.sequencer.PlayPlaylist();
-        if (!program.WaitStarted()) {
-            state.SkipWithError("the first track never reported playing");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        program.watch.Started = false;
-        const auto start = Clock::now();
-        program.sequencer.FFClick();
-        if (!program.WaitStarted()) {
-            state.SkipWithError("the new player never reported playing");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-}
-BENCHMARK(BM_NextTrackToPlayingReport)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(Changes)
-    ->ReportAggregatesOnly(true);
-
 HWND ReadyPlayer(HWND skip) {
     const HWND w = FindWindowA(WinPlayClass, nullptr);
     if (w == nullptr || w == skip)
@@ -143,6 +123,7 @@ HWND ReadyPlayer(HWND skip) {
     return w;
 }
 
+// Runs first: its last player is closed by the next measurement.
 void BM_LayerCloseLaunchReady(benchmark::State& state) {
     const std::string& file = TheDesktop().file;
     static HWND player = nullptr;
@@ -175,13 +156,40 @@ BENCHMARK(BM_LayerCloseLaunchReady)
     ->Repetitions(Changes)
     ->ReportAggregatesOnly(true);
 
+void BM_NextTrackToPlayingReport(benchmark::State& state) {
+    static Program program;
+    if (!program.sequencer.Play().Playing) {
+        program.sequencer.PlayPlaylist();
+        if (!program.WaitStarted()) {
+            state.SkipWithError("the first track never reported playing");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        program.watch.Started = false;
+        const auto start = Clock::now();
+        program.sequencer.FFClick();
+        if (!program.WaitStarted()) {
+            state.SkipWithError("the new player never reported playing");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_NextTrackToPlayingReport)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(Changes)
+    ->ReportAggregatesOnly(true);
+
 // Keeps the medians so the ratio can be printed at the end.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Medians[run.run_name.str()] = run.GetAdjustedRealTime();
+                Medians[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Medians;
@@ -202,8 +210,6 @@ int main(int argc, char** argv) {
                     "%.2fx (goal at most 1.5x) %s\n",
                     ours, layer, ours / layer, ours / layer <= 1.5 ? "met" : "MISSED");
     benchmark::Shutdown();
-    // Players this bench started end with it.
-    if (HWND left = FindWindowA(WinPlayClass, nullptr); left != nullptr)
-        SendMessageA(left, WM_CLOSE, 0, 0);
+    CloseAllPlayers(); // the players this bench started end with it
     return 0;
 }
