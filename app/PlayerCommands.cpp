@@ -13,7 +13,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -134,14 +133,8 @@ void TMainForm::Timer2Timer() {
         Sequencer.Timer2Timer(Console->Shape1->width());
 }
 
-// Both channels get the bar's position; the console's bar follows without running its own handler.
 void TMainForm::VolumeChange() {
-    const DWORD v = DWORD(VolumeTrackBar1->value() * 2047) & 0xFFFF;
-    waveOutSetVolume(nullptr, v | (v << 16));
-    if (Console != nullptr) {
-        const QSignalBlocker quiet(Console->TrackBar1);
-        Console->TrackBar1->setValue(VolumeTrackBar1->value());
-    }
+    ApplyVolumeBar(VolumeTrackBar1, Console != nullptr ? Console->TrackBar1 : nullptr);
 }
 
 void TMainForm::ShowConsole() {

@@ -199,13 +199,17 @@ void TConsole::ChangeTrack() {
     MainForm->Sequencer.ChangeTrack(cmbTrack->currentIndex());
 }
 
-void TConsole::TrackBar1Change() {
-    const DWORD v = DWORD(TrackBar1->value() * 2047) & 0xFFFF;
+void ApplyVolumeBar(const QSlider* moved, QSlider* follower) {
+    const DWORD v = DWORD(moved->value() * 2047) & 0xFFFF;
     waveOutSetVolume(nullptr, v | (v << 16));
-    if (MainForm != nullptr) {
-        const QSignalBlocker quiet(MainForm->VolumeTrackBar1);
-        MainForm->VolumeTrackBar1->setValue(TrackBar1->value());
+    if (follower != nullptr) {
+        const QSignalBlocker quiet(follower);
+        follower->setValue(moved->value());
     }
+}
+
+void TConsole::TrackBar1Change() {
+    ApplyVolumeBar(TrackBar1, MainForm != nullptr ? MainForm->VolumeTrackBar1 : nullptr);
 }
 
 void TConsole::CleanUp() {

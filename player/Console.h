@@ -60,3 +60,7 @@ private:
 };
 
 extern TConsole* Console;
+
+// Sets the wave-out volume of both channels from a volume bar (position x 2047) and moves the other
+// bar to the same position without running its handler.
+void ApplyVolumeBar(const QSlider* moved, QSlider* follower);

@@ -2,6 +2,7 @@
 // playing report reaches the main window, next to what the layer alone needs for the same steps (close
 // the old player and see it go, launch the new one, wait until its window and five controls exist).
 // Each repetition is one change; the medians of 20 are the figures to read.
+#include "bench/winplay3/ReadyPlayer.h"
 #include "platform/Win32.h"
 #include "player/PlaybackSequencer.h"
 #include "player/PlayerChannel.h"
@@ -112,16 +113,6 @@ struct Program {
     StartWatch watch;
     PlaybackSequencer sequencer{player, playlist, clock, watch};
 };
-
-HWND ReadyPlayer(HWND skip) {
-    const HWND w = FindWindowA(WinPlayClass, nullptr);
-    if (w == nullptr || w == skip)
-        return nullptr;
-    for (int id : WinPlayItemIds)
-        if (GetDlgItem(w, id) == nullptr)
-            return nullptr;
-    return w;
-}
 
 // Runs first: its last player is closed by the next measurement.
 void BM_LayerCloseLaunchReady(benchmark::State& state) {

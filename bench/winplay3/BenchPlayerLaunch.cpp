@@ -4,6 +4,7 @@
 #include "platform/Win32.h"
 #include "player/PlayerContract.h"
 
+#include "bench/winplay3/ReadyPlayer.h"
 #include "tests/winplay3/PlayerFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -38,16 +39,6 @@ struct Desktop {
     winplay3_test::TempDir dir;
     std::string file;
 };
-
-HWND ReadyPlayer() {
-    const HWND w = FindWindowA(WinPlayClass, nullptr);
-    if (w == nullptr)
-        return nullptr;
-    for (int id : WinPlayItemIds)
-        if (GetDlgItem(w, id) == nullptr)
-            return nullptr;
-    return w;
-}
 
 void BM_PlayerLaunchToReady(benchmark::State& state) {
     static Desktop desktop;
