@@ -112,7 +112,15 @@ void PlaybackSequencer::ShowTrackOnConsole(const std::string& song) {
 
 void PlaybackSequencer::StartClock() {
     playStartMs_ = clock_.MonotonicMs();
+    startedMs_.reset();
     pending_.ClockRunning = true;
+}
+
+int64_t PlaybackSequencer::ElapsedMs() const {
+    if (!playStartMs_)
+        return playedMs_;
+    const int64_t end = paused_ ? pauseMomentMs_ : clock_.MonotonicMs();
+    return playedMs_ + std::max<int64_t>(0, end - *playStartMs_);
 }
 
 void PlaybackSequencer::ResetClock() {
@@ -124,6 +132,7 @@ void PlaybackSequencer::ResetClock() {
 bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
     paused_ = false;
     stopMs_.reset();
+    swallowEnd_.reset();
     currentFile_ = path;
     ResetClock();
     trackSeconds_ = trackInfo_.Seconds;
@@ -134,6 +143,7 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
     }
     state_.Playing = true;
     state_.PlayingPlaylist = false;
+    startedMs_ = clock_.MonotonicMs();
 
     const std::string name = ShownName(path);
     const std::string status =
@@ -148,6 +158,7 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
 }
 
 void PlaybackSequencer::PlayAsSingleFile(const std::string& path) {
+    passPlayed_ = false;
     ReadTrack(path);
     if (!StartTrack(path, -1))
         return;
@@ -166,6 +177,7 @@ void PlaybackSequencer::PlayFromFirstTrack() {
         return;
     pending_.Time = "0:00";
     state_.CurrentTrack = 0;
+    passPlayed_ = false;
     ReadTrack(playlist_.Path(0));
     if (!StartTrack(playlist_.Path(0), 0))
         return;
@@ -183,6 +195,8 @@ void PlaybackSequencer::Skip(int delta) {
     const int target = state_.CurrentTrack + delta;
     if (!state_.Playing || target < 0 || target >= playlist_.RowCount())
         return;
+    if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
+        passPlayed_ = true;
     pending_.Time = "0:00";
     pending_.ClockRunning = false;
     state_.CurrentTrack = target;
@@ -199,6 +213,8 @@ void PlaybackSequencer::Skip(int delta) {
 void PlaybackSequencer::ReplayCurrentFile() {
     ReadTrack(currentFile_);
     paused_ = false;
+    passPlayed_ = false;
+    startedMs_ = clock_.MonotonicMs();
     player_.SendCommand(WINPLAY_CMD_PLAY);
     state_.Playing = true;
     state_.PlayingPlaylist = false;
@@ -246,11 +262,14 @@ void PlaybackSequencer::ShowStopped(bool playlistEnded) {
 // is gone never repeats: one that dies on every file walks the playlist once and stops.
 void PlaybackSequencer::Finish(bool playerGone) {
     stopMs_.reset();
+    startedMs_.reset();
+    if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
+        passPlayed_ = true;
     pending_.Progress = 0;
     pending_.ClockRunning = false;
     pending_.Time = "0:00";
     ResetClock();
-    const bool repeat = repeatPlay_ && !playerGone;
+    const bool repeat = repeatPlay_ && !playerGone && passPlayed_;
     if (!state_.Playing) {
         ShowStopped(false);
     } else if (!state_.PlayingPlaylist) {
@@ -354,6 +373,11 @@ bool PlaybackSequencer::btnRepeatClick() {
 // The file played last, again: in the player that holds it, or in a new one when that one is gone.
 void PlaybackSequencer::ReplayInPlayer() {
     if (player_.InstanceAlive()) {
+        // The end report of a Stop just before belongs to that Stop, not to this playback.
+        if (stopMs_)
+            swallowEnd_ = *stopMs_ + StopReportWaitMs;
+        stopMs_.reset();
+        passPlayed_ = false;
         player_.SendCommand(WINPLAY_CMD_STOP);
         ReadTrack(currentFile_);
         player_.SendCommand(WINPLAY_CMD_PLAY);
@@ -420,18 +444,28 @@ void PlaybackSequencer::PlayStarted(uint32_t sender) {
 void PlaybackSequencer::PlayFinished(uint32_t sender) {
     if (sender == 0 || sender != player_.InstanceProcess())
         return;
+    if (swallowEnd_) {
+        const bool late = clock_.MonotonicMs() <= *swallowEnd_;
+        swallowEnd_.reset();
+        if (late)
+            return;
+    }
     Run([this] { Finish(false); });
 }
 
 void PlaybackSequencer::CheckPlayer() {
+    const int64_t now = clock_.MonotonicMs();
     if (stopMs_ && !state_.Playing) {
-        if (clock_.MonotonicMs() - *stopMs_ >= StopReportWaitMs)
+        if (now - *stopMs_ >= StopReportWaitMs)
             Run([this] { Finish(false); });
         return;
     }
-    if (!state_.Playing || player_.InstanceAlive())
+    if (!state_.Playing)
         return;
-    Run([this] { Finish(true); });
+    const bool neverStarted =
+        startedMs_ && !paused_ && now - *startedMs_ >= StartReportWaitMs && player_.InstanceReports();
+    if (neverStarted || !player_.InstanceAlive())
+        Run([this] { Finish(true); });
 }
 
 void PlaybackSequencer::Timer2Timer(int barWidth) {

@@ -26,6 +26,8 @@ public:
     // The process of the current instance, 0 when there is none. Reports posted by any other process
     // come from an instance already closed (or from elsewhere) and are stale.
     virtual uint32_t InstanceProcess() const = 0;
+    // Whether the current instance's start and end reach the program (it is hooked).
+    virtual bool InstanceReports() const = 0;
 };
 
 // Which windows come forward when playing starts.
@@ -103,11 +105,16 @@ public:
     // The player's reports, with the process that posted them.
     void PlayStarted(uint32_t sender);
     void PlayFinished(uint32_t sender);
-    // Called about every half second: a player that ended by itself (killed, crashed) is taken as the
-    // end of its track, and a Stop whose end report never came (the player stopped before its start
-    // was reported) is taken as done after StopReportWaitMs.
+    // Called about every half second. A player that ended by itself (killed, crashed) is taken as the
+    // end of its track; so is a hooked player that has not reported a start StartReportWaitMs after it
+    // was started (a file it could not play ends before the hook sees it). A Stop whose end report never
+    // came (the player stopped before its start was reported) is taken as done after StopReportWaitMs.
     void CheckPlayer();
+    static constexpr int64_t StartReportWaitMs = 3000;
     static constexpr int64_t StopReportWaitMs = 2000;
+    // A playback shorter than this did not really play: repeat never restarts a pass of the playlist
+    // (or a single file) in which nothing played longer, so files that cannot be played never loop.
+    static constexpr int64_t PlayedEnoughMs = 250;
     // Timer2: the elapsed time and the progress bar of `barWidth` pixels (the width of Shape1).
     void Timer2Timer(int barWidth);
 
@@ -116,9 +123,6 @@ public:
     const PlayState& Play() const { return state_; }
     bool Paused() const { return paused_; }
     bool RepeatPlay() const { return repeatPlay_; }
-    const std::string& CurrentFile() const { return currentFile_; }
-    const TTrackInfo& TrackInfo() const { return trackInfo_; }
-    int TagResult() const { return tagResult_; }
     int32_t TrackSeconds() const { return trackSeconds_; }
 
 private:
@@ -140,6 +144,7 @@ private:
     void Pause();
     void StartClock();
     void ResetClock();
+    int64_t ElapsedMs() const;
 
     PlayerPort& player_;
     const PlaylistModel& playlist_;
@@ -161,7 +166,10 @@ private:
     std::optional<int64_t> playStartMs_;
     int64_t pauseMomentMs_ = 0;
     std::string pausedText_;
-    std::optional<int64_t> stopMs_; // a Stop waits for the player's end report since then
+    std::optional<int64_t> stopMs_;     // a Stop waits for the player's end report since then
+    std::optional<int64_t> startedMs_;  // the current instance was started then, its start unreported
+    std::optional<int64_t> swallowEnd_; // the Stop's late end report, until then, is not the replay's
+    bool passPlayed_ = false;           // something of this pass played at least PlayedEnoughMs
 
     PlaybackDisplay pending_;
     int depth_ = 0;

@@ -37,6 +37,7 @@ public:
     void SendCommand(int command) override;
     bool InstanceAlive() override;
     uint32_t InstanceProcess() const override;
+    bool InstanceReports() const override { return hHook != nullptr; }
 
     std::string WinPlayPath;             // the configured location, empty for the one beside the program
     int StartTimeoutMs = 10000;          // how long a start waits for a ready player
@@ -48,7 +49,8 @@ public:
 
 private:
     // Looks for a ready player, at once and then often, until timeoutMs; with `relaunch` the player is
-    // started again (with launchParameter) every 6 s it has not come up. The window `skip` does not count.
+    // started again (with launchParameter) every 6 s it has not come up. The window `skip` (a closed
+    // instance that has not gone yet) is not taken for the new one.
     bool WaitForPlayer(bool withTitle, int timeoutMs, HWND skip, const std::string& launchParameter,
                        bool relaunch);
     void Launch(const std::string& parameter);

@@ -64,6 +64,10 @@ protected:
                          [this](const QString& text) { Shown.push_back(text.toStdString()); });
     }
     void TearDown() override {
+        // The icon belongs to the layer's glue and would outlive the window in this process.
+        NOTIFYICONDATAA icon{};
+        icon.hWnd = MainForm->Handle();
+        Shell_NotifyIconA(NIM_DELETE, &icon);
         platform::qt::overrideTrayAvailable(-1);
         FormsTest::TearDown();
     }
@@ -119,6 +123,19 @@ TEST_F(PlaybackTest, APlaylistPlaysToItsEndByItselfEachTrackOnceAndInOrder) {
     for (QToolButton* b : {MainForm->SpeedButton6, MainForm->SpeedButton7, MainForm->SpeedButton8,
                            MainForm->SpeedButton9, Console->btnRW, Console->btnFF})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(PlaybackTest, AFileThePlayerCannotPlayIsPassedOver) {
+    Start();
+    MakePlaylist({"Before"}, Short);
+    std::ofstream(Music("noise.mp3")) << "not an MP3 file at all";
+    MainForm->Playlist.AddFiles({Music("noise.mp3")});
+    MakePlaylist({"After"}, Short);
+    MainForm->PlayPlaylist();
+    ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
+    EXPECT_EQ(Shown,
+              (std::vector<std::string>{"Playing... Before (Track 1)", "Playing... noise.mp3 (Track 2)",
+                                        "Playing... After (Track 3)", "Finished playing."}));
 }
 
 TEST_F(PlaybackTest, WithRepeatThePlaylistStartsOver) {

@@ -33,6 +33,7 @@ public:
     }
     bool InstanceAlive() override { return Instance != 0 && Alive; }
     uint32_t InstanceProcess() const override { return Instance; }
+    bool InstanceReports() const override { return Reports; }
 
     std::vector<std::string> Starts() const {
         std::vector<std::string> starts;
@@ -45,6 +46,7 @@ public:
     std::vector<std::string> Log;
     bool StartSucceeds = true;
     bool Alive = true;
+    bool Reports = true;
     uint32_t Instance = 0;
     uint32_t NextProcess = 100;
 };
@@ -146,8 +148,18 @@ struct Rig {
             Playlist.AddTrackRow(path, info, result);
         }
     }
-    // The current instance reports the end of its track.
-    void TrackEnds() { Seq.PlayFinished(Player.Instance); }
+    // The current instance reports that it plays, plays a minute and reports the end.
+    void TrackEnds() {
+        Seq.PlayStarted(Player.Instance);
+        Time.Advance(60'000);
+        Seq.PlayFinished(Player.Instance);
+    }
+    // The current instance reports a start and an end at once: it could not play the file.
+    void TrackFails() {
+        Seq.PlayStarted(Player.Instance);
+        Time.Advance(5);
+        Seq.PlayFinished(Player.Instance);
+    }
 
     FakePlayer Player;
     FakeClock Time;
@@ -193,6 +205,9 @@ TEST_F(Sequencer, PlayingNothingDoesNothing) {
     EXPECT_TRUE(Player.Log.empty());
     EXPECT_EQ(Window.S.Shows, 0);
     EXPECT_FALSE(Seq.Play().Playing);
+    Seq.PlayFile("/music/d.mp3");
+    Seq.FFClick(); // a single file plays, the playlist is empty
+    EXPECT_EQ(Player.Starts().size(), 1u);
 }
 
 TEST_F(Sequencer, ASingleFileShowsItsNameWithoutATrackNumber) {
@@ -476,11 +491,10 @@ TEST_F(Sequencer, ElapsedTimeAndProgressFollowTheClockThroughAPause) {
     Seq.Timer2Timer(201); // no start reported yet: nothing to show
     EXPECT_EQ(Window.S.Shows, 1);
 
-    // The play segment crosses the end of a year on the calendar; elapsed time is a real difference.
-    Time.Local = {2026, 12, 31, 4, 23, 59, 30};
+    // Elapsed time is a difference of monotonic readings: the calendar (a month's or a year's end,
+    // a change of the system time) plays no part.
     Seq.PlayStarted(Player.Instance);
     Time.Advance(60'000);
-    Time.Local = {2027, 1, 1, 5, 0, 0, 30};
     Seq.Timer2Timer(201);
     EXPECT_EQ(Window.S.Time, "1:00");
     EXPECT_EQ(Window.S.Progress, 50);
@@ -542,8 +556,10 @@ TEST_F(Sequencer, StopAndEveryTrackStartClearAPause) {
     // A single file that repeats starts unpaused too, whatever ended it.
     Seq.SetRepeatPlay(true);
     Seq.PlayFile("/music/c.mp3");
+    Seq.PlayStarted(Player.Instance);
+    Time.Advance(60'000);
     Seq.PauseClick();
-    TrackEnds();
+    Seq.PlayFinished(Player.Instance); // e.g. Stop pressed in the player's own window
     EXPECT_EQ(Player.Log.back(), "play");
     EXPECT_FALSE(Seq.Paused());
 }
@@ -591,6 +607,67 @@ TEST_F(Sequencer, AStopWhoseEndReportNeverComesIsTakenAsDone) {
     Time.Advance(PlaybackSequencer::StopReportWaitMs);
     Seq.CheckPlayer();
     EXPECT_EQ(Window.S.Shows, shows);
+}
+
+TEST_F(Sequencer, AFileThePlayerCannotPlayIsPassedOver) {
+    SetPlaylist({"/music/a.mp3", "/music/gone.mp3", "/music/c.mp3"});
+    Seq.PlayPlaylist();
+    TrackEnds();
+    // The player ended before it was hooked: no report ever comes, though it lives.
+    Time.Advance(PlaybackSequencer::StartReportWaitMs - 1);
+    Seq.CheckPlayer();
+    EXPECT_EQ(Seq.Play().CurrentTrack, 1);
+    Time.Advance(1);
+    Seq.CheckPlayer();
+    EXPECT_EQ(Seq.Play().CurrentTrack, 2);
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Gamma (Track 3)");
+
+    // A player that reports nothing at all (no hook) is never hurried along.
+    Player.Reports = false;
+    Time.Advance(PlaybackSequencer::StartReportWaitMs * 10);
+    Seq.CheckPlayer();
+    EXPECT_EQ(Seq.Play().CurrentTrack, 2);
+    // Nor is a track paused before its start came.
+    Player.Reports = true;
+    Seq.PauseClick();
+    Seq.CheckPlayer();
+    EXPECT_EQ(Seq.Play().CurrentTrack, 2);
+    EXPECT_TRUE(Seq.Play().Playing);
+}
+
+TEST_F(Sequencer, RepeatNeverLoopsOverFilesThatDoNotPlay) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.SetRepeatPlay(true);
+    Seq.PlayPlaylist();
+    TrackFails();
+    TrackFails();
+    EXPECT_EQ(Player.Starts().size(), 2u);
+    EXPECT_EQ(Window.S.NowPlaying, "Finished playing.");
+
+    Seq.PlayFile("/music/c.mp3");
+    TrackFails();
+    EXPECT_EQ(Window.S.NowPlaying, "Stopped");
+    EXPECT_EQ(Player.Log.back(), "start /music/c.mp3"); // not replayed
+
+    // One track that played is enough for the playlist to start over.
+    Seq.PlayPlaylist();
+    TrackFails();
+    TrackEnds();
+    EXPECT_EQ(Seq.Play().CurrentTrack, 0);
+    EXPECT_TRUE(Seq.Play().Playing);
+}
+
+TEST_F(Sequencer, AStopsLateEndReportDoesNotEndTheReplayThatFollows) {
+    Seq.PlayFile("/music/c.mp3");
+    Seq.PlayStarted(Player.Instance);
+    Seq.StopClick();
+    Seq.ConsolePlay(); // before the Stop's end report came
+    Seq.PlayFinished(Player.Instance);
+    EXPECT_TRUE(Seq.Play().Playing);
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Gamma");
+    TrackEnds(); // the replay's own end
+    EXPECT_FALSE(Seq.Play().Playing);
+    EXPECT_EQ(Window.S.NowPlaying, "Stopped");
 }
 
 TEST_F(Sequencer, APlayerThatDiesOnEveryFileWalksThePlaylistOnceEvenWithRepeat) {
