@@ -3,6 +3,7 @@
 #include "mp3info/TextHelpers.h"
 #include "player/PlayerContract.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,6 +32,24 @@ std::string ProgramFolder() {
 int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool WaitGone(HWND window, int timeoutMs) {
+    for (const int64_t until = NowMs() + timeoutMs; IsWindow(window) && NowMs() < until;)
+        Sleep(2);
+    return IsWindow(window) == FALSE;
+}
+
+// Asks a player to close (posted, so a hung one cannot hold us) and gives it CloseWaitMs to go; one that
+// does not is ended, so it can neither play on nor hide the next instance's window.
+void ClosePlayer(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitGone(window, CloseWaitMs) || process == 0)
+        return;
+    kill(pid_t(process), SIGKILL);
+    WaitGone(window, CloseWaitMs);
 }
 
 } // namespace
@@ -137,13 +156,20 @@ bool PlayerChannel::StartFile(const std::string& path) {
     hLastForeground = GetForegroundWindow();
     const HWND closing = hWinPlay;
     if (closing != nullptr)
-        SendMessageA(closing, WM_CLOSE, 0, 0);
+        ClosePlayer(closing);
     if (hHook != nullptr)
         UnhookWindowsHookEx(hHook);
     hHook = nullptr;
     hWinPlay = nullptr;
     hWinPlayItems.fill(nullptr);
     process_ = 0;
+    // A player started twice while the first was slow to come up may still run: one instance only.
+    for (int i = 0; i < 4; ++i) {
+        const HWND stray = FindWindowA(WinPlayClass, nullptr);
+        if (stray == nullptr || stray == closing)
+            break;
+        ClosePlayer(stray);
+    }
 
     // Always a full path: a relative name that begins with "-" must never read as an option.
     std::error_code error;
@@ -155,9 +181,6 @@ bool PlayerChannel::StartFile(const std::string& path) {
     if (length > 0 && length < sizeof shortPath)
         file = shortPath;
 
-    for (const int64_t until = NowMs() + CloseWaitMs;
-         closing != nullptr && IsWindow(closing) && NowMs() < until;)
-        Sleep(2);
     Launch(file);
     if (!WaitForPlayer(false, StartTimeoutMs, closing, file, true))
         return false;
