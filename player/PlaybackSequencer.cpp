@@ -472,8 +472,7 @@ void PlaybackSequencer::Timer2Timer(int barWidth) {
     if (paused_ || !playStartMs_)
         return;
     Run([this, barWidth] {
-        const int64_t elapsedMs = playedMs_ + std::max<int64_t>(0, clock_.MonotonicMs() - *playStartMs_);
-        const int64_t elapsed = elapsedMs / 1000;
+        const int64_t elapsed = ElapsedMs() / 1000;
         int width = 0;
         if (trackSeconds_ > 0 && barWidth > 0) {
             const double share = double(elapsed) / double(trackSeconds_) * double(barWidth);
