@@ -212,13 +212,13 @@ void TMainForm::mnuShowMainFormClick() {
 }
 
 void TMainForm::mnuShowConsole() {
+    if (Console == nullptr)
+        return;
     NOTIFYICONDATAA data = TrayData();
     Shell_NotifyIconA(NIM_DELETE, &data);
     ShowWindow(Handle(), SW_HIDE);
     // No longer minimised, though hidden: the console's "Open the Main Window" shows it as it was.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (Console == nullptr)
-        return;
     ShowWindow(Console->Handle(), SW_SHOW);
     SetForegroundWindow(Console->Handle());
 }
