@@ -215,10 +215,13 @@ void TConsole::TrackBar1Change() {
 void TConsole::CleanUp() {
     if (MainForm == nullptr)
         return;
-    TSettingsStore& settings = MainForm->Settings();
-    settings.WriteInt("ConsoleX", x());
-    settings.WriteInt("ConsoleY", y());
-    settings.WriteInt("ConsoleW", width());
+    // A place that cannot be stored is reported; the console still goes to the tray.
+    RunGuarded([this] {
+        TSettingsStore& settings = MainForm->Settings();
+        settings.WriteInt("ConsoleX", x());
+        settings.WriteInt("ConsoleY", y());
+        settings.WriteInt("ConsoleW", width());
+    });
     // Without a tray the main window stays the way back.
     if (!MainForm->TrayIconShow())
         ShowWindow(MainForm->Handle(), SW_RESTORE);
