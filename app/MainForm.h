@@ -79,6 +79,7 @@ public:
     PlayerChannel Player;
     SystemClock Clock;
     TPlaybackWindow PlaybackView{*this};
+    TConsoleCommands ConsolePort{*this}; // what the console's controls ask for
     // The play state (CurrentTrack, Playing, PlayingPlaylist, Paused, RepeatPlay, the current track and
     // its clock) and what plays next.
     PlaybackSequencer Sequencer{Player, Playlist, Clock, PlaybackView};
@@ -126,6 +127,7 @@ public:
     void ExitClick();
     // Player control.
     void InstallPlayerHook();
+    void ShowHookStatus(HookStatus status);
     void PlayPlaylist();
     void PlayOneSong();
     void PlayFile();

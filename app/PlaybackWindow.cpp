@@ -1,14 +1,17 @@
 #include "app/PlaybackWindow.h"
 
+#include "app/ErrorBox.h"
 #include "app/MainForm.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
+#include "app/WaitCursor.h"
 #include "player/Console.h"
 #include "player/PlayerChannel.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QSlider>
 #include <QTimer>
 
 namespace {
@@ -86,4 +89,62 @@ std::string TPlaybackWindow::PlaylistTimeText() const {
 
 std::string TPlaybackWindow::NowPlayingText() const {
     return Form.StatusBar1->PanelText(3).toLocal8Bit().toStdString();
+}
+
+// ---- The console's controls ----
+
+void TConsoleCommands::Play() {
+    RunGuarded([this] {
+        TWaitCursor wait;
+        Form.Sequencer.ConsolePlay();
+    });
+}
+
+void TConsoleCommands::Pause() {
+    RunGuarded([this] { Form.PauseClick(); });
+}
+
+void TConsoleCommands::Stop() {
+    RunGuarded([this] { Form.StopClick(); });
+}
+
+void TConsoleCommands::Previous() {
+    RunGuarded([this] { Form.RWClick(); });
+}
+
+void TConsoleCommands::Next() {
+    RunGuarded([this] { Form.FFClick(); });
+}
+
+void TConsoleCommands::ChooseTrack(int row) {
+    RunGuarded([this, row] {
+        TWaitCursor wait;
+        Form.Sequencer.ChangeTrack(row);
+    });
+}
+
+void TConsoleCommands::VolumeMoved() {
+    if (Console != nullptr)
+        RunGuarded([this] { ApplyVolumeBar(Console->TrackBar1, Form.VolumeTrackBar1); });
+}
+
+void TConsoleCommands::Closing() {
+    if (Console == nullptr)
+        return;
+    // A place that cannot be stored is reported; the console still goes to the tray.
+    RunGuarded([this] {
+        TSettingsStore& settings = Form.Settings();
+        settings.WriteInt("ConsoleX", Console->x());
+        settings.WriteInt("ConsoleY", Console->y());
+        settings.WriteInt("ConsoleW", Console->width());
+    });
+    // Without a tray the main window stays the way back.
+    RunGuarded([this] {
+        if (!Form.TrayIconShow())
+            ShowWindow(Form.Handle(), SW_RESTORE);
+    });
+}
+
+HWND TConsoleCommands::MainWindow() const {
+    return Form.Handle();
 }

@@ -1,6 +1,8 @@
-// What the sequencer shows, written into the main window's and the console's widgets.
+// The player subsystem's ports as the forms serve them: what the sequencer shows, written into the main
+// window's and the console's widgets, and what the console's controls ask of the main window.
 #pragma once
 
+#include "player/Console.h"
 #include "player/PlaybackSequencer.h"
 
 class TMainForm;
@@ -14,5 +16,22 @@ public:
 
 private:
     void ShowPlayWindow(PlayWindow window);
+    TMainForm& Form;
+};
+
+class TConsoleCommands final : public ConsoleCommands {
+public:
+    explicit TConsoleCommands(TMainForm& form) : Form(form) {}
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void Previous() override;
+    void Next() override;
+    void ChooseTrack(int row) override;
+    void VolumeMoved() override;
+    void Closing() override;
+    HWND MainWindow() const override;
+
+private:
     TMainForm& Form;
 };

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     RunGuarded([] {
         MainForm = new TMainForm;
         QApplication::setWindowIcon(MainForm->windowIcon());
-        Console = new TConsole;
+        Console = new TConsole(&MainForm->ConsolePort);
 
         // A settings file that cannot be read makes every setting fail: say so once and end.
         bool settingsBroken = false;

@@ -1,11 +1,9 @@
 #include "player/Console.h"
 
-#include "app/ErrorBox.h"
 #include "app/FormFont.h"
-#include "app/MainForm.h"
 #include "app/StatusBar.h"
-#include "app/WaitCursor.h"
 #include "platform/QtGlue.h"
+#include "platform/Sound.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,7 +47,7 @@ QLabel* LimeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 } // namespace
 
-TConsole::TConsole(QWidget* parent) : QWidget(parent) {
+TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent), Commands(commands) {
     setObjectName("Console");
     UseFormFont(this);
     setWindowTitle("Tunaria Console");
@@ -76,7 +74,7 @@ TConsole::TConsole(QWidget* parent) : QWidget(parent) {
     cmbTrack->setObjectName("cmbTrack");
     cmbTrack->setGeometry(2, 72, 201, 22);
     // Only a choice of the user's plays: filling and selecting from code does not.
-    connect(cmbTrack, &QComboBox::activated, this, [this] { RunGuarded([this] { ChangeTrack(); }); });
+    connect(cmbTrack, &QComboBox::activated, this, &TConsole::ChangeTrack);
 
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName("TrackBar1");
@@ -84,7 +82,7 @@ TConsole::TConsole(QWidget* parent) : QWidget(parent) {
     TrackBar1->setValue(32);
     TrackBar1->setTickPosition(QSlider::NoTicks);
     TrackBar1->setGeometry(208, 60, 95, 22);
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] { RunGuarded([this] { TrackBar1Change(); }); });
+    connect(TrackBar1, &QSlider::valueChanged, this, &TConsole::TrackBar1Change);
 
     const QStyle* style = QApplication::style();
     auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, QRect at) {
@@ -106,18 +104,18 @@ TConsole::TConsole(QWidget* parent) : QWidget(parent) {
     btnRW->setEnabled(false);
     btnFF->setEnabled(false);
     connect(BitBtn1, &QToolButton::clicked, this, &TConsole::BitBtn1Click);
-    // The transport buttons run the main window's operations of the same name.
-    auto forward = [this](QToolButton* button, void (TMainForm::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [handler] {
-            if (MainForm != nullptr)
-                RunGuarded([handler] { (MainForm->*handler)(); });
+    // The transport buttons ask for the main window's operations of the same name.
+    auto forward = [this](QToolButton* button, void (ConsoleCommands::*command)()) {
+        connect(button, &QToolButton::clicked, this, [this, command] {
+            if (Commands != nullptr)
+                (Commands->*command)();
         });
     };
-    forward(btnPause, &TMainForm::PauseClick);
-    forward(btnStop, &TMainForm::StopClick);
-    forward(btnRW, &TMainForm::RWClick);
-    forward(btnFF, &TMainForm::FFClick);
-    connect(btnPlay, &QToolButton::clicked, this, [this] { RunGuarded([this] { PlayPlaylist(); }); });
+    forward(btnPause, &ConsoleCommands::Pause);
+    forward(btnStop, &ConsoleCommands::Stop);
+    forward(btnRW, &ConsoleCommands::Previous);
+    forward(btnFF, &ConsoleCommands::Next);
+    connect(btnPlay, &QToolButton::clicked, this, &TConsole::PlayPlaylist);
 
     StatusBar1 =
         new TStatusBar(this, {{110, "Playlist Time:  00:00"}, {110, "Track Time:  0:00"}, {50, "Stopped"}});
@@ -147,14 +145,14 @@ void TConsole::WMGetMinMaxInfo() {
 }
 
 void TConsole::BitBtn1Click() {
-    if (MainForm != nullptr)
-        ShowWindow(MainForm->Handle(), SW_SHOW);
+    if (HWND main = MainWindow(); main != nullptr)
+        ShowWindow(main, SW_SHOW);
     ShowWindow(LayerHandle, SW_HIDE);
 }
 
 void TConsole::HideMain() {
-    if (MainForm != nullptr)
-        ShowWindow(MainForm->Handle(), SW_HIDE);
+    if (HWND main = MainWindow(); main != nullptr)
+        ShowWindow(main, SW_HIDE);
 }
 
 void TConsole::ResizeConsole() {
@@ -186,17 +184,13 @@ bool TConsole::event(QEvent* event) {
 }
 
 void TConsole::PlayPlaylist() {
-    if (MainForm == nullptr)
-        return;
-    TWaitCursor wait;
-    MainForm->Sequencer.ConsolePlay();
+    if (Commands != nullptr)
+        Commands->Play();
 }
 
 void TConsole::ChangeTrack() {
-    if (MainForm == nullptr)
-        return;
-    TWaitCursor wait;
-    MainForm->Sequencer.ChangeTrack(cmbTrack->currentIndex());
+    if (Commands != nullptr)
+        Commands->ChooseTrack(cmbTrack->currentIndex());
 }
 
 void ApplyVolumeBar(const QSlider* moved, QSlider* follower) {
@@ -209,25 +203,16 @@ void ApplyVolumeBar(const QSlider* moved, QSlider* follower) {
 }
 
 void TConsole::TrackBar1Change() {
-    ApplyVolumeBar(TrackBar1, MainForm != nullptr ? MainForm->VolumeTrackBar1 : nullptr);
+    if (Commands != nullptr)
+        Commands->VolumeMoved();
 }
 
 void TConsole::CleanUp() {
-    if (MainForm == nullptr)
-        return;
-    // A place that cannot be stored is reported; the console still goes to the tray.
-    RunGuarded([this] {
-        TSettingsStore& settings = MainForm->Settings();
-        settings.WriteInt("ConsoleX", x());
-        settings.WriteInt("ConsoleY", y());
-        settings.WriteInt("ConsoleW", width());
-    });
-    // Without a tray the main window stays the way back.
-    if (!MainForm->TrayIconShow())
-        ShowWindow(MainForm->Handle(), SW_RESTORE);
+    if (Commands != nullptr)
+        Commands->Closing();
 }
 
 void TConsole::closeEvent(QCloseEvent* event) {
-    RunGuarded([this] { CleanUp(); });
+    CleanUp();
     QWidget::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 // The console: the small always-on-top player window, lime on black. It holds no state of its own;
-// the main window's operations write its labels, bar and panels.
+// the main window's operations write its labels, bar and panels, and its controls ask the program
+// through ConsoleCommands, which the application gives it.
 #pragma once
 
 #include "platform/Messages.h"
@@ -13,10 +14,26 @@ class QSlider;
 class QToolButton;
 class TStatusBar;
 
+// What the console's controls ask of the program; the console knows nothing of the main window.
+class ConsoleCommands {
+public:
+    virtual ~ConsoleCommands() = default;
+    virtual void Play() = 0; // btnPlay, the tray's Play
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
+    virtual void Previous() = 0;
+    virtual void Next() = 0;
+    virtual void ChooseTrack(int row) = 0; // a row the user chose in cmbTrack
+    virtual void VolumeMoved() = 0;        // TrackBar1 moved
+    virtual void Closing() = 0;            // the console's close box
+    virtual HWND MainWindow() const = 0;   // shown by BitBtn1, hidden when the console is activated
+};
+
 class TConsole : public QWidget {
     Q_OBJECT
 public:
-    explicit TConsole(QWidget* parent = nullptr);
+    // Without commands its controls do nothing (tests of its layout need none).
+    explicit TConsole(ConsoleCommands* commands = nullptr, QWidget* parent = nullptr);
     ~TConsole() override;
 
     HWND Handle() const { return LayerHandle; }
@@ -56,6 +73,8 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND MainWindow() const { return Commands != nullptr ? Commands->MainWindow() : nullptr; }
+    ConsoleCommands* Commands;
     HWND LayerHandle = nullptr;
 };
 

@@ -152,7 +152,7 @@ protected:
         setenv("XDG_CONFIG_HOME", (MusicFolder() / "config").c_str(), 1);
         SetUserDialogs(&Dialogs);
         MainForm = new TMainForm;
-        Console = new TConsole;
+        Console = new TConsole(&MainForm->ConsolePort);
     }
     void TearDown() override {
         if (MainForm->Player.hWinPlay != nullptr)
