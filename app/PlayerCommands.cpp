@@ -61,11 +61,18 @@ void TMainForm::WirePlayerCommands() {
 // ---- The player ----
 
 void TMainForm::InstallPlayerHook() {
-    // No call goes through a missing export; without the hook the player's start and end go unseen.
-    if (Player.InstallPlayerHook() == HookStatus::NoExports)
-        UserDialogs().MessageBox(
-            this, "tunhook lacks GetMsgProc or _InitHook: the end of a track will not be noticed.", "Error",
-            TMsgIcon::Error, TMsgButtons::Ok);
+    ShowHookStatus(Player.InstallPlayerHook());
+}
+
+// Without the hook the player's start and end go unseen; the user is told why.
+void TMainForm::ShowHookStatus(HookStatus status) {
+    const char* text = status == HookStatus::NoLibrary
+                           ? "tunhook.dll could not be loaded: the end of a track will not be noticed."
+                       : status == HookStatus::NoExports
+                           ? "tunhook lacks GetMsgProc or _InitHook: the end of a track will not be noticed."
+                           : nullptr;
+    if (text != nullptr)
+        UserDialogs().MessageBox(this, text, "Error", TMsgIcon::Error, TMsgButtons::Ok);
 }
 
 void TMainForm::PlayStarted(TMessage&) {

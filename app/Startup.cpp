@@ -79,17 +79,6 @@ void RestorePlaylist(TMainForm& form, TSettingsStore& settings) {
     form.ShowStatus(result.Status);
 }
 
-void LoadHook(TMainForm& form) {
-    form.Player.hHookLib = LoadLibraryA("tunhook.dll");
-    if (form.Player.hHookLib == nullptr) {
-        UserDialogs().MessageBox(&form,
-                                 "tunhook.dll could not be loaded: the end of a track will not be noticed.",
-                                 "Error", TMsgIcon::Error, TMsgButtons::Ok);
-        return;
-    }
-    form.InstallPlayerHook();
-}
-
 } // namespace
 
 void RunStartup(TMainForm& form, TConsole& console) {
@@ -143,7 +132,7 @@ void RunStartup(TMainForm& form, TConsole& console) {
         form.AlarmEntries[size_t(i - 1)] = settings.ReadText("Alarm " + std::to_string(i));
     PositionOnSettingsKey(settings, false);
 
-    LoadHook(form);
+    form.ShowHookStatus(form.Player.LoadHook());
     form.FileListBox1->SetItemIndex(-1);
 
     if (settings.HasValue("ConsoleW"))
