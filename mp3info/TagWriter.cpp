@@ -61,6 +61,10 @@ int WriteTrackTag(const TTrackInfo& info, const char* path) {
     PutField(tag + 63, info.Album, 30);
     PutField(tag + 93, info.Year, 4);
     PutField(tag + 97, info.Comments, 30);
+    // An ID3v1.1 tag keeps its track number (byte 29 of the comment, after a zero) when the new
+    // comment leaves room for it.
+    if (hasTag && old[97 + 28] == 0 && old[97 + 29] != 0 && strnlen(info.Comments, 30) <= 28)
+        tag[97 + 29] = old[97 + 29];
     tag[127] = static_cast<unsigned char>(info.GenreIndex & 0xFF);
 
     // A tagless file grows by the tag; if anything fails after that, it gets its former length back.

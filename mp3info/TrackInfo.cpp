@@ -112,6 +112,16 @@ int32_t ClampToInt32(int64_t v) {
 
 } // namespace
 
+std::string GenreText(const char* genreName) {
+    std::string text;
+    for (const char* c = genreName; *c != '\0'; ++c) {
+        text += *c;
+        if (c[0] == '&' && c[1] == '&')
+            ++c;
+    }
+    return text;
+}
+
 int ReadTrackInfo(TTrackInfo& info, const char* path) {
     // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);

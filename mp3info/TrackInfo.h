@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A plain record: no constructor, so callers start from `TTrackInfo info{}` or reuse one.
 struct TTrackInfo {
@@ -29,6 +30,9 @@ constexpr int GenreCount = 44;
 // Genres 0..43 of the ID3v1 list, each in a 128-byte slot. Entry 14 is "R&&B" because
 // the names are shown as label captions, where "&&" shows a single ampersand.
 extern const char GenreNames[GenreCount][128];
+
+// A genre name as the user reads it: the table's doubled ampersand ("R&&B") shows once.
+std::string GenreText(const char* genreName);
 
 // Fills `info` from the file at `path`. Never throws and never shows anything.
 int ReadTrackInfo(TTrackInfo& info, const char* path);

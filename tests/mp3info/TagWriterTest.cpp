@@ -94,6 +94,42 @@ TEST_F(TagWriterTest, OverwritesAnExistingTagInPlace) {
     EXPECT_EQ(Bytes(after.end() - 128, after.end()), TagBytes(expected));
 }
 
+TEST_F(TagWriterTest, KeepsTheTrackNumberOfAnId3v11TagWhenTheCommentLeavesRoom) {
+    Id3v1 old;
+    old.Comment = std::string("old") + std::string(25, '\0') + '\0' + char(7); // track 7
+    const Bytes before = FileBytes(3000, {}, {0xFF, 0xFB, 0x90, 0x00}, TagBytes(old));
+    struct Case {
+        std::string Comment;
+        uint8_t Byte29; // the comment's last byte after the write
+    };
+    const Case cases[] = {
+        {"short", 7},
+        {std::string(28, 'c'), 7}, // the most a v1.1 comment holds
+        {std::string(29, 'c'), 0}, // no room: the comment wins
+        {std::string(30, 'c'), 'c'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Comment.size());
+        const std::string path = Dir.Write("v11.mp3", before);
+        TTrackInfo info = Track("Song", "2001", 17);
+        Put(info.Comments, c.Comment.c_str());
+        ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
+        const Bytes after = TempDir::Read(path);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end() - 128, after.begin()));
+        EXPECT_EQ(after[after.size() - 128 + 97 + 29], c.Byte29);
+    }
+    // A plain v1.0 tag whose comment ends in a zero gains no track byte.
+    Id3v1 plain;
+    plain.Comment = std::string(29, 'p');
+    const std::string path = Dir.Write("v10.mp3", FileBytes(3000, {}, {}, TagBytes(plain)));
+    TTrackInfo info = Track("Song", "2001", 17);
+    Put(info.Comments, "short");
+    ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
+    EXPECT_EQ(TempDir::Read(path).back(), 17);
+    EXPECT_EQ(TempDir::Read(path)[3000 - 128 + 97 + 29], 0);
+}
+
 TEST_F(TagWriterTest, CutsTextsToTheirFields) {
     const std::string path = Dir.Write("cut.mp3", FileBytes(500, {}, {}));
     TTrackInfo info{};
