@@ -17,7 +17,7 @@
 namespace {
 
 QString Text(const std::string& text) {
-    return QString::fromLocal8Bit(text.c_str());
+    return QString::fromStdString(text);
 }
 
 } // namespace
@@ -84,11 +84,11 @@ void TPlaybackWindow::ShowPlayWindow(PlayWindow window) {
 }
 
 std::string TPlaybackWindow::PlaylistTimeText() const {
-    return Form.StatusBar1->PanelText(2).toLocal8Bit().toStdString();
+    return Form.StatusBar1->PanelText(2).toStdString();
 }
 
 std::string TPlaybackWindow::NowPlayingText() const {
-    return Form.StatusBar1->PanelText(3).toLocal8Bit().toStdString();
+    return Form.StatusBar1->PanelText(3).toStdString();
 }
 
 // ---- The console's controls ----

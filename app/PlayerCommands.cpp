@@ -98,7 +98,7 @@ void TMainForm::PlayOneSong() {
 
 void TMainForm::PlayFile() {
     TWaitCursor wait;
-    Sequencer.PlayFile(FileListBox1->FileName().toLocal8Bit().toStdString());
+    Sequencer.PlayFile(FileListBox1->FileName());
 }
 
 void TMainForm::ListDblClick() {
@@ -176,7 +176,7 @@ void TMainForm::UpdateTrayTip(const std::string& tip) {
 }
 
 bool TMainForm::TrayIconShow() {
-    NOTIFYICONDATAA data = TrayData(TrayTipText(StatusBar1->PanelText(3).toLocal8Bit().toStdString()));
+    NOTIFYICONDATAA data = TrayData(TrayTipText(StatusBar1->PanelText(3).toStdString()));
     // Only where the desktop has a tray may every window go: otherwise the user could not come back.
     if (!Shell_NotifyIconA(NIM_ADD, &data) &&
         !Shell_NotifyIconA(NIM_MODIFY, &data)) // an icon shown already serves as well

@@ -31,9 +31,10 @@ void TMainForm::ShowPlaylistFailure(const PlaylistResult& result) {
 void TMainForm::AddClick() {
     TWaitCursor wait;
     std::vector<std::string> paths;
-    const std::string folder = DirectoryListBox1->Directory().toStdString();
-    for (const QString& file : FileListBox1->SelectedFileNames())
-        paths.push_back(PlaylistModel::FileBoxPath(folder, file.section('/', -1).toStdString()));
+    const std::string folder = DirectoryListBox1->Directory();
+    for (int i = 0; i < FileListBox1->count(); ++i)
+        if (FileListBox1->item(i)->isSelected())
+            paths.push_back(PlaylistModel::FileBoxPath(folder, FileListBox1->ItemName(i)));
     ShowStatus(Playlist.AddFiles(paths).Status);
     FillConsoleTracks();
 }

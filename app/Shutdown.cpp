@@ -24,7 +24,7 @@ void TMainForm::CleanupForm() {
         TSettingsStore& settings = Settings();
         if (hWinPlay != nullptr && settings.ReadFlag("CloseWinplay"))
             SendMessageA(hWinPlay, WM_CLOSE, 0, 0);
-        settings.WriteText("Last Directory", DirectoryListBox1->Directory().toStdString());
+        settings.WriteText("Last Directory", DirectoryListBox1->Directory());
         settings.WriteText("Last Playlist", settings.ReadFlag("RememberPlaylist")
                                                 ? Playlist.PlaylistFileName()
                                                 : std::string());

@@ -61,10 +61,9 @@ void StartPlayer(TMainForm& form) {
 void RestoreFolder(TMainForm& form, std::string folder) {
     if (folder.empty() || access(folder.c_str(), F_OK) != 0)
         folder = FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
-    const QString shown = QString::fromStdString(folder);
-    form.DirectoryListBox1->SetDirectory(shown);
+    form.DirectoryListBox1->SetDirectory(folder);
     form.DriveComboBox1->SetDrive(form.DirectoryListBox1->Directory());
-    form.DirectoryListBox1->SetDirectory(shown);
+    form.DirectoryListBox1->SetDirectory(folder);
 }
 
 void RestorePlaylist(TMainForm& form, TSettingsStore& settings) {

@@ -1,55 +1,73 @@
 #include "filepane/FileBoxes.h"
 
 #include "filepane/Drives.h"
+#include "filepane/Folders.h"
+#include "mp3info/TextEncoding.h"
 
-#include <QDir>
+#include <QByteArray>
 #include <QFileIconProvider>
 #include <QSignalBlocker>
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
-std::vector<std::string> ToStd(const QStringList& list) {
-    std::vector<std::string> out;
-    for (const QString& s : list)
-        out.push_back(s.toStdString());
-    return out;
+// The bytes an item stands for, beside the text it shows.
+constexpr int BytesRole = Qt::UserRole;
+
+QListWidgetItem* NewItem(const QIcon& icon, const QString& prefix, const std::string& shown,
+                         const std::string& bytes) {
+    auto* item = new QListWidgetItem(icon, prefix + QString::fromStdString(ShownText(shown)));
+    item->setData(BytesRole, QByteArray::fromStdString(bytes));
+    return item;
 }
 
-QString Clean(const QString& folder) {
-    return QDir::cleanPath(QDir(folder).absolutePath());
+std::string BytesOf(const QListWidgetItem* item) {
+    return item->data(BytesRole).toByteArray().toStdString();
+}
+
+bool FolderExists(const std::string& folder) {
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const QFileIconProvider& Icons() {
+    static const QFileIconProvider icons;
+    return icons;
 }
 
 } // namespace
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
-    QStringList points;
-    for (const std::string& p : filepane::MountPoints())
-        points << QString::fromStdString(p);
-    Reload(points);
+    Reload(filepane::MountPoints());
     connect(this, &QComboBox::activated, this, [this] { emit changed(); });
 }
 
-void TDriveComboBox::Reload(const QStringList& mountPoints) {
-    const QSignalBlocker block(this);
-    const QString was = currentText();
-    clear();
-    addItems(mountPoints);
-    const int at = findText(was);
-    setCurrentIndex(at >= 0 ? at : 0);
+std::string TDriveComboBox::Drive() const {
+    const int at = currentIndex();
+    return at >= 0 && size_t(at) < Points.size() ? Points[size_t(at)] : std::string();
 }
 
-void TDriveComboBox::SetDrive(const QString& driveOrFolder) {
-    QStringList points;
-    for (int i = 0; i < count(); ++i)
-        points << itemText(i);
-    const QString drive =
-        QString::fromStdString(filepane::DriveOfFolder(Clean(driveOrFolder).toStdString(), ToStd(points)));
-    const int at = findText(drive);
-    if (at < 0 || at == currentIndex())
+void TDriveComboBox::Reload(const std::vector<std::string>& mountPoints) {
+    const QSignalBlocker block(this);
+    const std::string was = Drive();
+    clear();
+    Points = mountPoints;
+    for (const std::string& point : Points)
+        addItem(QString::fromStdString(ShownText(point)));
+    const auto at = std::find(Points.begin(), Points.end(), was);
+    setCurrentIndex(at != Points.end() ? int(at - Points.begin()) : 0);
+}
+
+void TDriveComboBox::SetDrive(const std::string& driveOrFolder) {
+    const std::string drive = filepane::DriveOfFolder(filepane::CleanFolder(driveOrFolder), Points);
+    const auto at = std::find(Points.begin(), Points.end(), drive);
+    if (at == Points.end() || int(at - Points.begin()) == currentIndex())
         return;
     {
         const QSignalBlocker block(this);
-        setCurrentIndex(at);
+        setCurrentIndex(int(at - Points.begin()));
     }
     emit changed();
 }
@@ -57,26 +75,23 @@ void TDriveComboBox::SetDrive(const QString& driveOrFolder) {
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setIconSize(QSize(16, 16));
     connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { SetDirectory(item->data(Qt::UserRole).toString()); });
+            [this](QListWidgetItem* item) { SetDirectory(BytesOf(item)); });
 }
 
-void TDirectoryListBox::SetDirectory(const QString& folder) {
-    const QString clean = Clean(folder);
+void TDirectoryListBox::SetDirectory(const std::string& folder) {
+    const std::string clean = filepane::CleanFolder(folder);
     if (clean == Current)
         return;
     Current = clean;
-    QStringList points;
-    for (const std::string& p : filepane::MountPoints())
-        points << QString::fromStdString(p);
-    Root = QString::fromStdString(filepane::DriveOfFolder(Current.toStdString(), ToStd(points)));
+    Root = filepane::DriveOfFolder(Current, filepane::MountPoints());
     LastOnDrive[Root] = Current;
     Fill();
     emit changed();
 }
 
-void TDirectoryListBox::SetDrive(const QString& drive) {
-    const QString last = LastOnDrive.value(drive);
-    SetDirectory(!last.isEmpty() && QDir(last).exists() ? last : drive);
+void TDirectoryListBox::SetDrive(const std::string& drive) {
+    const auto last = LastOnDrive.find(drive);
+    SetDirectory(last != LastOnDrive.end() && FolderExists(last->second) ? last->second : drive);
 }
 
 void TDirectoryListBox::Reload() {
@@ -86,32 +101,23 @@ void TDirectoryListBox::Reload() {
 void TDirectoryListBox::Fill() {
     const QSignalBlocker block(this);
     clear();
-    static const QFileIconProvider icons;
+    const QIcon folderIcon = Icons().icon(QFileIconProvider::Folder);
     // The chain from the root down to the current folder, indented by depth, then the subfolders.
-    QStringList chain;
-    for (QString f = Current;; f = QFileInfo(f).path()) {
-        chain.prepend(f);
-        if (f == "/" || f == QFileInfo(f).path())
+    std::vector<std::string> chain;
+    for (std::string f = Current;; f = filepane::ParentFolder(f)) {
+        chain.insert(chain.begin(), f);
+        if (f == "/")
             break;
     }
     int depth = 0;
-    for (const QString& f : chain) {
-        const QString name = f == "/" ? QStringLiteral("/") : QFileInfo(f).fileName();
-        auto* item =
-            new QListWidgetItem(icons.icon(QFileIconProvider::Folder), QString(depth * 2, ' ') + name);
-        item->setData(Qt::UserRole, f);
-        addItem(item);
+    for (const std::string& f : chain) {
+        const std::string name = f == "/" ? f : f.substr(f.find_last_of('/') + 1);
+        addItem(NewItem(folderIcon, QString(depth * 2, ' '), name, f));
         ++depth;
     }
     setCurrentRow(count() - 1);
-    const QStringList subfolders =
-        QDir(Current).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& sub : subfolders) {
-        auto* item =
-            new QListWidgetItem(icons.icon(QFileIconProvider::Folder), QString(depth * 2, ' ') + sub);
-        item->setData(Qt::UserRole, QDir(Current).filePath(sub));
-        addItem(item);
-    }
+    for (const std::string& sub : filepane::ListFolder(Current, "*").Folders)
+        addItem(NewItem(folderIcon, QString(depth * 2, ' '), sub, filepane::JoinPath(Current, sub)));
 }
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
@@ -120,26 +126,31 @@ TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::currentRowChanged, this, [this] { emit changed(); });
 }
 
-void TFileListBox::SetDirectory(const QString& folder) {
-    Folder = Clean(folder);
+void TFileListBox::SetDirectory(const std::string& folder) {
+    Folder = filepane::CleanFolder(folder);
     Update();
 }
 
-void TFileListBox::SetMask(const QString& mask) {
+void TFileListBox::SetMask(const std::string& mask) {
     FileMask = mask;
     Update();
 }
 
-QString TFileListBox::FileName() const {
-    const QListWidgetItem* item = currentItem();
-    return item != nullptr ? QDir(Folder).filePath(item->text()) : QString();
+std::string TFileListBox::ItemName(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it != nullptr ? BytesOf(it) : std::string();
 }
 
-QStringList TFileListBox::SelectedFileNames() const {
-    QStringList paths;
+std::string TFileListBox::FileName() const {
+    const QListWidgetItem* it = currentItem();
+    return it != nullptr ? filepane::JoinPath(Folder, BytesOf(it)) : std::string();
+}
+
+std::vector<std::string> TFileListBox::SelectedFileNames() const {
+    std::vector<std::string> paths;
     for (int i = 0; i < count(); ++i)
         if (item(i)->isSelected())
-            paths << QDir(Folder).filePath(item(i)->text());
+            paths.push_back(filepane::JoinPath(Folder, BytesOf(item(i))));
     return paths;
 }
 
@@ -152,20 +163,30 @@ void TFileListBox::SetItemIndex(int index) {
     }
 }
 
-void TFileListBox::Update() {
-    const QString keep = currentItem() != nullptr ? currentItem()->text() : QString();
-    static const QFileIconProvider icons;
-    {
-        const QSignalBlocker block(this);
-        clear();
-        // The mask matches without regard to case, as it does for the user's MP3 files everywhere.
-        QDir dir(Folder, FileMask, QDir::Name | QDir::IgnoreCase, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& file : dir.entryInfoList())
-            addItem(new QListWidgetItem(icons.icon(file), file.fileName()));
-        const QList<QListWidgetItem*> found = findItems(keep, Qt::MatchExactly);
-        if (!keep.isEmpty() && !found.isEmpty())
-            setCurrentItem(found.first(), QItemSelectionModel::NoUpdate);
-        else
-            setCurrentRow(-1);
+bool TFileListBox::SelectName(const std::string& name) {
+    for (int i = 0; i < count(); ++i) {
+        if (BytesOf(item(i)) == name) {
+            setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
     }
+    SetItemIndex(-1);
+    return false;
+}
+
+void TFileListBox::Update() {
+    const std::string keep = currentItem() != nullptr ? BytesOf(currentItem()) : std::string();
+    const QIcon fileIcon = Icons().icon(QFileIconProvider::File);
+    const QSignalBlocker block(this);
+    clear();
+    int current = -1;
+    for (const std::string& name : filepane::ListFolder(Folder, FileMask).Files) {
+        if (!keep.empty() && current < 0 && name == keep)
+            current = count();
+        addItem(NewItem(fileIcon, {}, name, name));
+    }
+    if (current >= 0)
+        setCurrentItem(item(current), QItemSelectionModel::NoUpdate);
+    else
+        setCurrentRow(-1);
 }

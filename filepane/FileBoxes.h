@@ -1,24 +1,30 @@
 // The three boxes of the file pane: drive, folder and file. Each raises `changed` as its VCL
-// counterpart raises OnChange; the main window wires them together.
+// counterpart raises OnChange; the main window wires them together. Folders and files are held by
+// their real bytes (std::string) and shown through the tag text rule, so every name is listed and
+// every operation gets the path the file system knows.
 #pragma once
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QMap>
-#include <QString>
-#include <QStringList>
+
+#include <map>
+#include <string>
+#include <vector>
 
 // Mount points of real file systems as the "drives".
 class TDriveComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TDriveComboBox(QWidget* parent = nullptr);
-    QString Drive() const { return currentText(); }
+    std::string Drive() const;
     // Selects the drive (a mount point) or the drive that holds a folder; raises changed if it moved.
-    void SetDrive(const QString& driveOrFolder);
-    void Reload(const QStringList& mountPoints);
+    void SetDrive(const std::string& driveOrFolder);
+    void Reload(const std::vector<std::string>& mountPoints);
 signals:
     void changed();
+
+private:
+    std::vector<std::string> Points;
 };
 
 // The folder box: the folders from the drive's root down to the current one, then its subfolders.
@@ -27,19 +33,19 @@ class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);
-    QString Directory() const { return Current; }
-    void SetDirectory(const QString& folder); // raises changed when the folder differs
+    std::string Directory() const { return Current; }
+    void SetDirectory(const std::string& folder); // raises changed when the folder differs
     // Moves to the folder last shown on that drive (its root the first time).
-    void SetDrive(const QString& drive);
+    void SetDrive(const std::string& drive);
     void Reload(); // reads the current folder again
 signals:
     void changed();
 
 private:
     void Fill();
-    QString Current;
-    QString Root = "/";
-    QMap<QString, QString> LastOnDrive;
+    std::string Current;
+    std::string Root = "/";
+    std::map<std::string, std::string> LastOnDrive;
 };
 
 // The file box: the files of one folder that match the mask, hidden files included, several
@@ -48,19 +54,22 @@ class TFileListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
-    QString Directory() const { return Folder; }
-    void SetDirectory(const QString& folder);
-    QString Mask() const { return FileMask; }
-    void SetMask(const QString& mask);
-    QString FileName() const;
-    QStringList SelectedFileNames() const; // full paths, in list order
+    std::string Directory() const { return Folder; }
+    void SetDirectory(const std::string& folder);
+    std::string Mask() const { return FileMask; }
+    void SetMask(const std::string& mask);
+    std::string FileName() const;                       // empty when no item has the focus
+    std::vector<std::string> SelectedFileNames() const; // full paths, in list order
+    std::string ItemName(int index) const;              // the file name of an item, as the folder holds it
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index);
+    // Makes the first item named `name` current and selected; false (nothing selected) when none is.
+    bool SelectName(const std::string& name);
     void Update(); // reads the folder again, keeping the current file when it is still there
 signals:
     void changed();
 
 private:
-    QString Folder;
-    QString FileMask = "*.mp3";
+    std::string Folder;
+    std::string FileMask = "*.mp3";
 };

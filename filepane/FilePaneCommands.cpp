@@ -24,15 +24,15 @@ void TMainForm::FileRefresh() {
 }
 
 void TMainForm::FileListBox1Change() {
-    const QString file = FileListBox1->FileName();
-    if (file.isEmpty())
+    const std::string file = FileListBox1->FileName();
+    if (file.empty())
         return;
     for (QToolButton* b : {SpeedButton11, SpeedButton12, SpeedButton13, SpeedButton14})
         b->setEnabled(true);
     mnueditProp->setEnabled(true);
 
     TTrackInfo info{};
-    const int result = ReadTrackInfo(info, file.toLocal8Bit().constData());
+    const int result = ReadTrackInfo(info, file.c_str());
     const filepane::TInfoPanelTexts texts = filepane::InfoPanelTexts(result, info);
     if (texts.CannotOpen)
         UserDialogs().MessageBox(this, "Unable to open MP3 file for read!", "Error", TMsgIcon::Error,
@@ -42,7 +42,7 @@ void TMainForm::FileListBox1Change() {
         {lblGenre, &texts.Genre},       {lblYear, &texts.Year},     {lblComment, &texts.Comment},
         {lblBitrate, &texts.Bitrate}};
     for (const auto& [label, text] : labels)
-        label->setText(QString::fromLocal8Bit(text->c_str()));
+        label->setText(QString::fromStdString(*text));
     StatusBar1->SetPanelText(1, QString::fromStdString(texts.TrackTime));
     StatusBar1->SetPanelText(0, QString::fromStdString(texts.FileSize));
 }

@@ -1,23 +1,11 @@
 #include "filepane/InfoPanel.h"
 
+#include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 
 #include <cstdio>
 
 namespace filepane {
-
-std::string LabelText(const std::string& caption) {
-    std::string shown;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] != '&') {
-            shown += caption[i];
-        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
-            shown += '&';
-            ++i;
-        }
-    }
-    return shown;
-}
 
 TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info) {
     TInfoPanelTexts t;
@@ -31,12 +19,12 @@ TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info) {
         return t;
     }
     if (result == tiTagFound) {
-        t.SongName = LabelText(info.SongName);
-        t.Artist = LabelText(info.Artist);
-        t.Album = LabelText(info.Album);
-        t.Genre = LabelText(info.GenreName);
-        t.Year = LabelText(info.Year);
-        t.Comment = LabelText(info.Comments);
+        t.SongName = ShownText(info.SongName);
+        t.Artist = ShownText(info.Artist);
+        t.Album = ShownText(info.Album);
+        t.Genre = GenreText(info.GenreName);
+        t.Year = ShownText(info.Year);
+        t.Comment = ShownText(info.Comments);
     } else {
         t.SongName = "No ID3 Tag Information";
     }

@@ -14,12 +14,8 @@ struct TInfoPanelTexts {
     std::string FileSize;  // status panel 0
 };
 
-// The texts for a ReadTrackInfo `result` and the record it filled. Texts are as a label shows them
-// (see LabelText): "R&&B" comes out as "R&B".
+// The texts for a ReadTrackInfo `result` and the record it filled, in UTF-8 and as they are: an
+// ampersand is an ampersand, trailing blanks are kept.
 TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info);
-
-// A caption as a label shows it: "&&" shows one ampersand, a single "&" marks an accelerator and
-// is not shown. Trailing blanks are kept.
-std::string LabelText(const std::string& caption);
 
 } // namespace filepane

@@ -1,5 +1,6 @@
 #include "player/PlaybackSequencer.h"
 
+#include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 #include "player/PlayerContract.h"
 
@@ -99,13 +100,12 @@ void PlaybackSequencer::ReadTrack(const std::string& path) {
 }
 
 std::string PlaybackSequencer::ShownName(const std::string& path) const {
-    return tagResult_ == tiTagFound ? std::string(trackInfo_.SongName)
-                                    : std::string(FileNameOfPath(path.c_str()));
+    return ShownText(tagResult_ == tiTagFound ? trackInfo_.SongName : FileNameOfPath(path.c_str()));
 }
 
 void PlaybackSequencer::ShowTrackOnConsole(const std::string& song) {
-    pending_.Song = song;
-    pending_.Artist = tagResult_ == tiTagFound ? std::string(trackInfo_.Artist) : std::string();
+    pending_.Song = ShownText(song);
+    pending_.Artist = tagResult_ == tiTagFound ? ShownText(trackInfo_.Artist) : std::string();
     pending_.Bitrate = BitrateText(trackInfo_);
     pending_.TrackTime = TrackTimeText(trackInfo_);
 }

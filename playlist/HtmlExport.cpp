@@ -64,6 +64,8 @@ std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std
     std::vector<std::string> lines{
         "<HTML>",
         "<HEAD>",
+        // Every text of the page is UTF-8, whatever the tags' own bytes were.
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">",
         "<TITLE>MP3 Playlist - Created with Tunaria</TITLE>",
         "</HEAD>",
         "<BODY BGCOLOR=#FFFFFF TEXT=#000000>",

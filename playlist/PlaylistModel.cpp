@@ -1,5 +1,6 @@
 #include "playlist/PlaylistModel.h"
 
+#include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
@@ -16,7 +17,7 @@ constexpr const char* NoFileSizeText = "File Size: 0 bytes";
 constexpr const char* NoTrackTimeText = "Track Time: 0:00";
 
 std::string TabCaptionFor(const std::string& path) {
-    return std::string("Current Playlist - ") + FileNameOfPath(path.c_str());
+    return "Current Playlist - " + ShownText(FileNameOfPath(path.c_str()));
 }
 
 PlaylistResult FileFailure(const char* what, const std::string& path, int error) {
@@ -247,9 +248,9 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         const std::string& current = Path(state.CurrentTrack);
         TTrackInfo playing{};
         const std::string title =
-            ReadTrackInfo(playing, current.c_str()) == tiTagFound
-                ? std::string(playing.SongName, strnlen(playing.SongName, sizeof playing.SongName))
-                : current;
+            ShownText(ReadTrackInfo(playing, current.c_str()) == tiTagFound
+                          ? std::string(playing.SongName, strnlen(playing.SongName, sizeof playing.SongName))
+                          : current);
         result.Status.PlayStatus =
             "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
     }

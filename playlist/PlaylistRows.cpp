@@ -1,5 +1,6 @@
 #include "playlist/PlaylistRows.h"
 
+#include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 
 #include <algorithm>
@@ -14,8 +15,13 @@ template <size_t N> std::string FieldText(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
+// A record field as the user reads it.
+template <size_t N> std::string ShownField(const char (&field)[N]) {
+    return ShownText(FieldText(field));
+}
+
 std::string FileTitle(const std::string& path) {
-    return FileNameOfPath(path.c_str());
+    return ShownText(FileNameOfPath(path.c_str()));
 }
 
 } // namespace
@@ -82,15 +88,12 @@ PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& 
         row.Caption = NumberedCaption(number, FileTitle(path));
         return row;
     }
-    row.Caption = NumberedCaption(number, FieldText(info.SongName));
-    row.SubItems[0] = FieldText(info.Artist);
-    row.SubItems[1] = FieldText(info.Album);
-    // The genre table doubles the ampersand for label captions; the list shows it once.
-    row.SubItems[3] = FieldText(info.GenreName);
-    if (row.SubItems[3] == "R&&B")
-        row.SubItems[3] = "R&B";
-    row.SubItems[4] = FieldText(info.Comments);
-    row.SubItems[5] = FieldText(info.Year);
+    row.Caption = NumberedCaption(number, ShownField(info.SongName));
+    row.SubItems[0] = ShownField(info.Artist);
+    row.SubItems[1] = ShownField(info.Album);
+    row.SubItems[3] = GenreText(FieldText(info.GenreName).c_str());
+    row.SubItems[4] = ShownField(info.Comments);
+    row.SubItems[5] = ShownField(info.Year);
     return row;
 }
 

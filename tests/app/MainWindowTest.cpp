@@ -216,7 +216,7 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     WriteMp3(Music("b.mp3"), 200);
     WriteMp3(Music("c.mp3"), 300, "Gamma");
     OpenSettings(*MainForm);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
+    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     ASSERT_EQ(MainForm->FileListBox1->count(), 3);
     MainForm->FileListBox1->selectAll();
     MainForm->FileListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -334,7 +334,7 @@ TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
     OpenSettings(*MainForm);
     WriteMp3(Music("tagged.mp3"), 8289, "Night & Day", "Band", 14); // 3,456,641 bytes with the tag
     WriteMp3(Music("plain.mp3"), 100);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
+    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     auto select = [&](const char* name) {
         const auto found = MainForm->FileListBox1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
@@ -342,7 +342,7 @@ TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
     };
 
     select("tagged.mp3");
-    EXPECT_EQ(MainForm->lblSongName->text(), "Night  Day"); // a lone & marks an accelerator
+    EXPECT_EQ(MainForm->lblSongName->text(), "Night & Day"); // an ampersand is no accelerator mark
     EXPECT_EQ(MainForm->lblArtist->text(), "Band");
     EXPECT_EQ(MainForm->lblGenre->text(), "R&B");
     EXPECT_EQ(MainForm->lblBitrate->text(), "128 kBps");
@@ -368,7 +368,7 @@ TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
 TEST_F(FormsTest, F5ListsFilesAddedFromOutsideAndADoubleClickAdds) {
     OpenSettings(*MainForm, false);
     WriteMp3(Music("old.mp3"), 10);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
+    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     const int before = MainForm->FileListBox1->count();
     WriteMp3(Music("new.mp3"), 10);
     WriteMp3(Music("LOUD.MP3"), 10);
@@ -416,7 +416,7 @@ TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
     const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
     ASSERT_TRUE(folder.mkpath("."));
     WriteMp3(Music("Shown.mp3"), 300, "Shown Song", "The Artist", 17);
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
+    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     MainForm->Playlist.AddFiles({Music("Shown.mp3")});
     OpenSettings(*MainForm);
     TPreferences preferences(*MainForm->SettingsStore);

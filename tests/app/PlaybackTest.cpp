@@ -244,9 +244,9 @@ TEST_F(PlaybackTest, ThirtyTracksPlayThroughLeavingOnePlayerAndNoDescriptors) {
 TEST_F(PlaybackTest, TheFileBoxPlaysAFileByDoubleClickButtonAndMenu) {
     Start([](TSettingsStore& s) { s.WriteFlag("DoubleClick", true); });
     WriteMp3(Music("picked.mp3"), Long); // untagged: shown by its file name
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(MusicFolder().string()));
+    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     MainForm->FileListBox1->setCurrentRow(0);
-    ASSERT_EQ(MainForm->FileListBox1->FileName().toStdString(), Music("picked.mp3"));
+    ASSERT_EQ(MainForm->FileListBox1->FileName(), Music("picked.mp3"));
 
     emit MainForm->FileListBox1->itemDoubleClicked(MainForm->FileListBox1->item(0));
     EXPECT_EQ(NowPlaying(), "Playing... picked.mp3");

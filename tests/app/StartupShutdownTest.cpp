@@ -22,8 +22,8 @@ using namespace forms_test;
 
 namespace {
 
-QString ProgramFolder() {
-    return QString::fromLocal8Bit(FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit()));
+std::string ProgramFolder() {
+    return FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit());
 }
 
 void PressOk(QWidget* modal) {
@@ -204,7 +204,7 @@ TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     MainForm->move(40, 50);
     MainForm->ListView1->setColumnWidth(2, 77);
     MainForm->btnRepeat->click();
-    MainForm->DirectoryListBox1->SetDirectory(QString::fromStdString(TestRoot().string()));
+    MainForm->DirectoryListBox1->SetDirectory(TestRoot().string());
 
     MainForm->CleanupForm();
     Registry r;

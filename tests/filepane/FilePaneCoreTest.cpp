@@ -7,7 +7,6 @@
 
 using filepane::DriveOfFolder;
 using filepane::InfoPanelTexts;
-using filepane::LabelText;
 using filepane::ParseMountPoints;
 
 TEST(Drives, ListRealFileSystemsRootFirst) {
@@ -37,7 +36,7 @@ TEST(InfoPanel, TextsForEachReadResult) {
     TTrackInfo info{};
     std::strcpy(info.SongName, "Song  ");
     std::strcpy(info.Artist, "Tom & Jerry");
-    std::strcpy(info.Album, "Album");
+    std::strcpy(info.Album, "Caf\xE9 & Bar"); // Latin-1 from an old tagger
     std::strcpy(info.GenreName, "R&&B");
     std::strcpy(info.Year, "1997");
     std::strcpy(info.Comments, "Note");
@@ -48,7 +47,8 @@ TEST(InfoPanel, TextsForEachReadResult) {
     const auto tagged = InfoPanelTexts(tiTagFound, info);
     EXPECT_FALSE(tagged.CannotOpen);
     EXPECT_EQ(tagged.SongName, "Song  ");
-    EXPECT_EQ(tagged.Artist, "Tom  Jerry"); // a lone ampersand marks an accelerator
+    EXPECT_EQ(tagged.Artist, "Tom & Jerry"); // an ampersand is no accelerator mark
+    EXPECT_EQ(tagged.Album, "Caf\xC3\xA9 & Bar");
     EXPECT_EQ(tagged.Genre, "R&B");
     EXPECT_EQ(tagged.Year, "1997");
     EXPECT_EQ(tagged.Comment, "Note");
@@ -68,12 +68,4 @@ TEST(InfoPanel, TextsForEachReadResult) {
     EXPECT_EQ(unreadable.Bitrate, "0 kBps");
     EXPECT_EQ(unreadable.TrackTime, "Track Time: 0:00");
     EXPECT_EQ(unreadable.FileSize, "File Size: 0 bytes");
-}
-
-TEST(InfoPanel, LabelTextFollowsAccelerators) {
-    EXPECT_EQ(LabelText("R&&B"), "R&B");
-    EXPECT_EQ(LabelText("&File"), "File");
-    EXPECT_EQ(LabelText("a&&&b"), "a&b");
-    EXPECT_EQ(LabelText("end&"), "end");
-    EXPECT_EQ(LabelText("plain  "), "plain  ");
 }

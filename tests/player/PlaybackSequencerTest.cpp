@@ -122,6 +122,8 @@ const std::map<std::string, Track> Files = {
     {"/music/c.mp3", {tiTagFound, "Gamma", "Gus", 200, 160}},
     {"/music/d.mp3", {tiTagFound, "Delta", "Dee", 90, 128}},
     {"/music/gone.mp3", {tiCannotOpen, "", "", 0, 0}},
+    {"/music/caf\xE9.mp3", {tiTagFound, "Caf\xE9", "Q & A", 60, 128}}, // Latin-1 bytes
+    {"/music/r\xE9sum\xE9.mp3", {tiNoTag, "", "", 60, 128}},
 };
 
 int ReadFake(TTrackInfo& info, const std::string& path) {
@@ -193,6 +195,17 @@ TEST_F(Sequencer, PlayPlaylistStartsTheFirstTrackAndShowsItEverywhere) {
     EXPECT_TRUE(s.TracksFilled);
     EXPECT_EQ(s.Window, PlayWindow::ConsoleOrMain);
     EXPECT_FALSE(s.ClockRunning); // until the player reports that it plays
+}
+
+TEST_F(Sequencer, TagTextsAndFileNamesShowInUtf8AsTheyAre) {
+    Seq.PlayFile("/music/caf\xE9.mp3");
+    EXPECT_EQ(Player.Starts().back(), "/music/caf\xE9.mp3"); // the player gets the real bytes
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Caf\xC3\xA9");
+    EXPECT_EQ(Window.S.Song, "Caf\xC3\xA9");
+    EXPECT_EQ(Window.S.Artist, "Q & A");
+    Seq.PlayFile("/music/r\xE9sum\xE9.mp3");
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... r\xC3\xA9sum\xC3\xA9.mp3");
+    EXPECT_EQ(Window.S.Song, "r\xC3\xA9sum\xC3\xA9.mp3");
 }
 
 TEST_F(Sequencer, PlayingNothingDoesNothing) {

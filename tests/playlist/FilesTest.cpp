@@ -69,7 +69,7 @@ TEST(M3uFile, RoundTripKeepsEveryEntryAndRow) {
     EXPECT_EQ(opened.Status.PlaylistTime, " Playlist Time: 05:25");
     EXPECT_EQ(first.PlaylistPaths(), (std::vector<std::string>{t.tagged, absent, odd, t.untagged}));
     EXPECT_EQ(Captions(first), (std::vector<std::string>{"01 - Song", "02 - track.mp3",
-                                                         "03 -  blank \xe9 name.mp3", "04 - b&c.mp3"}));
+                                                         "03 -  blank \xC3\xA9 name.mp3", "04 - b&c.mp3"}));
     EXPECT_EQ(first.TabCaption(), "Current Playlist - in.m3u");
     EXPECT_EQ(first.PlaylistFileName(), list);
 
@@ -160,7 +160,8 @@ TEST(HtmlFile, PageIsByteExactAndEscaped) {
     const std::string cell = "<TD><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> ";
     const std::string end = "</B></FONT></TD>\r\n";
     const std::string expected =
-        "<HTML>\r\n<HEAD>\r\n<TITLE>MP3 Playlist - Created with Tunaria</TITLE>\r\n</HEAD>\r\n"
+        "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+        "charset=utf-8\">\r\n<TITLE>MP3 Playlist - Created with Tunaria</TITLE>\r\n</HEAD>\r\n"
         "<BODY BGCOLOR=#FFFFFF TEXT=#000000>\r\n<CENTER>\r\n"
         "<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist:</U> party.m3u </B></FONT><BR>\r\n"
         "<FONT FACE=\"Arial\" SIZE=1><I><B>Created on Friday, June 6, 1997 at 3:04:05 "

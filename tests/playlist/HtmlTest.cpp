@@ -58,8 +58,8 @@ TEST(HtmlPage, HeadingAndDateLine) {
     for (const Case& c : cases) {
         const auto lines = HtmlPageLines({}, c.TabCaption, c.Now);
         ASSERT_GE(lines.size(), 8u);
-        EXPECT_EQ(lines[6], c.Heading);
-        EXPECT_EQ(lines[7], c.Date);
+        EXPECT_EQ(lines[7], c.Heading);
+        EXPECT_EQ(lines[8], c.Date);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(HtmlPage, RowCellsAreSlicedThenEscaped) {
         Row("100 - Late", {"", "", "0 kBit", "", "", "", "0:00", "0.00"}),
     };
     const auto lines = HtmlPageLines(rows, UntitledTabCaption, Friday, "https://tunaria.example.org/");
-    const std::vector<std::string> cells(lines.begin() + 20, lines.end());
+    const std::vector<std::string> cells(lines.begin() + 21, lines.end());
     const std::vector<std::string> expected{
         "<TR>",
         "<TD ALIGN=CENTER><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> 01 </B></FONT></TD>",
