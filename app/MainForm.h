@@ -176,6 +176,13 @@ public:
     void FileListBox1Change();
     void FileRefresh();
     void CheckDblClick();
+    // Tag editor, rename and delete.
+    void PropertiesClick();
+    void mnuProperties1Click();
+    void DeleteClick();
+    void mnuRenameClick();
+    // The file the tag editor edits, by PropertiesSource.
+    std::string PropertiesPath() const;
 
     // The row selected in the playlist, -1 for none.
     int SelectedRow() const;
@@ -207,6 +214,9 @@ private:
     void ReplacePlaylist(const TFileDialogSpec& dialog,
                          PlaylistResult (PlaylistModel::*load)(const std::string&));
     void WirePlayerCommands();
+    void WireFileCommands();
+    // Runs the tag editor; false when the file could not be read and the editor was not shown.
+    bool RunTagEditor(int& result);
     NOTIFYICONDATAA TrayData(const std::string& tip = {}) const;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

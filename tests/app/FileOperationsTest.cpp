@@ -1,0 +1,261 @@
+// The tag editor, rename and delete through the main window, on copies of small files.
+#include "FormsFixture.h"
+
+#include "app/RenameDialog.h"
+#include "app/TagEditor.h"
+#include "filepane/FileBoxes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace forms_test;
+
+namespace {
+
+class FileOperationsTest : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
+        MainForm->SettingsStore->OpenPath("Software", true);
+        MainForm->SettingsStore->OpenPath("Tunaria", true);
+        MainForm->SettingsStore->WriteFlag("ConfirmDelete", true);
+    }
+    void ShowFolder() { MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string()); }
+    // Makes the file box item shown as `text` current, with nothing else selected.
+    void Select(const QString& text) {
+        const auto found = MainForm->FileListBox1->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        MainForm->FileListBox1->clearSelection();
+        MainForm->FileListBox1->setCurrentItem(found.first());
+    }
+    QStringList Listed() const {
+        QStringList names;
+        for (int i = 0; i < MainForm->FileListBox1->count(); ++i)
+            names << MainForm->FileListBox1->item(i)->text();
+        return names;
+    }
+    static std::string TagSong(const std::string& path) {
+        TTrackInfo info{};
+        return ReadTrackInfo(info, path.c_str()) == tiTagFound ? info.SongName : "(no tag)";
+    }
+    // Answers the next tag editor with `act`, then presses `button` ("OK" or "Cancel").
+    static void OnTagEditor(std::function<void(TProperties&)> act, bool ok) {
+        OnNextModal([act, ok](QWidget* modal) {
+            auto* dialog = qobject_cast<TProperties*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+            (ok ? dialog->btnOkay : dialog->btnCancel)->click();
+        });
+    }
+};
+
+TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEitherAnswer) {
+    WriteMp3(Music("song.mp3"), 8289, "Old & Song", "Band", 60); // 3,456,641 bytes with the tag
+    ShowFolder();
+    Select("song.mp3");
+
+    OnTagEditor(
+        [](TProperties& d) {
+            EXPECT_EQ(d.windowTitle(), "MP3 Properties...");
+            EXPECT_EQ(d.lblFileName->text(), "song.mp3");
+            EXPECT_EQ(d.lblSize->text(), "3.30MB (3,456,641 bytes)");
+            EXPECT_EQ(d.lblBitrate->text(), "128 kBit");
+            EXPECT_EQ(d.txtSongName->text(), "Old & Song");
+            EXPECT_EQ(d.cmbGenre->currentIndex(), -1); // genre 60 is not in the list
+            EXPECT_EQ(d.cmbGenre->itemText(14), "R&B");
+            d.txtYear->clear();
+            QTest::keyClicks(d.txtYear, "19a9?");
+            EXPECT_EQ(d.txtYear->text(), "199?");
+            d.txtSongName->setText(QString(40, 'n'));
+            d.cmbGenre->setCurrentIndex(17);
+        },
+        true);
+    MainForm->SpeedButton14->click();
+    EXPECT_EQ(TagSong(Music("song.mp3")), std::string(30, 'n'));
+    EXPECT_EQ(MainForm->lblSongName->text(), QString(30, 'n'));
+    EXPECT_EQ(MainForm->lblGenre->text(), "Rock");
+
+    // Changed from outside while the editor is open: Cancel still refreshes the panel.
+    OnTagEditor([this](TProperties&) { WriteMp3(Music("song.mp3"), 10, "Outside"); }, false);
+    MainForm->mnuProperties->trigger();
+    EXPECT_EQ(MainForm->lblSongName->text(), "Outside");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebuildsRows) {
+    WriteMp3(Music("row.mp3"), 100, "Row Song");
+    WriteMp3(Music("box.mp3"), 100, "Box Song");
+    MainForm->Playlist.AddFiles({Music("row.mp3")});
+    ShowFolder();
+    Select("box.mp3"); // the file box shows another file
+    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(0, 0));
+    QAbstractItemModel* rows = MainForm->ListView1->model();
+
+    OnTagEditor(
+        [this](TProperties& d) {
+            EXPECT_EQ(d.txtSongName->text(), "Row Song");
+            WriteMp3(Music("row.mp3"), 100, "Outside"); // rows are rebuilt only after OK
+        },
+        false);
+    MainForm->mnuProperties1->trigger();
+    EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Row Song");
+
+    OnTagEditor([](TProperties& d) { d.txtSongName->setText("Edited"); }, true);
+    MainForm->mnueditProp->trigger();
+    EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Edited");
+    EXPECT_EQ(TagSong(Music("box.mp3")), "Box Song");
+}
+
+TEST_F(FileOperationsTest, AFileThatCannotBeReadIsRefusedBeforeTheEditorOpens) {
+    WriteMp3(Music("gone.mp3"), 100, "Gone");
+    WriteMp3(Music("other.mp3"), 100, "Other");
+    ShowFolder();
+    Select("other.mp3"); // the panel shows another file's tag
+    Select("gone.mp3");
+    std::filesystem::remove(Music("gone.mp3"));
+    bool opened = false;
+    OnNextModal([&opened](QWidget* modal) {
+        opened = true;
+        modal->close();
+    });
+    MainForm->PropertiesClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Cannot open file " + Music("gone.mp3"));
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
+    EXPECT_FALSE(std::filesystem::exists(Music("gone.mp3"))); // nothing was written or created
+}
+
+TEST_F(FileOperationsTest, DeleteAsksWhenSetAndRemovesOnlyTheCurrentFile) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        WriteMp3(Music(name), 10);
+    ShowFolder();
+    MainForm->FileListBox1->selectAll();
+    MainForm->FileListBox1->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+
+    Dialogs.Answers = {idNo};
+    MainForm->SpeedButton13->click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Are you SURE you want to delete b.mp3?");
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Delete File...");
+    EXPECT_EQ(Dialogs.Messages[0].Icon, TMsgIcon::Question);
+    EXPECT_TRUE(std::filesystem::exists(Music("b.mp3")));
+
+    MainForm->mnuRename->trigger(); // three selected: rename does nothing
+    Dialogs.Answers = {idYes};
+    MainForm->mnuDelete->trigger();
+    EXPECT_EQ(Listed(), (QStringList{"a.mp3", "c.mp3"}));
+
+    MainForm->Settings().WriteFlag("ConfirmDelete", false);
+    Select("c.mp3");
+    MainForm->DeleteClick();
+    EXPECT_EQ(Listed(), QStringList{"a.mp3"});
+    EXPECT_EQ(Dialogs.Messages.size(), 2u); // no question the second time
+}
+
+TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
+    WriteMp3(Music("song.mp3"), 10);
+    WriteMp3(Music("taken.mp3"), 10);
+    ShowFolder();
+    auto rename = [this](const QString& typed, bool enter) {
+        OnNextModal([typed, enter](QWidget* modal) {
+            auto* dialog = qobject_cast<TRename*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Rename File...");
+            QTest::keyClicks(dialog->txtNewName, typed);
+            if (enter)
+                QTest::keyClick(dialog->txtNewName, Qt::Key_Return); // renames at once
+            else
+                dialog->Button1->click();
+        });
+        MainForm->mnuRename->trigger();
+    };
+
+    Select("song.mp3");
+    rename("track01.mp3", true);
+    EXPECT_EQ(Listed(), (QStringList{"taken.mp3", "track01.mp3"}));
+    EXPECT_EQ(MainForm->FileListBox1->FileName(), Music("track01.mp3"));
+
+    rename("taken.mp3", false); // an existing name: the system's message, nothing replaced
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, std::strerror(EEXIST));
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
+    EXPECT_EQ(Dialogs.Messages[0].Icon, TMsgIcon::None);
+
+    rename("../away.mp3", false); // never out of the folder
+    ASSERT_EQ(Dialogs.Messages.size(), 2u);
+    EXPECT_NE(Dialogs.Messages[1].Text.find("\"/\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(MusicFolder().parent_path() / "away.mp3"));
+
+    rename("notes.txt", false); // leaves the *.mp3 list; nothing selected
+    EXPECT_EQ(Listed(), QStringList{"taken.mp3"});
+    EXPECT_EQ(MainForm->FileListBox1->FileName(), "");
+    EXPECT_TRUE(std::filesystem::exists(Music("notes.txt")));
+}
+
+TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) {
+    const std::string latin = Music("caf\xE9.mp3");
+    WriteMp3(latin, 100, "Caf\xE9", "Q & A");
+    ShowFolder();
+    Select("caf\xC3\xA9.mp3");
+    EXPECT_EQ(MainForm->FileListBox1->FileName(), latin);
+    EXPECT_EQ(MainForm->lblSongName->text(), "Caf\xC3\xA9");
+    EXPECT_EQ(MainForm->lblArtist->text(), "Q & A");
+
+    MainForm->SpeedButton12->click();
+    ASSERT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{latin});
+
+    OnTagEditor(
+        [](TProperties& d) {
+            EXPECT_EQ(d.lblFileName->text(), "caf\xC3\xA9.mp3");
+            EXPECT_EQ(d.txtSongName->text(), "Caf\xC3\xA9");
+        },
+        true);
+    MainForm->PropertiesClick();
+    EXPECT_EQ(TagSong(latin), "Caf\xE9"); // unchanged: the same Latin-1 bytes
+
+    OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<TRename*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->lblFileName->text(), "caf\xC3\xA9.mp3");
+        QTest::keyClicks(dialog->txtNewName, "cafe.mp3");
+        dialog->Button1->click();
+    });
+    MainForm->mnuRenameClick();
+    EXPECT_TRUE(std::filesystem::exists(Music("cafe.mp3")));
+    EXPECT_FALSE(std::filesystem::exists(latin));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
+    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath("."));
+    WriteMp3(Music("Shown Song.mp3"), 8289, "Shown Song", "The Artist", 17);
+    ShowFolder();
+    Select("Shown Song.mp3");
+    MainForm->PropertiesSource = "FileBox";
+    TProperties properties([] { return Music("Shown Song.mp3"); });
+    TRename rename(*MainForm->FileListBox1);
+    QTest::keyClicks(rename.txtNewName, "New Name.mp3");
+    const std::pair<QWidget*, const char*> windows[] = {{&properties, "tag-editor.png"},
+                                                        {&rename, "rename.png"}};
+    for (const auto& [window, file] : windows) {
+        window->show();
+        const QString path = folder.filePath(file);
+        EXPECT_TRUE(window->grab().save(path)) << file;
+        EXPECT_GT(QFileInfo(path).size(), 1000) << file;
+    }
+    EXPECT_EQ(properties.txtArtist->text(), "The Artist");
+}
+
+} // namespace
