@@ -1,5 +1,7 @@
 #include "app/UserDialogs.h"
 
+#include "mp3info/TagWriter.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -115,4 +117,11 @@ QStringList QtNameFilters(const QString& filter) {
         filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
     }
     return filters;
+}
+
+void ShowTagWriteFailures() {
+    SetTagErrorReporter([](const char* text, const char* caption) {
+        UserDialogs().MessageBox(nullptr, QString::fromUtf8(text), QString::fromUtf8(caption),
+                                 TMsgIcon::Error, TMsgButtons::Ok);
+    });
 }

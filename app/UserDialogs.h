@@ -36,6 +36,9 @@ public:
 IUserDialogs& UserDialogs();
 void SetUserDialogs(IUserDialogs* dialogs); // nullptr restores the real ones
 
+// Makes the tag writer's failures message boxes without owner, through UserDialogs().
+void ShowTagWriteFailures();
+
 // The central error box: an error that abandoned a handler is shown once, and the program goes on.
 void ShowErrorBox(const QString& message);
 

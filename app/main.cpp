@@ -5,21 +5,11 @@
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "app/UserDialogs.h"
-#include "mp3info/TagWriter.h"
 #include "platform/QtGlue.h"
 #include "player/Console.h"
 
 #include <QApplication>
 #include <QScreen>
-
-namespace {
-
-void ReportTagWriteFailure(const char* text, const char* caption) {
-    UserDialogs().MessageBox(nullptr, QString::fromLocal8Bit(text), QString::fromLocal8Bit(caption),
-                             TMsgIcon::Error, TMsgButtons::Ok);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // A running Tunaria is known by its console window; a second start raises it and ends.
@@ -33,7 +23,7 @@ int main(int argc, char** argv) {
     // The console and the tray keep the program alive while the main window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::attach();
-    SetTagErrorReporter(ReportTagWriteFailure);
+    ShowTagWriteFailures();
 
     RunGuarded([] {
         MainForm = new TMainForm;

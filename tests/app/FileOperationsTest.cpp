@@ -115,6 +115,27 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
     EXPECT_EQ(TagSong(Music("box.mp3")), "Box Song");
 }
 
+TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
+    WriteMp3(Music("gone.mp3"), 100, "Gone");
+    WriteMp3(Music("other.mp3"), 100, "Other");
+    MainForm->Playlist.AddFiles({Music("gone.mp3"), Music("other.mp3")});
+    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(0, 0));
+    OnTagEditor(
+        [this](TProperties& d) {
+            d.txtSongName->setText("Never");
+            std::filesystem::remove(Music("gone.mp3"));   // removed while the editor is open
+            WriteMp3(Music("other.mp3"), 100, "Changed"); // shows once the rows are rebuilt
+        },
+        true);
+    MainForm->mnuProperties1Click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Unable to open MP3 file for write!");
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
+    EXPECT_FALSE(std::filesystem::exists(Music("gone.mp3"))); // never created
+    QAbstractItemModel* rows = MainForm->ListView1->model();
+    EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "02 - Changed");
+}
+
 TEST_F(FileOperationsTest, AFileThatCannotBeReadIsRefusedBeforeTheEditorOpens) {
     WriteMp3(Music("gone.mp3"), 100, "Gone");
     WriteMp3(Music("other.mp3"), 100, "Other");

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tunaria");
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::attach();
+    ShowTagWriteFailures();
     const int result = RUN_ALL_TESTS();
     testsupport::RemoveScratchFolder(root);
     return result;
