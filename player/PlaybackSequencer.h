@@ -124,6 +124,12 @@ public:
     bool Paused() const { return paused_; }
     bool RepeatPlay() const { return repeatPlay_; }
     int32_t TrackSeconds() const { return trackSeconds_; }
+    // The file last handed to the player, its information and how it was read (a TTrackInfoResult).
+    const std::string& CurrentFile() const { return currentFile_; }
+    const TTrackInfo& CurrentTrackInfo() const { return trackInfo_; }
+    int CurrentTagResult() const { return tagResult_; }
+    // Milliseconds the current track has played (pauses left out).
+    int64_t ElapsedMs() const;
 
 private:
     template <typename Operation> void Run(Operation operation);
@@ -144,7 +150,6 @@ private:
     void Pause();
     void StartClock();
     void ResetClock();
-    int64_t ElapsedMs() const;
 
     PlayerPort& player_;
     const PlaylistModel& playlist_;

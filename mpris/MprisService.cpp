@@ -1,0 +1,213 @@
+#include "mpris/MprisService.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace mpris {
+namespace {
+
+constexpr const char* ServiceName = "org.mpris.MediaPlayer2.tunaria";
+constexpr const char* ObjectPath = "/org/mpris/MediaPlayer2";
+constexpr const char* PlayerInterface = "org.mpris.MediaPlayer2.Player";
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QVariantMap Metadata(const Snapshot& s) {
+    QVariantMap map;
+    map.insert("mpris:trackid", QVariant::fromValue(QDBusObjectPath(Text(s.TrackId))));
+    if (!s.HasTrack)
+        return map;
+    map.insert("mpris:length", qlonglong(s.LengthUs));
+    map.insert("xesam:title", Text(s.Title));
+    if (!s.Artist.empty())
+        map.insert("xesam:artist", QStringList{Text(s.Artist)});
+    if (!s.Album.empty())
+        map.insert("xesam:album", Text(s.Album));
+    if (!s.Genre.empty())
+        map.insert("xesam:genre", QStringList{Text(s.Genre)});
+    if (!s.Comment.empty())
+        map.insert("xesam:comment", QStringList{Text(s.Comment)});
+    map.insert("xesam:url", Text(s.Url));
+    return map;
+}
+
+// org.mpris.MediaPlayer2: who we are.
+class RootAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    Q_PROPERTY(bool CanQuit READ CanQuit)
+    Q_PROPERTY(bool CanRaise READ CanRaise)
+    Q_PROPERTY(bool HasTrackList READ HasTrackList)
+    Q_PROPERTY(QString Identity READ Identity)
+    Q_PROPERTY(QString DesktopEntry READ DesktopEntry)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
+public:
+    RootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), Service(service) {}
+    bool CanQuit() const { return true; }
+    bool CanRaise() const { return true; }
+    bool HasTrackList() const { return false; }
+    QString Identity() const { return "Tunaria"; }
+    QString DesktopEntry() const { return "tunaria"; }
+    QStringList SupportedUriSchemes() const { return {"file"}; }
+    QStringList SupportedMimeTypes() const { return {"audio/mpeg", "audio/x-mpegurl", "audio/mpegurl"}; }
+public slots:
+    void Raise() { Service->Host().Raise(); }
+    void Quit() { Service->Host().Quit(); }
+
+private:
+    MprisService* Service;
+};
+
+// org.mpris.MediaPlayer2.Player: the play state and the transport.
+class PlayerAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
+    Q_PROPERTY(QString LoopStatus READ LoopStatus WRITE SetLoopStatus)
+    Q_PROPERTY(double Rate READ Rate WRITE SetRate)
+    Q_PROPERTY(bool Shuffle READ Shuffle WRITE SetShuffle)
+    Q_PROPERTY(QVariantMap Metadata READ GetMetadata)
+    Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
+    Q_PROPERTY(qlonglong Position READ Position)
+    Q_PROPERTY(double MinimumRate READ Rate)
+    Q_PROPERTY(double MaximumRate READ Rate)
+    Q_PROPERTY(bool CanGoNext READ CanGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
+    Q_PROPERTY(bool CanPlay READ Yes)
+    Q_PROPERTY(bool CanPause READ Yes)
+    Q_PROPERTY(bool CanSeek READ No)
+    Q_PROPERTY(bool CanControl READ Yes)
+public:
+    PlayerAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), Service(service) {}
+    QString PlaybackStatus() const { return StatusText(Look().PlaybackStatus); }
+    QString LoopStatus() const { return LoopText(Look().Loop); }
+    void SetLoopStatus(const QString& text) {
+        if (const std::optional<bool> loop = LoopFromText(text.toStdString()))
+            Run([&](MprisHost& h) { h.SetLoop(*loop); });
+    }
+    double Rate() const { return 1.0; }
+    void SetRate(double) {} // one speed only
+    bool Shuffle() const { return false; }
+    void SetShuffle(bool) {} // shuffling is a command on the list, not a mode
+    QVariantMap GetMetadata() const { return Metadata(Look()); }
+    double Volume() const { return VolumeFromBar(Look().VolumeBar); }
+    void SetVolume(double volume) {
+        Run([&](MprisHost& h) { h.SetVolumeBar(BarFromVolume(volume)); });
+    }
+    qlonglong Position() const { return qlonglong(Service->Host().PositionUs()); }
+    bool CanGoNext() const { return Look().CanGoNext; }
+    bool CanGoPrevious() const { return Look().CanGoPrevious; }
+    bool Yes() const { return true; }
+    bool No() const { return false; }
+
+public slots:
+    void Play() {
+        Run([](MprisHost& h) { h.Play(); });
+    }
+    void Pause() {
+        Run([](MprisHost& h) { h.Pause(); });
+    }
+    void PlayPause() {
+        Run([](MprisHost& h) { h.PlayPause(); });
+    }
+    void Stop() {
+        Run([](MprisHost& h) { h.Stop(); });
+    }
+    void Next() {
+        Run([](MprisHost& h) { h.Next(); });
+    }
+    void Previous() {
+        Run([](MprisHost& h) { h.Previous(); });
+    }
+    void Seek(qlonglong) {}
+    void SetPosition(const QDBusObjectPath&, qlonglong) {}
+    void OpenUri(const QString& uri) {
+        if (const std::optional<std::string> path = PathFromFileUrl(uri.toStdString()))
+            Run([&](MprisHost& h) { h.OpenFile(*path); });
+    }
+signals:
+    void Seeked(qlonglong position);
+
+private:
+    Snapshot Look() const { return Service->Host().Look(); }
+    // A command, then what it changed announced at once.
+    template <typename Command> void Run(Command command) {
+        command(Service->Host());
+        Service->Refresh();
+    }
+    MprisService* Service;
+};
+
+} // namespace
+
+MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), Host_(host) {
+    new RootAdaptor(this);
+    new PlayerAdaptor(this);
+    Watch.setInterval(WatchMs);
+    connect(&Watch, &QTimer::timeout, this, &MprisService::Refresh);
+}
+
+MprisService::~MprisService() {
+    if (Serving_) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterObject(ObjectPath);
+        bus.unregisterService(ServiceName);
+    }
+}
+
+bool MprisService::Start() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (Serving_ || !bus.isConnected())
+        return Serving_;
+    if (!bus.registerObject(ObjectPath, this, QDBusConnection::ExportAdaptors))
+        return false;
+    if (!bus.registerService(ServiceName)) {
+        bus.unregisterObject(ObjectPath);
+        return false;
+    }
+    Serving_ = true;
+    Last_ = Host_.Look();
+    Watch.start();
+    return true;
+}
+
+void MprisService::Refresh() {
+    if (!Serving_)
+        return;
+    const Snapshot now = Host_.Look();
+    const std::vector<std::string> changed = ChangedProperties(Last_, now);
+    Last_ = now;
+    if (changed.empty())
+        return;
+    QVariantMap values;
+    for (const std::string& name : changed) {
+        if (name == "PlaybackStatus")
+            values.insert("PlaybackStatus", QString(StatusText(now.PlaybackStatus)));
+        else if (name == "Metadata")
+            values.insert("Metadata", Metadata(now));
+        else if (name == "Volume")
+            values.insert("Volume", VolumeFromBar(now.VolumeBar));
+        else if (name == "LoopStatus")
+            values.insert("LoopStatus", QString(LoopText(now.Loop)));
+        else if (name == "CanGoNext")
+            values.insert("CanGoNext", now.CanGoNext);
+        else if (name == "CanGoPrevious")
+            values.insert("CanGoPrevious", now.CanGoPrevious);
+    }
+    QDBusMessage signal =
+        QDBusMessage::createSignal(ObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");
+    signal << QString(PlayerInterface) << values << QStringList();
+    QDBusConnection::sessionBus().send(signal);
+}
+
+} // namespace mpris
+
+#include "MprisService.moc"

@@ -1,0 +1,37 @@
+// Tunaria on the session bus as org.mpris.MediaPlayer2.tunaria, so media keys, desktop media
+// controls and command-line clients drive it. Where no session bus exists it does nothing.
+#pragma once
+
+#include "mpris/MprisHost.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace mpris {
+
+class MprisService : public QObject {
+    Q_OBJECT
+public:
+    explicit MprisService(MprisHost& host, QObject* parent = nullptr);
+    ~MprisService() override;
+
+    // Takes the bus name and serves the two interfaces; false (and nothing served) without a bus or
+    // when another instance holds the name.
+    bool Start();
+    bool Serving() const { return Serving_; }
+    // Looks at the player again and announces what changed (PropertiesChanged). Also runs by itself
+    // every WatchMs while serving, so no change goes unannounced.
+    void Refresh();
+    static constexpr int WatchMs = 200;
+
+    MprisHost& Host() { return Host_; }
+    const Snapshot& Last() const { return Last_; }
+
+private:
+    MprisHost& Host_;
+    Snapshot Last_;
+    QTimer Watch;
+    bool Serving_ = false;
+};
+
+} // namespace mpris

@@ -1,0 +1,146 @@
+#include "mpris/MprisState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace mpris {
+namespace {
+
+constexpr int MaxBar = 32;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool Unreserved(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+} // namespace
+
+const char* StatusText(Status status) {
+    switch (status) {
+    case Status::Playing:
+        return "Playing";
+    case Status::Paused:
+        return "Paused";
+    case Status::Stopped:
+        break;
+    }
+    return "Stopped";
+}
+
+const char* LoopText(bool loop) {
+    return loop ? "Playlist" : "None";
+}
+
+std::optional<bool> LoopFromText(const std::string& text) {
+    if (text == "None")
+        return false;
+    if (text == "Playlist" || text == "Track")
+        return true;
+    return std::nullopt;
+}
+
+double VolumeFromBar(int bar) {
+    return double(std::clamp(bar, 0, MaxBar)) / MaxBar;
+}
+
+int BarFromVolume(double volume) {
+    if (!(volume > 0)) // NaN too
+        return 0;
+    return std::min(MaxBar, int(std::lround(volume * MaxBar)));
+}
+
+std::string FileUrl(const std::string& path) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (Unreserved(b)) {
+            url += c;
+        } else {
+            url += '%';
+            url += digits[b >> 4];
+            url += digits[b & 15];
+        }
+    }
+    return url;
+}
+
+std::optional<std::string> PathFromFileUrl(const std::string& url) {
+    constexpr std::string_view scheme = "file://";
+    if (url.compare(0, scheme.size(), scheme) != 0)
+        return std::nullopt;
+    std::string rest = url.substr(scheme.size());
+    // "file://localhost/x" and "file:///x" name the same file; another host is not ours.
+    if (rest.compare(0, 9, "localhost") == 0)
+        rest.erase(0, 9);
+    if (rest.empty() || rest[0] != '/')
+        return std::nullopt;
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 &&
+            HexValue(rest[i + 2]) >= 0) {
+            path += char(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+            i += 2;
+        } else if (rest[i] == '?' || rest[i] == '#') {
+            break;
+        } else {
+            path += rest[i];
+        }
+    }
+    if (path.find('\0') != std::string::npos)
+        return std::nullopt;
+    return path;
+}
+
+void DescribeTrack(Snapshot& s, const TrackFacts& track) {
+    s.HasTrack = !track.Path.empty();
+    if (!s.HasTrack) {
+        s.TrackId = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+        s.Title = s.Artist = s.Album = s.Genre = s.Comment = s.Url = {};
+        s.LengthUs = 0;
+        return;
+    }
+    // Unique per play position, so a client notices that the track changed even to the same file.
+    s.TrackId =
+        track.Index >= 0 ? "/org/tunaria/track/" + std::to_string(track.Index) : "/org/tunaria/track/file";
+    const size_t slash = track.Path.find_last_of('/');
+    s.Title = track.Tagged ? track.Title : track.Path.substr(slash == std::string::npos ? 0 : slash + 1);
+    s.Artist = track.Tagged ? track.Artist : std::string();
+    s.Album = track.Tagged ? track.Album : std::string();
+    s.Genre = track.Tagged ? track.Genre : std::string();
+    s.Comment = track.Tagged ? track.Comment : std::string();
+    s.Url = FileUrl(track.Path);
+    s.LengthUs = int64_t(std::max<int32_t>(0, track.Seconds)) * 1'000'000;
+}
+
+std::vector<std::string> ChangedProperties(const Snapshot& a, const Snapshot& b) {
+    std::vector<std::string> changed;
+    if (a.PlaybackStatus != b.PlaybackStatus)
+        changed.push_back("PlaybackStatus");
+    if (a.HasTrack != b.HasTrack || a.TrackId != b.TrackId || a.Title != b.Title || a.Artist != b.Artist ||
+        a.Album != b.Album || a.Genre != b.Genre || a.Comment != b.Comment || a.Url != b.Url ||
+        a.LengthUs != b.LengthUs)
+        changed.push_back("Metadata");
+    if (a.VolumeBar != b.VolumeBar)
+        changed.push_back("Volume");
+    if (a.Loop != b.Loop)
+        changed.push_back("LoopStatus");
+    if (a.CanGoNext != b.CanGoNext)
+        changed.push_back("CanGoNext");
+    if (a.CanGoPrevious != b.CanGoPrevious)
+        changed.push_back("CanGoPrevious");
+    return changed;
+}
+
+} // namespace mpris

@@ -1,0 +1,56 @@
+// What the desktop's media controls see of Tunaria, without D-Bus: the player's state as MPRIS values,
+// the volume and loop mappings, file URLs, and which properties changed between two looks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mpris {
+
+enum class Status { Stopped, Playing, Paused };
+
+// One look at the player, in MPRIS terms.
+struct Snapshot {
+    Status PlaybackStatus = Status::Stopped;
+    bool HasTrack = false;
+    std::string TrackId; // a D-Bus object path naming the track
+    std::string Title, Artist, Album, Genre, Comment, Url;
+    int64_t LengthUs = 0;
+    int VolumeBar = 32; // the volume bars' 0..32
+    bool Loop = false;
+    bool CanGoNext = false, CanGoPrevious = false;
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+// What the player knows of its track, as the program holds it (texts UTF-8).
+struct TrackFacts {
+    std::string Path; // bytes
+    int Index = -1;   // playlist row, -1 for a single file
+    bool Tagged = false;
+    std::string Title, Artist, Album, Genre, Comment;
+    int32_t Seconds = 0;
+};
+
+const char* StatusText(Status status);
+const char* LoopText(bool loop);
+// "None" turns repeat off; "Playlist" and "Track" (there is no single-track repeat) turn it on.
+std::optional<bool> LoopFromText(const std::string& text);
+
+double VolumeFromBar(int bar);    // 0..32 -> 0.0..1.0
+int BarFromVolume(double volume); // clamped, nearest step
+
+// "file://" and the path, every byte outside the unreserved set percent-encoded.
+std::string FileUrl(const std::string& path);
+// The path of a "file://" URL (percent-decoded, bytes as they are); nothing for any other URL.
+std::optional<std::string> PathFromFileUrl(const std::string& url);
+
+// The track part of a snapshot: the title falls back to the file name, as the now-playing text does.
+void DescribeTrack(Snapshot& snapshot, const TrackFacts& track);
+
+// The Player interface's property names whose values differ between two looks, in a fixed order.
+std::vector<std::string> ChangedProperties(const Snapshot& before, const Snapshot& after);
+
+} // namespace mpris

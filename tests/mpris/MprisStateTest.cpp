@@ -1,0 +1,93 @@
+#include "mpris/MprisState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace mpris;
+
+TEST(MprisState, VolumeMapsToTheBarsBothWays) {
+    EXPECT_DOUBLE_EQ(VolumeFromBar(0), 0.0);
+    EXPECT_DOUBLE_EQ(VolumeFromBar(16), 0.5);
+    EXPECT_DOUBLE_EQ(VolumeFromBar(32), 1.0);
+    EXPECT_DOUBLE_EQ(VolumeFromBar(40), 1.0);
+    for (int bar = 0; bar <= 32; ++bar)
+        EXPECT_EQ(BarFromVolume(VolumeFromBar(bar)), bar);
+    const struct {
+        double Volume;
+        int Bar;
+    } cases[] = {{-1, 0}, {0.01, 0}, {0.02, 1}, {0.5, 16}, {1.0, 32}, {2.5, 32}, {std::nan(""), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BarFromVolume(c.Volume), c.Bar) << c.Volume;
+}
+
+TEST(MprisState, LoopAndStatusTexts) {
+    EXPECT_STREQ(LoopText(true), "Playlist");
+    EXPECT_STREQ(LoopText(false), "None");
+    EXPECT_EQ(LoopFromText("None"), false);
+    EXPECT_EQ(LoopFromText("Playlist"), true);
+    EXPECT_EQ(LoopFromText("Track"), true);
+    EXPECT_EQ(LoopFromText("playlist"), std::nullopt);
+    EXPECT_STREQ(StatusText(Status::Playing), "Playing");
+    EXPECT_STREQ(StatusText(Status::Paused), "Paused");
+    EXPECT_STREQ(StatusText(Status::Stopped), "Stopped");
+}
+
+TEST(MprisState, FileUrlsKeepEveryByteOfThePath) {
+    const struct {
+        std::string Path, Url;
+    } cases[] = {
+        {"/music/a.mp3", "file:///music/a.mp3"},
+        {"/music/my song #1.mp3", "file:///music/my%20song%20%231.mp3"},
+        {"/music/caf\xE9.mp3", "file:///music/caf%E9.mp3"}, // Latin-1 bytes stay bytes
+        {"/m\xC3\xBCsik/100%.mp3", "file:///m%C3%BCsik/100%25.mp3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileUrl(c.Path), c.Url);
+        EXPECT_EQ(PathFromFileUrl(c.Url), c.Path);
+    }
+    EXPECT_EQ(PathFromFileUrl("file://localhost/x/y.mp3"), "/x/y.mp3");
+    EXPECT_EQ(PathFromFileUrl("file:///x/a%2"), "/x/a%2"); // a cut escape is taken literally
+    for (const char* foreign :
+         {"http://host/a.mp3", "file://otherhost/a.mp3", "file:relative.mp3", "", "file:///x/a%00.mp3"})
+        EXPECT_EQ(PathFromFileUrl(foreign), std::nullopt) << foreign;
+}
+
+TEST(MprisState, TrackDescriptionFallsBackToTheFileName) {
+    Snapshot s;
+    DescribeTrack(s, {"/music/Song & Dance.mp3", 2, true, "Title", "Artist", "Album", "R&B", "Nice", 250});
+    EXPECT_TRUE(s.HasTrack);
+    EXPECT_EQ(s.TrackId, "/org/tunaria/track/2");
+    EXPECT_EQ(s.Title, "Title");
+    EXPECT_EQ(s.Genre, "R&B");
+    EXPECT_EQ(s.LengthUs, 250'000'000);
+    EXPECT_EQ(s.Url, "file:///music/Song%20%26%20Dance.mp3");
+
+    DescribeTrack(s, {"/music/untagged.mp3", -1, false, "stale", "stale", "", "", "", 60});
+    EXPECT_EQ(s.Title, "untagged.mp3");
+    EXPECT_EQ(s.Artist, "");
+    EXPECT_EQ(s.TrackId, "/org/tunaria/track/file");
+
+    DescribeTrack(s, {});
+    EXPECT_FALSE(s.HasTrack);
+    EXPECT_EQ(s.TrackId, "/org/mpris/MediaPlayer2/TrackList/NoTrack");
+    EXPECT_EQ(s.Url, "");
+}
+
+TEST(MprisState, ChangedPropertiesNameWhatDiffers) {
+    Snapshot a;
+    EXPECT_TRUE(ChangedProperties(a, a).empty());
+    Snapshot b = a;
+    b.PlaybackStatus = Status::Playing;
+    b.Title = "x";
+    b.VolumeBar = 3;
+    b.Loop = true;
+    b.CanGoNext = true;
+    b.CanGoPrevious = true;
+    EXPECT_EQ(ChangedProperties(a, b),
+              (std::vector<std::string>{"PlaybackStatus", "Metadata", "Volume", "LoopStatus", "CanGoNext",
+                                        "CanGoPrevious"}));
+    Snapshot c = a;
+    c.LengthUs = 1;
+    EXPECT_EQ(ChangedProperties(a, c), std::vector<std::string>{"Metadata"});
+}
