@@ -85,6 +85,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     PlayerWatch->setInterval(500);
     PlayerWatch->start();
     WirePlayerCommands();
+    WireAlarmCommands();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     LayerHandle = platform::qt::createWindow(this, "TMainForm", &TMainForm::WindowProc, this);
