@@ -86,6 +86,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     PlayerWatch->start();
     WirePlayerCommands();
     WireFileCommands();
+    WireAlarmCommands();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     LayerHandle = platform::qt::createWindow(this, "TMainForm", &TMainForm::WindowProc, this);

@@ -3,6 +3,7 @@
 // (playlist commands in app/PlaylistCommands.cpp, the file pane in filepane/FilePaneCommands.cpp).
 #pragma once
 
+#include "alarms/AlarmScheduler.h"
 #include "app/PlaybackWindow.h"
 #include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
@@ -47,8 +48,6 @@ struct TMessage {
     LRESULT Result;
 };
 
-constexpr int MaxAlarms = 100;
-
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -78,6 +77,10 @@ public:
     // The outside player: its window and controls, the hook, its location.
     PlayerChannel Player;
     SystemClock Clock;
+    // The local time the alarms go by: the system clock, or a test's.
+    const ::Clock* AlarmClock = &Clock;
+    // What the alarm timer starts: each alarm once each time it falls due.
+    AlarmScheduler Alarms{&TMainForm::AlarmFileExists};
     TPlaybackWindow PlaybackView{*this};
     TConsoleCommands ConsolePort{*this}; // what the console's controls ask for
     // The play state (CurrentTrack, Playing, PlayingPlaylist, Paused, RepeatPlay, the current track and
@@ -148,6 +151,10 @@ public:
     void mnuShowMainFormClick();
     void mnuShowConsole();
     void UpdateTrayTip(const std::string& tip);
+    // Alarms: the editor, the alarm timer's tick, and the entries the editor leaves.
+    void SpeedButton20Click();
+    void CheckAlarm();
+    void SetAlarmEntries(const std::vector<std::string>& entries);
     // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
     std::string HomePageAddress();
     void PreferencesClick();
@@ -217,6 +224,8 @@ private:
     void WireFileCommands();
     // Runs the tag editor; false when the file could not be read and the editor was not shown.
     bool RunTagEditor(int& result);
+    void WireAlarmCommands();
+    static bool AlarmFileExists(const std::string& path);
     NOTIFYICONDATAA TrayData(const std::string& tip = {}) const;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Alarms.h"
 #include "app/MainForm.h"
 #include "app/Preferences.h"
 #include "app/StatusBar.h"
@@ -22,13 +23,13 @@
 
 #include <algorithm>
 
-namespace {
-
 void PositionOnSettingsKey(TSettingsStore& settings, bool create) {
     settings.ClosePath();
     settings.OpenPath("Software", create);
     settings.OpenPath("Tunaria", create);
 }
+
+namespace {
 
 // The first run's options dialog. Cancelled, it still stores the dialog's initial options, so that
 // every later read of an option finds a value.
@@ -124,11 +125,8 @@ void RunStartup(TMainForm& form, TConsole& console) {
         form.Timer3->stop();
 
     settings.OpenPath("Alarms", true);
-    const int count = settings.CountValues();
-    // Room for MaxAlarms entries; values beyond them are left in the settings, unread.
-    form.AlarmCount = std::min(count, MaxAlarms);
-    for (int i = 1; i <= form.AlarmCount; ++i)
-        form.AlarmEntries[size_t(i - 1)] = settings.ReadText("Alarm " + std::to_string(i));
+    TSettingsAlarmStore alarms(settings);
+    form.SetAlarmEntries(ReadAlarmEntries(alarms));
     PositionOnSettingsKey(settings, false);
 
     form.ShowHookStatus(form.Player.LoadHook());

@@ -1,0 +1,91 @@
+// The main window's alarm handlers: the editor, and the alarm timer that starts what falls due. The
+// scheduler decides; these handlers start its choice the way the play commands do.
+#include "app/MainForm.h"
+
+#include "app/Alarms.h"
+#include "app/ErrorBox.h"
+#include "app/Startup.h"
+#include "app/WaitCursor.h"
+#include "playlist/PlaylistFiles.h"
+#include "playlist/PlaylistText.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The first entry of an M3U file as the playlist would show it (empty lines get no row).
+std::optional<std::string> FirstPlaylistEntry(const std::string& path) {
+    std::string text;
+    int error = 0;
+    if (!ReadTextFile(path, text, error))
+        return std::nullopt;
+    for (const std::string& entry : ParseM3u(text))
+        if (!entry.empty())
+            return entry;
+    return std::nullopt;
+}
+
+} // namespace
+
+void TMainForm::WireAlarmCommands() {
+    auto guard = [this](void (TMainForm::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(SpeedButton20, &QToolButton::clicked, this, guard(&TMainForm::SpeedButton20Click));
+    connect(mnuAlarms, &QAction::triggered, this, guard(&TMainForm::SpeedButton20Click));
+    connect(Timer3, &QTimer::timeout, this, guard(&TMainForm::CheckAlarm));
+}
+
+// The short-path conversion fails for a file that is gone.
+bool TMainForm::AlarmFileExists(const std::string& path) {
+    return GetShortPathNameA(path.c_str(), nullptr, 0) != 0;
+}
+
+void TMainForm::SetAlarmEntries(const std::vector<std::string>& entries) {
+    AlarmEntries.fill(std::string());
+    const size_t count = std::min(entries.size(), AlarmEntries.size());
+    std::copy_n(entries.begin(), count, AlarmEntries.begin());
+    AlarmCount = int32_t(count);
+}
+
+// The editor works on a store of its own: an alarm that falls due while it is open starts as
+// always, and the start reads settings ("ShowConsole") that must be found on the settings key.
+void TMainForm::SpeedButton20Click() {
+    TSettingsStore settings;
+    PositionOnSettingsKey(settings, true);
+    TAlarms dialog(settings, *AlarmClock, *this, this);
+    dialog.exec();
+}
+
+void TMainForm::CheckAlarm() {
+    const size_t count = size_t(std::clamp<int32_t>(AlarmCount, 0, MaxAlarms));
+    const AlarmTick tick = Alarms.CheckAlarm(std::span<const std::string>(AlarmEntries.data(), count),
+                                             AlarmClock->LocalNow(), Sequencer.Play().Playing);
+    if (!tick.Start)
+        return;
+    TWaitCursor wait;
+    const std::string& file = tick.Start->Parsed.File;
+    if (tick.Start->Action == AlarmAction::PlayFile) {
+        Sequencer.PlayFile(file);
+        return;
+    }
+    // A playlist: shown and played from its first track, unless that would drop unsaved changes to
+    // the playlist shown; then that stays, and the alarm plays its playlist's first track alone. No
+    // question is asked: nobody may be there to answer it.
+    if (Playlist.PlaylistModified()) {
+        if (const std::optional<std::string> first = FirstPlaylistEntry(file))
+            Sequencer.PlayFile(*first);
+        return;
+    }
+    const PlaylistResult result = Playlist.OpenPlaylist(file);
+    if (result.Outcome == PlaylistOutcome::Failed)
+        return;
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowStatus(result.Status);
+    Sequencer.PlayPlaylist();
+}

@@ -1,0 +1,149 @@
+// The scheduler's decision at each tick of the alarm timer, with a clock that stands where a test
+// puts it and files that exist only when a test says so.
+#include "alarms/AlarmScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+LocalDateTime At(int day, int dayOfWeek, int hour, int minute, int second = 0, int month = 5,
+                 int year = 2024) {
+    return LocalDateTime{year, month, day, dayOfWeek, hour, minute, second};
+}
+
+constexpr int Tuesday = 2, Wednesday = 3, Thursday = 4;
+
+class AlarmSchedulerTest : public testing::Test {
+protected:
+    std::set<std::string> Existing = {"/m/wake.mp3", "/m/LOUD.MP3",  "/m/other.mp3", "/m/list.m3u",
+                                      "/m/LIST.M3U", "/m/mixed.Mp3", "/m/night.mp3"};
+    AlarmScheduler Scheduler{[this](const std::string& path) { return Existing.count(path) == 1; }};
+    std::vector<std::string> Entries;
+
+    AlarmTick Tick(const LocalDateTime& now, bool busy = false) {
+        return Scheduler.CheckAlarm(Entries, now, busy);
+    }
+    // The entry started at this tick, -1 for none.
+    int Started(const LocalDateTime& now, bool busy = false) {
+        const AlarmTick tick = Tick(now, busy);
+        return tick.Start ? tick.Start->Entry : -1;
+    }
+};
+
+} // namespace
+
+// Each case is a fresh scheduler: which entry starts at the first tick of that moment.
+TEST_F(AlarmSchedulerTest, WhatStartsAtAMoment) {
+    struct Case {
+        const char* What;
+        std::vector<std::string> Entries;
+        LocalDateTime Now;
+        int Started;
+        AlarmAction Action = AlarmAction::PlayFile;
+    } cases[] = {
+        {"daily 7:30 AM at 7:30:00", {"07/30/0/-1/0//m/wake.mp3"}, At(15, Wednesday, 7, 30, 0), 0},
+        {"daily 7:30 AM at 7:30:59", {"07/30/0/-1/0//m/wake.mp3"}, At(15, Wednesday, 7, 30, 59), 0},
+        {"daily 7:30 AM at 7:29:59", {"07/30/0/-1/0//m/wake.mp3"}, At(15, Wednesday, 7, 29, 59), -1},
+        {"daily 7:30 AM at 19:30", {"07/30/0/-1/0//m/wake.mp3"}, At(15, Wednesday, 19, 30), -1},
+        {"12:15 PM at 12:15", {"12/15/1/-1/0//m/wake.mp3"}, At(15, Wednesday, 12, 15), 0},
+        {"12:15 PM at 0:15", {"12/15/1/-1/0//m/wake.mp3"}, At(15, Wednesday, 0, 15), -1},
+        {"12:15 AM at 0:15", {"12/15/0/-1/0//m/wake.mp3"}, At(15, Wednesday, 0, 15), 0},
+        {"12:15 AM at 12:15", {"12/15/0/-1/0//m/wake.mp3"}, At(15, Wednesday, 12, 15), -1},
+        {"Wednesdays 7:30 PM on a Wednesday", {"07/30/1/3/1//m/wake.mp3"}, At(15, Wednesday, 19, 30), 0},
+        {"Wednesdays 7:30 PM on a Thursday", {"07/30/1/3/1//m/wake.mp3"}, At(16, Thursday, 19, 30), -1},
+        {"a daily alarm after a weekly one for another day",
+         {"07/30/1/4/1//m/other.mp3", "07/30/1/-1/0//m/wake.mp3"},
+         At(15, Wednesday, 19, 30),
+         1},
+        {"upper-case MP3", {"07/30/0/-1/0//m/LOUD.MP3"}, At(15, Wednesday, 7, 30), 0},
+        {"mixed-case Mp3 never", {"07/30/0/-1/0//m/mixed.Mp3"}, At(15, Wednesday, 7, 30), -1},
+        {"a playlist", {"07/30/0/-1/0//m/list.m3u"}, At(15, Wednesday, 7, 30), 0, AlarmAction::PlayPlaylist},
+        {"an upper-case playlist",
+         {"07/30/0/-1/0//m/LIST.M3U"},
+         At(15, Wednesday, 7, 30),
+         0,
+         AlarmAction::PlayPlaylist},
+        {"an entry that does not parse, then a good one",
+         {"7:30 AM /m/other.mp3", "", "07/30/0/-1/0//m/wake.mp3"},
+         At(15, Wednesday, 7, 30),
+         2},
+        {"a file that is gone", {"07/30/0/-1/0//m/gone.mp3"}, At(15, Wednesday, 7, 30), -1},
+        {"a file that is gone after one that is there",
+         {"07/30/0/-1/0//m/wake.mp3", "07/30/0/-1/0//m/gone.mp3"},
+         At(15, Wednesday, 7, 30),
+         0},
+        {"two in one minute: the last plays",
+         {"07/30/0/-1/0//m/wake.mp3", "07/30/0/-1/0//m/other.mp3"},
+         At(15, Wednesday, 7, 30),
+         1},
+        {"two in one minute, the last with nothing to play",
+         {"07/30/0/-1/0//m/wake.mp3", "07/30/0/-1/0//m/mixed.Mp3"},
+         At(15, Wednesday, 7, 30),
+         0},
+        {"the last minute of a month", {"11/59/1/-1/0//m/night.mp3"}, At(31, Thursday, 23, 59, 58, 1), 0},
+        {"the first minute of a year", {"12/00/0/-1/0//m/wake.mp3"}, At(1, 1, 0, 0, 2, 1, 2024), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        AlarmScheduler fresh([this](const std::string& path) { return Existing.count(path) == 1; });
+        const AlarmTick tick = fresh.CheckAlarm(c.Entries, c.Now, false);
+        ASSERT_EQ(tick.Start ? tick.Start->Entry : -1, c.Started);
+        if (tick.Start) {
+            EXPECT_EQ(tick.Start->Action, c.Action);
+            EXPECT_EQ(AlarmText(tick.Start->Parsed), c.Entries[size_t(c.Started)]);
+        }
+    }
+}
+
+TEST_F(AlarmSchedulerTest, TwoAlarmsInOneMinuteAreBothDueInListOrder) {
+    Entries = {"07/30/0/-1/0//m/wake.mp3", "06/00/0/-1/0//m/other.mp3", "07/30/0/-1/0//m/other.mp3"};
+    const AlarmTick tick = Tick(At(15, Wednesday, 7, 30));
+    ASSERT_EQ(tick.Due.size(), 2u);
+    EXPECT_EQ(tick.Due[0].Entry, 0);
+    EXPECT_EQ(tick.Due[1].Entry, 2);
+    ASSERT_TRUE(tick.Start.has_value());
+    EXPECT_EQ(tick.Start->Entry, 2);
+    EXPECT_EQ(tick.Start->Parsed.File, "/m/other.mp3");
+}
+
+TEST_F(AlarmSchedulerTest, AnAlarmFiresOnceInItsMinuteAndAgainTheNextDay) {
+    Entries = {"07/30/0/-1/0//m/wake.mp3"};
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 30, 1)), 0);
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 30, 6), true), -1); // playing
+    // Stopped (or ended) within the minute: the later ticks of that minute start nothing.
+    for (int second = 11; second < 60; second += 5)
+        EXPECT_EQ(Started(At(15, Wednesday, 7, 30, second)), -1) << second;
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 31, 1)), -1);
+    EXPECT_EQ(Started(At(16, Thursday, 7, 30, 3)), 0);
+    EXPECT_EQ(Started(At(16, Thursday, 7, 30, 8)), -1);
+}
+
+TEST_F(AlarmSchedulerTest, AnAlarmDueWhilePlayingIsPassedOverForGood) {
+    Entries = {"07/30/0/-1/0//m/wake.mp3"};
+    const AlarmTick busy = Tick(At(15, Wednesday, 7, 30, 2), true);
+    EXPECT_FALSE(busy.Start.has_value());
+    ASSERT_EQ(busy.Due.size(), 1u); // it fell due, and is spent
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 30, 7)), -1) << "the player went idle within the minute";
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 31, 2)), -1);
+    EXPECT_EQ(Started(At(16, Thursday, 7, 30, 2)), 0);
+}
+
+TEST_F(AlarmSchedulerTest, AnAlarmAddedWithinTheMinuteStillFires) {
+    Entries = {"07/30/0/-1/0//m/wake.mp3"};
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 30, 1)), 0);
+    Entries.push_back("07/30/0/-1/0//m/other.mp3");
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 30, 6)), 1);
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 30, 11)), -1);
+}
+
+TEST_F(AlarmSchedulerTest, EachMinuteAndEachDayIsATimeOfItsOwn) {
+    Entries = {"11/59/1/-1/0//m/night.mp3", "12/00/0/-1/0//m/wake.mp3", "12/01/0/-1/0//m/other.mp3"};
+    EXPECT_EQ(Started(At(31, Tuesday, 23, 59, 55, 12, 2024)), 0);
+    EXPECT_EQ(Started(At(1, Wednesday, 0, 0, 0, 1, 2025)), 1);
+    EXPECT_EQ(Started(At(1, Wednesday, 0, 0, 5, 1, 2025)), -1);
+    EXPECT_EQ(Started(At(1, Wednesday, 0, 1, 0, 1, 2025)), 2);
+    // The same minute of the clock on another date fires again.
+    EXPECT_EQ(Started(At(1, Thursday, 0, 0, 0, 2, 2025)), 1);
+}
