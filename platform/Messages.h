@@ -27,6 +27,8 @@ constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_GETMINMAXINFO = 0x0024;
+// Sent with a COPYDATASTRUCT: the bytes reach the receiver, also in another process.
+constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -206,8 +208,19 @@ DWORD postingProcess();
 void setSendTimeout(DWORD milliseconds);
 DWORD sendTimeout();
 
+// The most bytes one WM_COPYDATA carries to another process; a larger one fails with E2BIG.
+DWORD copyDataLimit();
+
 // Where the mouse position comes from (set by the Qt glue); null restores 0,0.
 using CursorPosProvider = void (*)(POINT* point);
 void setCursorPosProvider(CursorPosProvider provider);
 
 } // namespace platform
+
+// WM_COPYDATA's record: `cbData` bytes at `lpData`, tagged with `dwData`. Valid only during the call.
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    void* lpData;
+};
+using PCOPYDATASTRUCT = COPYDATASTRUCT*;

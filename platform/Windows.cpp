@@ -57,6 +57,9 @@ struct SentItem {
     int replyFd = -1;
     std::shared_ptr<LocalAnswer> local;
     std::function<void()> task;
+    // WM_COPYDATA from another process: the bytes, handed to the window in a record of our own.
+    std::string data;
+    ULONG_PTR dataTag = 0;
 
     SentItem() = default;
     SentItem(const SentItem&) = delete;
@@ -64,7 +67,7 @@ struct SentItem {
     SentItem(SentItem&& other) noexcept
         : hwnd(other.hwnd), message(other.message), wParam(other.wParam), lParam(other.lParam),
           replyFd(std::exchange(other.replyFd, -1)), local(std::move(other.local)),
-          task(std::move(other.task)) {}
+          task(std::move(other.task)), data(std::move(other.data)), dataTag(other.dataTag) {}
     SentItem& operator=(SentItem&&) = delete;
     ~SentItem() {
         if (replyFd >= 0) {
@@ -339,7 +342,10 @@ void handleSent(SentItem& item) {
         return;
     }
     int error = 0;
-    LRESULT result = callProc(item.hwnd, item.message, item.wParam, item.lParam, error);
+    COPYDATASTRUCT copied{item.dataTag, DWORD(item.data.size()), item.data.data()};
+    const LPARAM lParam =
+        item.message == WM_COPYDATA && item.replyFd >= 0 ? reinterpret_cast<LPARAM>(&copied) : item.lParam;
+    LRESULT result = callProc(item.hwnd, item.message, item.wParam, lParam, error);
     if (item.replyFd >= 0) {
         Reply reply;
         reply.result = result;
@@ -530,6 +536,10 @@ bool serveRequest(const Request& request, std::string_view text1, std::string_vi
         item.wParam = request.wParam;
         item.lParam = request.lParam;
         item.replyFd = fd;
+        if (request.message == WM_COPYDATA) {
+            item.data.assign(text1);
+            item.dataTag = static_cast<ULONG_PTR>(request.args[0]);
+        }
         {
             std::lock_guard lock(queue->mutex);
             queue->sent.push_back(std::move(item));
@@ -754,9 +764,24 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     request.message = message;
     request.wParam = wParam;
     request.lParam = lParam;
+    std::string_view data;
+    if (message == WM_COPYDATA) {
+        // A pointer means nothing in another process: the bytes travel instead.
+        const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (copied != nullptr) {
+            data = std::string_view(static_cast<const char*>(copied->lpData), copied->cbData);
+            request.args[0] = static_cast<int64_t>(copied->dwData);
+        }
+        request.lParam = 0;
+        if (data.size() > MaxText) {
+            close(fd);
+            setLastError(E2BIG);
+            return 0;
+        }
+    }
     Reply reply;
     int got = -1;
-    if (writeRequest(fd, request, {}, {})) {
+    if (writeRequest(fd, request, data, {})) {
         got = waitReadable(fd, deadline) ? readReply(fd, reply, nullptr, monotonicMs()) : 0;
     }
     close(fd);
@@ -1141,6 +1166,10 @@ void setSendTimeout(DWORD milliseconds) {
 
 DWORD sendTimeout() {
     return state().sendTimeout.load();
+}
+
+DWORD copyDataLimit() {
+    return static_cast<DWORD>(MaxText);
 }
 
 void setCursorPosProvider(CursorPosProvider provider) {

@@ -92,6 +92,23 @@ TEST_F(MessagesTest, SendReturnsTheOwnersResult) {
     EXPECT_EQ(own.received()[0].message, WM_USER + 5u);
 }
 
+TEST_F(MessagesTest, CopyDataCarriesItsBytesToAnotherProcess) {
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    for (const std::string& bytes : {std::string("/music/caf\xE9.mp3\0/b.mp3", 23), std::string(),
+                                     std::string(platform::copyDataLimit(), 'x')}) {
+        COPYDATASTRUCT data{7, DWORD(bytes.size()), const_cast<char*>(bytes.data())};
+        EXPECT_EQ(SendMessageA(other.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)),
+                  peer::CopyDigest(7, bytes.data(), DWORD(bytes.size())))
+            << bytes.size();
+    }
+    // More than one request carries is refused, never cut.
+    std::string tooLong(platform::copyDataLimit() + 1, 'y');
+    COPYDATASTRUCT data{7, DWORD(tooLong.size()), tooLong.data()};
+    EXPECT_EQ(SendMessageA(other.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
+    EXPECT_EQ(GetLastError(), DWORD(E2BIG));
+}
+
 TEST_F(MessagesTest, WhileWaitingForAnAnswerTheSenderStillHandlesMessagesSentToIt) {
     Peer other(report, peerClass, "");
     ASSERT_NE(other.hwnd(), nullptr);

@@ -15,6 +15,14 @@ constexpr UINT Volume = WM_USER + 16;    // reported back as Saw(Volume, new vol
 constexpr UINT SendBack = WM_USER + 17;  // returns SendMessageA(wParam, lParam, 0, 0) + 1
 constexpr UINT PostTo = WM_USER + 18;    // returns PostMessageA(wParam, lParam, 0, 0), done before it answers
 
+// WM_COPYDATA is answered with CopyDigest of its tag and bytes.
+inline LRESULT CopyDigest(ULONG_PTR tag, const void* data, DWORD size) {
+    LRESULT digest = static_cast<LRESULT>(tag) * 1000003;
+    for (DWORD i = 0; i < size; ++i)
+        digest += static_cast<LRESULT>(i + 1) * static_cast<const unsigned char*>(data)[i];
+    return digest;
+}
+
 constexpr UINT Ready = WM_USER + 100; // to the test: wParam its window, lParam its child (id ChildId)
 constexpr UINT Saw = WM_USER + 101;   // to the test: wParam the message it got, lParam that message's wParam
 constexpr UINT Witness = WM_USER + 102; // from the test hook: wParam the message it saw, lParam the hook code

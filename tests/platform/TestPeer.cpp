@@ -39,6 +39,10 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return PostMessageA(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam), 0, 0);
     case peer::Destroy:
         return DestroyWindow(hwnd);
+    case WM_COPYDATA: {
+        const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        return peer::CopyDigest(copied->dwData, copied->lpData, copied->cbData);
+    }
     case WM_CLOSE:
         PostQuitMessage(0);
         return 0;
