@@ -5,6 +5,7 @@
 #include "app/PlaylistItemModel.h"
 #include "app/StatusBar.h"
 #include "filepane/FileBoxes.h"
+#include "mpris/MprisService.h"
 #include "platform/QtGlue.h"
 #include "player/Console.h"
 
@@ -87,6 +88,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     WirePlayerCommands();
     WireFileCommands();
     WireAlarmCommands();
+    Mpris = new mpris::MprisService(MprisPort, this);
+    Mpris->Start(); // without a session bus Tunaria runs as before
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     LayerHandle = platform::qt::createWindow(this, "TMainForm", &TMainForm::WindowProc, this);
@@ -312,6 +315,14 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     for (int c = 0; c < PlaylistColumnCount; ++c)
         ListView1->setColumnWidth(c, PlaylistColumns[size_t(c)].InitialWidth);
     ListView1->setGeometry(2, 2, 604, 156);
+    // Files and folders dropped from a file manager join the playlist; playlists open.
+    ListView1->setAcceptDrops(true);
+    ListView1->setDragDropMode(QAbstractItemView::DropOnly);
+    ListView1->setDropIndicatorShown(false);
+    ListModel->Dropped = [this](const std::vector<std::string>& paths) {
+        // After the drop has ended: opening may ask a question.
+        QTimer::singleShot(0, this, [this, paths] { RunGuarded([&] { OpenFiles(paths, false); }); });
+    };
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ListPopup1->popup(ListView1->viewport()->mapToGlobal(at)); });
     connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -409,6 +420,9 @@ void TMainForm::Dispatch(TMessage& message) {
         break;
     case WM_PLAYFINISHED:
         PlayFinished(message);
+        break;
+    case WM_COPYDATA:
+        CopyDataMessage(message);
         break;
     default:
         InheritedDispatch(message);

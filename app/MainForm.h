@@ -4,6 +4,7 @@
 #pragma once
 
 #include "alarms/AlarmScheduler.h"
+#include "app/MprisBridge.h"
 #include "app/PlaybackWindow.h"
 #include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
@@ -35,10 +36,18 @@ class TDriveComboBox;
 class TFileListBox;
 class TPlaylistItemModel;
 class TStatusBar;
+namespace mpris {
+class MprisService;
+}
 
 // The tray icon's callback; the main window's other two private messages, WM_PLAYSTARTED and
 // WM_PLAYFINISHED, come from tunhook (player/PlayerContract.h).
 constexpr UINT WM_TRAYICON = WM_USER + 400; // 1424
+
+// A second start hands its files to the running Tunaria in WM_COPYDATA batches (NUL-separated
+// paths) tagged with one of these: the first batch plays what it opens, later ones only add.
+constexpr ULONG_PTR OpenFilesAndPlay = 0x54554E31;
+constexpr ULONG_PTR OpenMoreFiles = 0x54554E32;
 
 // The layer's message record as the handlers receive it.
 struct TMessage {
@@ -62,6 +71,9 @@ public:
     virtual void PlayStarted(TMessage& message);
     virtual void PlayFinished(TMessage& message);
     virtual void TrayIconMessage(TMessage& message);
+    // Files from a second start (WM_COPYDATA): opened once the sender has its answer, then the
+    // main window comes forward.
+    void CopyDataMessage(TMessage& message);
 
     // The settings store, created by the start-up sequence. Throws TSettingsError when it is missing.
     TSettingsStore& Settings();
@@ -83,6 +95,7 @@ public:
     AlarmScheduler Alarms{&TMainForm::AlarmFileExists};
     TPlaybackWindow PlaybackView{*this};
     TConsoleCommands ConsolePort{*this}; // what the console's controls ask for
+    TMprisBridge MprisPort{*this};       // what the desktop's media controls see and ask for
     // The play state (CurrentTrack, Playing, PlayingPlaylist, Paused, RepeatPlay, the current track and
     // its clock) and what plays next.
     PlaybackSequencer Sequencer{Player, Playlist, Clock, PlaybackView};
@@ -107,7 +120,8 @@ public:
     QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
     TStatusBar* StatusBar1;
     QTimer *Timer2, *Timer3;
-    QTimer* PlayerWatch; // notices a player that ended by itself
+    QTimer* PlayerWatch;        // notices a player that ended by itself
+    mpris::MprisService* Mpris; // the media controls on the session bus
     QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
     QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
         *mnufileHTML, *mnufileExit;
@@ -188,6 +202,15 @@ public:
     void mnuProperties1Click();
     void DeleteClick();
     void mnuRenameClick();
+    // Files from outside (command line, second start, drops, media controls): MP3 files are added
+    // and, with `play`, the first played; M3U files open and play, PLS files are imported, a folder
+    // adds its MP3 files. A playlist file that cannot be read gets the menu's error box.
+    void OpenFiles(const std::vector<std::string>& paths, bool play);
+    // The media controls' OpenUri: an M3U opens (with the unsaved-changes question) and plays,
+    // anything else plays as a single file.
+    void OpenAndPlay(const std::string& path);
+    // Opens an M3U or imports a PLS file that was already chosen; false when it could not be read.
+    bool LoadPlaylistFile(const std::string& path);
     // The file the tag editor edits, by PropertiesSource.
     std::string PropertiesPath() const;
 

@@ -1,5 +1,10 @@
 #include "app/PlaylistItemModel.h"
 
+#include "mpris/MprisState.h"
+
+#include <QMimeData>
+#include <QUrl>
+
 TPlaylistItemModel::TPlaylistItemModel(PlaylistModel& playlist, QObject* parent)
     : QAbstractTableModel(parent), Playlist(playlist) {
     Playlist.AddListener(this);
@@ -63,4 +68,36 @@ void TPlaylistItemModel::ModelAboutToBeReset() {
 }
 void TPlaylistItemModel::ModelReset() {
     endResetModel();
+}
+
+Qt::ItemFlags TPlaylistItemModel::flags(const QModelIndex& index) const {
+    return QAbstractTableModel::flags(index) | Qt::ItemIsDropEnabled;
+}
+
+QStringList TPlaylistItemModel::mimeTypes() const {
+    return {"text/uri-list"};
+}
+
+Qt::DropActions TPlaylistItemModel::supportedDropActions() const {
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+bool TPlaylistItemModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int,
+                                         const QModelIndex&) const {
+    return Dropped && data != nullptr && data->hasUrls();
+}
+
+bool TPlaylistItemModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                      const QModelIndex& parent) {
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    std::vector<std::string> paths;
+    // The encoded URL keeps a file name's bytes, which a decoded one would not.
+    for (const QUrl& url : data->urls())
+        if (const std::optional<std::string> path = mpris::PathFromFileUrl(url.toEncoded().toStdString()))
+            paths.push_back(*path);
+    if (paths.empty())
+        return false;
+    Dropped(paths);
+    return true;
 }

@@ -6,6 +6,10 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 class TPlaylistItemModel : public QAbstractTableModel, private PlaylistListener {
     Q_OBJECT
 public:
@@ -16,6 +20,16 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Files and folders dropped from a file manager: their paths (bytes) go to `Dropped`.
+    std::function<void(const std::vector<std::string>& paths)> Dropped;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
 
 private:
     void RowsAboutToBeInserted(int first, int last) override;

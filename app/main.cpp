@@ -5,16 +5,44 @@
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "app/UserDialogs.h"
+#include "filepane/Folders.h"
+#include "filepane/OpenedFiles.h"
 #include "platform/QtGlue.h"
 #include "player/Console.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The files named on the command line, as absolute paths with their bytes as given.
+std::vector<std::string> FileArguments(int argc, char** argv) {
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '\0' && argv[i][0] != '-')
+            files.push_back(filepane::CleanFolder(argv[i]));
+    return files;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    // A running Tunaria is known by its console window; a second start raises it and ends.
+    const std::vector<std::string> files = FileArguments(argc, argv);
+    // A running Tunaria is known by its console window; a second start hands it its files, raises it
+    // and ends.
     if (FindWindowA("TConsole", "Tunaria Console") != nullptr) {
-        SetForegroundWindow(FindWindowA("TMainForm", nullptr));
+        HWND running = FindWindowA("TMainForm", nullptr);
+        ULONG_PTR tag = OpenFilesAndPlay;
+        for (std::string& batch : filepane::PackPaths(files, platform::copyDataLimit())) {
+            COPYDATASTRUCT data{tag, DWORD(batch.size()), batch.data()};
+            SendMessageA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+            tag = OpenMoreFiles;
+        }
+        SetForegroundWindow(running);
         return 0;
     }
 
@@ -25,7 +53,7 @@ int main(int argc, char** argv) {
     platform::qt::attach();
     ShowTagWriteFailures();
 
-    RunGuarded([] {
+    RunGuarded([&files] {
         MainForm = new TMainForm;
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole(&MainForm->ConsolePort);
@@ -47,6 +75,9 @@ int main(int argc, char** argv) {
             return;
 
         MainForm->show();
+        if (!files.empty())
+            QTimer::singleShot(0, MainForm,
+                               [&files] { RunGuarded([&] { MainForm->OpenFiles(files, true); }); });
         QApplication::exec();
     });
     delete Console;

@@ -17,8 +17,8 @@ struct FolderListing {
 // cannot be read lists nothing.
 FolderListing ListFolder(const std::string& folder, const std::string& mask);
 
-// `folder` made absolute against the working folder, with ".", ".." and doubled separators resolved
-// by its text; no trailing separator except for the root.
+// `folder` (or a file's path) made absolute against the working folder, with ".", ".." and doubled
+// separators resolved by its text; no trailing separator except for the root.
 std::string CleanFolder(const std::string& folder);
 
 // The folder holding `folder` (the root holds itself).

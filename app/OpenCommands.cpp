@@ -1,0 +1,82 @@
+// Files handed to Tunaria from outside: its command line, a second start, a drop onto the playlist and
+// the media controls' OpenUri. Each does what the menu command for that kind of file does.
+#include "app/MainForm.h"
+
+#include "app/ErrorBox.h"
+#include "app/UserDialogs.h"
+#include "app/WaitCursor.h"
+#include "filepane/OpenedFiles.h"
+#include "mp3info/TextEncoding.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+bool TMainForm::LoadPlaylistFile(const std::string& path) {
+    TWaitCursor wait;
+    const PlaylistResult result = filepane::KindOfOpened(path) == filepane::OpenedKind::Pls
+                                      ? Playlist.ImportPls(path)
+                                      : Playlist.OpenPlaylist(path);
+    ShowPlaylistFailure(result);
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowStatus(result.Status);
+    return result.Outcome != PlaylistOutcome::Failed;
+}
+
+void TMainForm::OpenAndPlay(const std::string& path) {
+    if (filepane::KindOfOpened(path) == filepane::OpenedKind::M3u) {
+        if (ConfirmDiscard() && LoadPlaylistFile(path))
+            PlayPlaylist();
+        return;
+    }
+    Sequencer.PlayFile(path);
+}
+
+void TMainForm::OpenFiles(const std::vector<std::string>& paths, bool play) {
+    const filepane::OpenedFiles opened = filepane::SortOpened(paths);
+    for (const std::string& path : opened.Ignored)
+        UserDialogs().MessageBox(
+            this,
+            QString::fromStdString("Tunaria cannot open " + ShownText(path) +
+                                   ": it is no MP3 file, M3U or PLS playlist, or folder."),
+            "Error", TMsgIcon::Error, TMsgButtons::Ok);
+    bool playlistOpened = false;
+    for (const std::string& path : opened.Playlists) {
+        if (!ConfirmDiscard())
+            return;
+        playlistOpened = LoadPlaylistFile(path) && filepane::KindOfOpened(path) == filepane::OpenedKind::M3u;
+    }
+    if (!opened.Mp3s.empty()) {
+        TWaitCursor wait;
+        const int first = Playlist.RowCount();
+        ShowStatus(Playlist.AddFiles(opened.Mp3s).Status);
+        FillConsoleTracks();
+        if (!play)
+            return;
+        if (opened.Mp3s.size() == 1) {
+            Sequencer.PlayFile(opened.Mp3s.front()); // as "Play Selected File"
+        } else {
+            Sequencer.ChangeTrack(first); // the first of them, and on through the playlist
+            ApplyPlayerControls(PlayerControls::Playlist);
+        }
+        return;
+    }
+    if (play && playlistOpened)
+        PlayPlaylist();
+}
+
+void TMainForm::CopyDataMessage(TMessage& message) {
+    const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(message.LParam);
+    if (copied == nullptr || (copied->dwData != OpenFilesAndPlay && copied->dwData != OpenMoreFiles))
+        return;
+    const std::vector<std::string> paths =
+        filepane::UnpackPaths(std::string(static_cast<const char*>(copied->lpData), copied->cbData));
+    const bool play = copied->dwData == OpenFilesAndPlay;
+    message.Result = 1;
+    // Not inside the send: a question may wait for the user, and the other start should end now.
+    QTimer::singleShot(0, this, [this, paths, play] {
+        RunGuarded([&] {
+            mnuShowMainFormClick();
+            OpenFiles(paths, play);
+        });
+    });
+}
