@@ -31,6 +31,10 @@ uint32_t BigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
+int BitrateRow(int version, int layer) {
+    return version == 10 ? layer - 1 : (layer == 1 ? 3 : 4);
+}
+
 } // namespace
 
 bool DecodeFrameHeader(const uint8_t* p, FrameHeader& header) {
@@ -45,39 +49,75 @@ bool DecodeFrameHeader(const uint8_t* p, FrameHeader& header) {
 
     const int versionRow = versionBits == 3 ? 0 : versionBits == 2 ? 1 : 2;
     const int layer = 4 - layerBits;
-    const int bitrateRow = versionRow == 0 ? layer - 1 : (layer == 1 ? 3 : 4);
-
     header.Version = versionRow == 0 ? 10 : versionRow == 1 ? 20 : 25;
     header.Layer = layer;
-    header.Bitrate = BitrateTable[bitrateRow][bitrateIndex];
+    header.Bitrate = BitrateTable[BitrateRow(header.Version, layer)][bitrateIndex];
     header.SampleRate = SampleRateTable[versionRow][sampleIndex];
     header.SamplesPerFrame = layer == 1 ? 384 : (layer == 2 || versionRow == 0) ? 1152 : 576;
     header.Crc = (p[1] & 1) == 0;
     header.Mono = (p[3] >> 6) == 3;
+    header.Padding = (p[2] & 2) != 0;
     return true;
 }
 
-uint32_t VbrFrameCount(const uint8_t* frame, size_t size, const FrameHeader& header) {
-    // VBRI sits at a fixed place: 32 bytes after the header. Frame count at offset 14 of it.
+int FrameLength(const FrameHeader& header) {
+    // Layer I counts in slots of four bytes; the others in bytes.
+    const int bytesPerSecond = header.Bitrate * 1000 / 8;
+    if (header.Layer == 1)
+        return (bytesPerSecond * 384 / 4 / header.SampleRate + (header.Padding ? 1 : 0)) * 4;
+    return bytesPerSecond * header.SamplesPerFrame / header.SampleRate + (header.Padding ? 1 : 0);
+}
+
+int LowestBitrate(const FrameHeader& header) {
+    return BitrateTable[BitrateRow(header.Version, header.Layer)][1];
+}
+
+int HighestBitrate(const FrameHeader& header) {
+    return BitrateTable[BitrateRow(header.Version, header.Layer)][14];
+}
+
+bool SameStream(const FrameHeader& a, const FrameHeader& b) {
+    return a.Version == b.Version && a.Layer == b.Layer && a.SampleRate == b.SampleRate;
+}
+
+VbrHeader ReadVbrHeader(const uint8_t* frame, size_t size, const FrameHeader& header) {
+    VbrHeader vbr;
+    // VBRI sits at a fixed place: 32 bytes after the header; byte count at offset 10 of it, frames at 14.
     constexpr size_t vbriAt = 4 + 32;
     if (size >= vbriAt + 18 && frame[vbriAt] == 'V' && frame[vbriAt + 1] == 'B' && frame[vbriAt + 2] == 'R' &&
-        frame[vbriAt + 3] == 'I')
-        return BigEndian32(frame + vbriAt + 14);
+        frame[vbriAt + 3] == 'I') {
+        vbr.Found = true;
+        vbr.Bytes = BigEndian32(frame + vbriAt + 10);
+        vbr.Frames = BigEndian32(frame + vbriAt + 14);
+        return vbr;
+    }
 
     if (header.Layer != 3)
-        return 0;
+        return vbr;
     // Xing/Info follows the side information, whose size depends on version and channels.
     const size_t sideInfo = header.Version == 10 ? (header.Mono ? 17 : 32) : (header.Mono ? 9 : 17);
-    size_t at = 4 + sideInfo + (header.Crc ? 2 : 0);
-    if (size < at + 12)
-        return 0;
+    const size_t at = 4 + sideInfo + (header.Crc ? 2 : 0);
+    if (size < at + 8)
+        return vbr;
     const uint8_t* x = frame + at;
     const bool xing = x[0] == 'X' && x[1] == 'i' && x[2] == 'n' && x[3] == 'g';
     const bool info = x[0] == 'I' && x[1] == 'n' && x[2] == 'f' && x[3] == 'o';
     if (!xing && !info)
-        return 0;
+        return vbr;
+    vbr.Found = true;
+    vbr.ConstantBitrate = info;
+    // The flags say which fields follow, in this order: frames (bit 0), bytes (bit 1).
     const uint32_t flags = BigEndian32(x + 4);
-    return (flags & 1) ? BigEndian32(x + 8) : 0;
+    size_t field = at + 8;
+    if (flags & 1) {
+        if (size < field + 4)
+            return vbr;
+        vbr.Frames = BigEndian32(frame + field);
+        field += 4;
+    }
+    if ((flags & 2) && size >= field + 4)
+        vbr.Bytes = BigEndian32(frame + field);
+    return vbr;
 }
 
 uint32_t Id3v2TagSize(const uint8_t* p, size_t size) {

@@ -57,27 +57,53 @@ private:
     uint8_t Buffer[BlockSize];
 };
 
+// How far past the first valid header the scan looks for a confirmed one. Leading junk (a broken tag,
+// cover art) can hold chance headers; 128 KiB is 32 blocks at most, read only for files whose first
+// header is not confirmed.
+constexpr int64_t ConfirmReach = 128 * 1024;
+
 struct ScanResult {
     bool Found = false;
+    bool Confirmed = false; // a VBR header in the frame, or a matching header where the frame ends
     FrameHeader Header{};
     int64_t Offset = 0;
-    uint32_t VbrFrames = 0;
+    mp3info::VbrHeader Vbr;
+    bool HasNext = false; // the header of the frame after this one
+    FrameHeader Next{};
 };
 
-// The first valid frame header after any leading ID3v2 tag. Invalid candidates are passed over.
-ScanResult FindFirstFrame(BlockReader& reader, int64_t size) {
+// Looks at the valid header `header` at `pos`: its VBR header and the header where its frame ends.
+ScanResult Examine(BlockReader& reader, int64_t pos, const FrameHeader& header) {
     ScanResult result;
+    result.Found = true;
+    result.Header = header;
+    result.Offset = pos;
+    const size_t length = size_t(mp3info::FrameLength(header));
+    const size_t avail = reader.Ensure(pos, std::max(mp3info::VbrProbeBytes, length + 4));
+    result.Vbr = mp3info::ReadVbrHeader(reader.At(pos), std::min(avail, length), header);
+    result.HasNext = avail >= length + 4 &&
+                     mp3info::DecodeFrameHeader(reader.At(pos + int64_t(length)), result.Next) &&
+                     mp3info::SameStream(header, result.Next);
+    result.Confirmed = result.Vbr.Found || result.HasNext;
+    return result;
+}
+
+// The first confirmed frame header after any leading ID3v2 tag, looked for up to ConfirmReach bytes past
+// the first valid one; without a confirmed one, the first valid one. Invalid candidates are passed over.
+ScanResult FindFirstFrame(BlockReader& reader, int64_t size) {
+    ScanResult first;
     int64_t pos = 0;
     if (reader.Ensure(0, 10) == 10)
         pos = mp3info::Id3v2TagSize(reader.At(0), 10);
 
-    while (pos + 4 <= size) {
+    int64_t end = size;
+    while (pos + 4 <= end) {
         const size_t avail = reader.Ensure(pos, 4);
         if (avail < 4)
             break;
         // Look for the next 0xFF in what the window holds, then decode there.
         const uint8_t* start = reader.At(pos);
-        const size_t span = size_t(reader.WindowEnd() - pos);
+        const size_t span = size_t(std::min(reader.WindowEnd(), end) - pos);
         const void* ff = std::memchr(start, 0xFF, span);
         if (ff == nullptr) {
             pos += int64_t(span);
@@ -86,16 +112,19 @@ ScanResult FindFirstFrame(BlockReader& reader, int64_t size) {
         pos += static_cast<const uint8_t*>(ff) - start;
         if (reader.Ensure(pos, 4) < 4)
             break;
-        if (mp3info::DecodeFrameHeader(reader.At(pos), result.Header)) {
-            result.Found = true;
-            result.Offset = pos;
-            const size_t probe = reader.Ensure(pos, mp3info::VbrProbeBytes);
-            result.VbrFrames = mp3info::VbrFrameCount(reader.At(pos), probe, result.Header);
-            return result;
+        FrameHeader header{};
+        if (mp3info::DecodeFrameHeader(reader.At(pos), header)) {
+            const ScanResult candidate = Examine(reader, pos, header);
+            if (candidate.Confirmed)
+                return candidate;
+            if (!first.Found) {
+                first = candidate;
+                end = std::min(size, pos + ConfirmReach);
+            }
         }
         ++pos;
     }
-    return result;
+    return first;
 }
 
 void CopyField(char* to, const uint8_t* from, size_t width) {
@@ -153,15 +182,24 @@ int ReadTrackInfo(TTrackInfo& info, const char* path) {
 
     int64_t seconds = 0;
     int bitrate = 0;
-    if (frame.Found && frame.VbrFrames > 0) {
-        // A VBR info frame knows the real length; the bitrate is the average over the audio bytes.
-        const double duration =
-            double(frame.VbrFrames) * frame.Header.SamplesPerFrame / frame.Header.SampleRate;
-        seconds = int64_t(frame.VbrFrames) * frame.Header.SamplesPerFrame / frame.Header.SampleRate;
-        const int64_t audioBytes =
-            std::max<int64_t>(0, size - frame.Offset - (hasTag ? int64_t(TagSize) : 0));
-        const double average = double(audioBytes) * 8 / duration / 1000 + 0.5;
-        bitrate = int(std::min(average, double(INT32_MAX)));
+    if (frame.Found && frame.Vbr.Frames > 0) {
+        // The VBR header knows the real length. Its own frame is no audio, so it counts towards neither.
+        const FrameHeader& h = frame.Header;
+        const double duration = double(frame.Vbr.Frames) * h.SamplesPerFrame / h.SampleRate;
+        seconds = int64_t(frame.Vbr.Frames) * h.SamplesPerFrame / h.SampleRate;
+        const int64_t headerFrame = mp3info::FrameLength(h);
+        const auto average = [&](int64_t bytes) { return double(bytes) * 8 / duration / 1000; };
+        // The header's byte count holds even when the audio was cut short; one no frame mix could give is
+        // not believed.
+        const double counted = average(int64_t(frame.Vbr.Bytes) - headerFrame);
+        const double fromFile = average(
+            std::max<int64_t>(0, size - frame.Offset - headerFrame - (hasTag ? int64_t(TagSize) : 0)));
+        const bool plausible =
+            counted >= mp3info::LowestBitrate(h) - 1 && counted <= mp3info::HighestBitrate(h) + 1;
+        if (frame.Vbr.ConstantBitrate)
+            bitrate = frame.HasNext ? frame.Next.Bitrate : h.Bitrate;
+        else
+            bitrate = int(std::min((plausible ? counted : fromFile) + 0.5, double(INT32_MAX)));
     } else if (frame.Found) {
         bitrate = frame.Header.Bitrate;
         seconds = size / (int64_t(bitrate) * 1000 / 8);

@@ -69,6 +69,170 @@ TEST(ReadTrackInfo, ComputesBitrateAndTimeFromTheFirstValidHeader) {
     }
 }
 
+namespace {
+
+// A frame header and the length of its frame, worked out by hand (no padding).
+struct FrameKind {
+    Bytes Header;
+    size_t Length;
+};
+const FrameKind Mpeg1At64{{0xFF, 0xFB, 0x50, 0x00}, 208};
+const FrameKind Mpeg1At112{{0xFF, 0xFB, 0x80, 0x00}, 365};
+const FrameKind Mpeg1At128{{0xFF, 0xFB, 0x90, 0x00}, 417};
+const FrameKind Mpeg1At160{{0xFF, 0xFB, 0xA0, 0x00}, 522};
+const FrameKind Mpeg1At128At48k{{0xFF, 0xFB, 0x94, 0x00}, 384};
+const FrameKind Mpeg2At144{{0xFF, 0xF3, 0xD0, 0x00}, 470}; // 22.05 kHz
+
+void Append(Bytes& to, const Bytes& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+Bytes Frames(const FrameKind& kind, int count) {
+    Bytes frame(kind.Length, 0);
+    std::copy(kind.Header.begin(), kind.Header.end(), frame.begin());
+    Bytes data;
+    for (int i = 0; i < count; ++i)
+        Append(data, frame);
+    return data;
+}
+
+void Put32(Bytes& to, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        to[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+}
+
+// A header frame of a stereo MPEG 1 stream: "Xing" or "Info" after the 32 bytes of side information,
+// with both counts (flags 3), only the frame count (flags 1) or none.
+Bytes XingFrame(const FrameKind& kind, const char* magic, uint32_t flags, uint32_t frames, uint32_t bytes) {
+    Bytes f = Frames(kind, 1);
+    std::copy_n(magic, 4, f.begin() + 36);
+    Put32(f, 40, flags);
+    size_t at = 44;
+    if (flags & 1) {
+        Put32(f, at, frames);
+        at += 4;
+    }
+    if (flags & 2)
+        Put32(f, at, bytes);
+    return f;
+}
+
+Bytes VbriFrame(const FrameKind& kind, uint32_t frames, uint32_t bytes) {
+    Bytes f = Frames(kind, 1);
+    std::copy_n("VBRI", 4, f.begin() + 36);
+    Put32(f, 46, bytes);
+    Put32(f, 50, frames);
+    return f;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes data;
+    for (const Bytes& part : parts)
+        Append(data, part);
+    return data;
+}
+
+// Leading junk: `size` bytes without 0xFF, with a chance MPEG 2 header at `chanceAt`.
+Bytes Junk(size_t size, size_t chanceAt) {
+    Bytes junk(size, 0x11);
+    std::copy(Mpeg2At144.Header.begin(), Mpeg2At144.Header.end(), junk.begin() + long(chanceAt));
+    return junk;
+}
+
+} // namespace
+
+// The header frame is no audio, a byte count in it is the stream's, "Info" means the frames' bitrate,
+// and the length comes from the frame count. Durations: 1152 samples a frame at 44.1 kHz.
+TEST(ReadTrackInfo, TakesBitrateAndLengthFromTheVbrHeader) {
+    TempDir dir;
+    const Bytes mixed = Join({Frames(Mpeg1At64, 50), Frames(Mpeg1At128, 50)}); // 31,250 bytes in 2.61 s
+    const TimingCase cases[] = {
+        // 115 frames are 3.004 s; counting the header frame gave 129.
+        {"info, 3 s at 128",
+         Join({XingFrame(Mpeg1At128, "Info", 3, 115, 116 * 417), Frames(Mpeg1At128, 115)}), 128, 3, "0:03"},
+        // The frames' bitrate, not that of the header frame or of what the file holds.
+        {"info at 160 behind a 128 header frame, cut short, frames only",
+         Join({XingFrame(Mpeg1At128, "Info", 1, 2000, 0), Frames(Mpeg1At160, 10)}), 160, 52, "0:52"},
+        {"info of a lone header frame", XingFrame(Mpeg1At128, "Info", 3, 2000, 2001 * 417), 128, 52, "0:52"},
+        // 31,250 bytes * 8 / 2.612 s = 95.7 kbit/s; with the header frame it would be 97.
+        {"xing with both counts", Join({XingFrame(Mpeg1At128, "Xing", 3, 100, 31'250 + 417), mixed}), 96, 2,
+         "0:02"},
+        {"xing with the frame count only", Join({XingFrame(Mpeg1At128, "Xing", 1, 100, 0), mixed}), 96, 2,
+         "0:02"},
+        // The count is used, not the file's bytes: 10,000 frames were 261 s, the file holds 20.
+        {"xing, audio cut short",
+         Join({XingFrame(Mpeg1At128, "Xing", 3, 10'000, 10'001 * 417), Frames(Mpeg1At128, 20)}), 128, 261,
+         "4:21"},
+        // A count no frame mix can give is not believed; the file's bytes are.
+        {"xing with an impossible byte count",
+         Join({XingFrame(Mpeg1At128, "Xing", 3, 100, 4'000'000'000), mixed}), 96, 2, "0:02"},
+        // 40 frames of 522 bytes over 1.045 s; with the header frame it would be 163.
+        {"vbri", Join({VbriFrame(Mpeg1At128, 40, 40 * 522 + 417), Frames(Mpeg1At160, 40)}), 160, 1, "0:01"},
+        {"vbri, audio cut short",
+         Join({VbriFrame(Mpeg1At128, 4000, 4000 * 522 + 417), Frames(Mpeg1At160, 3)}), 160, 104, "1:44"},
+    };
+    for (const TimingCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = dir.Write("vbr.mp3", c.Data);
+        TTrackInfo info = Marked();
+        EXPECT_EQ(ReadTrackInfo(info, path.c_str()), tiNoTag);
+        EXPECT_EQ(info.Bitrate, c.Bitrate);
+        EXPECT_EQ(info.Seconds, c.Seconds);
+        EXPECT_STREQ(info.TimeText, c.TimeText);
+    }
+}
+
+TEST(ReadTrackInfo, LeavesTagsOutOfTheAverageBitrate) {
+    TempDir dir;
+    Id3v1 t;
+    t.Song = "tagged";
+    // 100 frames of 417 bytes after a 20,000-byte ID3v2 tag and before an ID3v1 tag: 128 kbit/s exactly.
+    const Bytes data = Join(
+        {Id3v2Bytes(20'000), XingFrame(Mpeg1At128, "Xing", 1, 100, 0), Frames(Mpeg1At128, 100), TagBytes(t)});
+    const std::string path = dir.Write("tagged.mp3", data);
+    TTrackInfo info{};
+    ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiTagFound);
+    EXPECT_EQ(info.Bitrate, 128);
+    EXPECT_STREQ(info.TimeText, "0:02");
+    EXPECT_STREQ(info.SongName, "tagged");
+}
+
+// A header is confirmed by a VBR header in its frame or by a header of the same stream where its frame
+// ends; a confirmed one wins over a chance header in leading junk, and without one the first valid counts.
+TEST(ReadTrackInfo, PrefersAConfirmedHeaderToAChanceOneInLeadingJunk) {
+    TempDir dir;
+    // 72,238 frames are 1887 s; 208 bytes a frame are 64 kbit/s.
+    const Bytes xing = XingFrame(Mpeg1At64, "Xing", 3, 72'238, 72'239 * 208);
+    Bytes strayNext = Frames(Mpeg1At128, 1);
+    Append(strayNext, Mpeg1At128At48k.Header); // where the frame ends, but of another sampling rate
+    const TimingCase cases[] = {
+        {"junk, then a xing frame", Join({Junk(3000, 100), xing, Frames(Mpeg1At64, 30)}), 64, 1887, "31:27"},
+        {"junk across blocks, then a xing frame", Join({Junk(9000, 4094), xing}), 64, 1887, "31:27"},
+        // 30,000 bytes at 16,000 a second.
+        {"junk, then frames", FileBytes(30'000, Join({Junk(3000, 0), Frames(Mpeg1At128, 40)}), {}), 128, 1,
+         "0:01"},
+        {"a neighbour of another stream confirms nothing",
+         FileBytes(30'000, Join({strayNext, Bytes(600, 0), Frames(Mpeg1At112, 40)}), {}), 112, 2, "0:02"},
+        // Nothing confirmed: the first valid header, 144 kbit/s = 18,000 bytes a second.
+        {"junk, then a lone frame", FileBytes(40'000, Join({Junk(3000, 10), Frames(Mpeg1At128, 1)}), {}), 144,
+         2, "0:02"},
+        {"a lone frame", Frames(Mpeg1At128, 1), 128, 0, "0:00"},
+        {"a lone frame and a tag", Join({Frames(Mpeg1At128, 1), TagBytes({})}), 128, 0, "0:00"},
+        // The scan looks only so far past the first valid header, so junk files stay fast.
+        {"frames far behind a chance header", Join({Junk(1'000'000, 0), Frames(Mpeg1At128, 50)}), 144, 56,
+         "0:56"},
+    };
+    for (const TimingCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = dir.Write("junk.mp3", c.Data);
+        TTrackInfo info = Marked();
+        ReadTrackInfo(info, path.c_str());
+        EXPECT_EQ(info.Bitrate, c.Bitrate);
+        EXPECT_EQ(info.Seconds, c.Seconds);
+        EXPECT_STREQ(info.TimeText, c.TimeText);
+    }
+}
+
 TEST(ReadTrackInfo, NeverKeepsThePreviousFilesBitrate) {
     TempDir dir;
     const std::string good = dir.Write("good.mp3", FileBytes(16'000, {}, Header128));
