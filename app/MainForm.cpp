@@ -280,7 +280,7 @@ void TMainForm::BuildToolbar(QWidget* central) {
 
     Label7 = new QLabel("Volume:", central);
     Label7->setObjectName("Label7");
-    Label7->setGeometry(474, 7, 44, 16);
+    Label7->setGeometry(472, 7, 48, 16);
     VolumeTrackBar1 = new QSlider(Qt::Horizontal, central);
     VolumeTrackBar1->setObjectName("VolumeTrackBar1");
     VolumeTrackBar1->setRange(0, 32);
@@ -339,6 +339,7 @@ void TMainForm::BuildFilePane(QWidget* central) {
 
     DriveComboBox1 = new TDriveComboBox(grpFile);
     DriveComboBox1->setObjectName("DriveComboBox1");
+    DriveComboBox1->setProperty("tunariaData", true); // mount points, not captions
     DriveComboBox1->setGeometry(6, 18, 140, 22);
     DirectoryListBox1 = new TDirectoryListBox(grpFile);
     DirectoryListBox1->setObjectName("DirectoryListBox1");
@@ -394,6 +395,7 @@ void TMainForm::BuildInfo(QWidget* central) {
         auto* value = new QLabel(grpInfo);
         value->setObjectName(QString::fromLatin1(names[i]));
         value->setTextFormat(Qt::PlainText);
+        value->setProperty("tunariaData", true);
         value->setGeometry(84, 20 + i * 18, 192, 16);
         *values[i] = value;
     }

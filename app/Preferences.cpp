@@ -19,27 +19,27 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
     setWindowIcon(QIcon(":/mainicon.png"));
-    resize(420, 277);
+    resize(440, 277);
 
     Label1 = new QLabel("* Location of WinPlay3:", this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(10, 10, 200, 16);
     txtWinPlayLoc = new QLineEdit(this);
     txtWinPlayLoc->setObjectName("txtWinPlayLoc");
-    txtWinPlayLoc->setGeometry(10, 28, 310, 22);
+    txtWinPlayLoc->setGeometry(10, 28, 330, 22);
     btnBrowse = new QPushButton("Browse...", this);
     btnBrowse->setObjectName("btnBrowse");
-    btnBrowse->setGeometry(328, 27, 80, 24);
+    btnBrowse->setGeometry(348, 27, 80, 24);
     connect(btnBrowse, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnBrowseClick(); }); });
 
     GroupBox1 = new QGroupBox("General Tunaria Options:", this);
     GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(10, 58, 200, 130);
+    GroupBox1->setGeometry(10, 58, 220, 130);
     auto check = [this](const char* name, const char* caption, int y) {
         auto* box = new QCheckBox(QString::fromLatin1(caption), GroupBox1);
         box->setObjectName(QString::fromLatin1(name));
         box->setChecked(true);
-        box->setGeometry(10, y, 185, 20);
+        box->setGeometry(10, y, 205, 20);
         return box;
     };
     chkPlaylist = check("chkPlaylist", "Remember last Playlist", 20);
@@ -57,9 +57,9 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     // The first pair lies on the form over a frame of its own, the second inside its group box.
     RadioGroup1 = new QGroupBox("On Double Click in the File Box:", this);
     RadioGroup1->setObjectName("RadioGroup1");
-    RadioGroup1->setGeometry(218, 58, 190, 64);
-    radAddFile = radio(this, "radAddFile", "Add File to Playlist", 228, 76);
-    radPlayFile = radio(this, "radPlayFile", "Play File", 228, 98);
+    RadioGroup1->setGeometry(238, 58, 190, 64);
+    radAddFile = radio(this, "radAddFile", "Add File to Playlist", 248, 76);
+    radPlayFile = radio(this, "radPlayFile", "Play File", 248, 98);
     auto* fileGroup = new QButtonGroup(this);
     fileGroup->addButton(radAddFile);
     fileGroup->addButton(radPlayFile);
@@ -67,7 +67,7 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
 
     GroupBox2 = new QGroupBox("On Double Click in the List Box:", this);
     GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setGeometry(218, 126, 190, 62);
+    GroupBox2->setGeometry(238, 126, 190, 62);
     radPlaySelect = radio(GroupBox2, "radPlaySelect", "Play Selected File", 10, 18);
     radPlaylist = radio(GroupBox2, "radPlaylist", "Play Playlist", 10, 38);
     radPlaySelect->setChecked(true);
@@ -82,11 +82,11 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
 
     butOK = new QPushButton("OK", this);
     butOK->setObjectName("butOK");
-    butOK->setGeometry(246, 236, 75, 25);
+    butOK->setGeometry(266, 236, 75, 25);
     butOK->setDefault(true);
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
-    butCancel->setGeometry(330, 236, 75, 25);
+    butCancel->setGeometry(350, 236, 75, 25);
     connect(butOK, &QPushButton::clicked, this, [this] {
         bool stored = false;
         RunGuarded([&] {

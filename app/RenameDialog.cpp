@@ -26,6 +26,7 @@ TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), Files(
     lblFileName = new QLabel(this);
     lblFileName->setObjectName("lblFileName");
     lblFileName->setTextFormat(Qt::PlainText);
+    lblFileName->setProperty("tunariaData", true);
     lblFileName->setGeometry(76, 10, 216, 16);
     Label2 = new QLabel("Rename To:", this);
     Label2->setObjectName("Label2");

@@ -13,10 +13,14 @@ TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, con
         panel->setObjectName(QStringLiteral("Panel%1").arg(i++));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        panel->setFixedWidth(width);
         panel->setTextFormat(Qt::PlainText);
         panel->setIndent(2);
-        addWidget(panel, i == int(panels.size()) ? 1 : 0);
+        const bool last = i == int(panels.size());
+        if (last) // its width is the rest of the bar, whatever text it shows
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        else
+            panel->setFixedWidth(width);
+        addWidget(panel, last ? 1 : 0);
         Panels.push_back(panel);
     }
 }

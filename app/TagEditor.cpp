@@ -39,6 +39,7 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
     auto value = [&label](const char* name, QRect at) {
         QLabel* l = label(name, "", at);
         l->setTextFormat(Qt::PlainText);
+        l->setProperty("tunariaData", true);
         return l;
     };
     Image1 = label("Image1", "", QRect(10, 10, 32, 32));

@@ -34,6 +34,7 @@ QLabel* LimeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
+    label->setProperty("tunariaData", true); // the track playing and its time
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 255, 0));
     label->setPalette(palette);
@@ -72,6 +73,7 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
 
     cmbTrack = new QComboBox(this);
     cmbTrack->setObjectName("cmbTrack");
+    cmbTrack->setProperty("tunariaData", true);
     cmbTrack->setGeometry(2, 72, 201, 22);
     // Only a choice of the user's plays: filling and selecting from code does not.
     connect(cmbTrack, &QComboBox::activated, this, &TConsole::ChangeTrack);

@@ -1,0 +1,498 @@
+// Every caption of every form shows its whole text. Each visible label, check box, radio button, button
+// with text, group box title, combo box item and tab is measured against its text at its own font, with
+// the style's indicator, spacing and margins. Widgets that show data (file names, tag texts, times,
+// mount points, track lists) carry the property "tunariaData", which covers their children too, and are
+// left out. ctest runs the forms a second time with QT_SCALE_FACTOR=1.5; that run also renders every
+// form to <build>/screenshots/<form>-150.png.
+#include "FormsFixture.h"
+
+#include "app/About.h"
+#include "app/Alarms.h"
+#include "app/Preferences.h"
+#include "app/RenameDialog.h"
+#include "app/Splash.h"
+#include "app/TagEditor.h"
+#include "filepane/FileBoxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+using namespace forms_test;
+
+namespace {
+
+constexpr const char* DataProperty = "tunariaData";
+
+// Walks a shown form and collects every caption that does not fit its widget.
+class CaptionRoom {
+public:
+    explicit CaptionRoom(const QWidget* form) : Form(form) {
+        for (const QWidget* widget : form->findChildren<QWidget*>())
+            if (widget->isVisible() && !ShowsData(widget) && !InMenus(widget))
+                Measure(widget);
+    }
+    std::vector<std::string> Misfits;
+    int Measured = 0; // captions looked at
+
+private:
+    void Measure(const QWidget* widget) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            MeasureLabel(label);
+        else if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+            MeasureIndicator(box, QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight,
+                             QStyle::PM_CheckBoxLabelSpacing);
+        else if (const auto* radio = qobject_cast<const QRadioButton*>(widget))
+            MeasureIndicator(radio, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight,
+                             QStyle::PM_RadioButtonLabelSpacing);
+        else if (const auto* button = qobject_cast<const QPushButton*>(widget))
+            MeasurePushButton(button);
+        else if (const auto* tool = qobject_cast<const QToolButton*>(widget))
+            MeasureToolButton(tool);
+        else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+            MeasureGroupBox(group);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            MeasureComboBox(combo);
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(widget))
+            MeasureTabBar(tabs);
+    }
+
+    bool ShowsData(const QWidget* widget) const {
+        for (const QWidget* w = widget; w != nullptr && w != Form; w = w->parentWidget())
+            if (w->property(DataProperty).toBool())
+                return true;
+        return false;
+    }
+
+    bool InMenus(const QWidget* widget) const {
+        for (const QWidget* w = widget; w != nullptr && w != Form; w = w->parentWidget())
+            if (qobject_cast<const QMenuBar*>(w) != nullptr)
+                return true;
+        return false;
+    }
+
+    // The form's name, then the object names down to the widget; unnamed ones by their class.
+    std::string NameOf(const QWidget* widget) const {
+        QStringList parts;
+        for (const QWidget* w = widget; w != nullptr && w != Form; w = w->parentWidget())
+            parts.prepend(w->objectName().isEmpty() ? QStringLiteral("(%1)").arg(w->metaObject()->className())
+                                                    : w->objectName());
+        parts.prepend(Form->objectName());
+        return parts.join('/').toStdString();
+    }
+
+    void Need(const QWidget* widget, const QString& text, QSize needed, QSize has) {
+        ++Measured;
+        auto report = [&](const char* side, int need, int got) {
+            Misfits.push_back(NameOf(widget) + " \"" + text.toStdString() + "\" needs " +
+                              std::to_string(need) + " px " + side + ", has " + std::to_string(got));
+        };
+        if (needed.width() > has.width())
+            report("wide", needed.width(), has.width());
+        if (needed.height() > has.height())
+            report("high", needed.height(), has.height());
+    }
+
+    // A caption is cut by its parent as much as by its own size.
+    void WithinParent(const QWidget* widget, const QString& text) {
+        const QWidget* parent = widget->parentWidget();
+        if (parent != nullptr && !parent->rect().contains(widget->geometry()))
+            Misfits.push_back(NameOf(widget) + " \"" + text.toStdString() + "\" reaches outside " +
+                              NameOf(parent));
+    }
+
+    void MeasureLabel(const QLabel* label) {
+        const QString text = label->text();
+        if (text.isEmpty())
+            return;
+        const QFontMetrics metrics = label->fontMetrics();
+        const int margin = label->margin();
+        QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        // The indent applies on the side the text is aligned to; none when it is centred.
+        const int indent =
+            label->indent() >= 0
+                ? label->indent()
+                : (label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+        if (label->alignment() & (Qt::AlignLeft | Qt::AlignRight))
+            room.setWidth(room.width() - indent);
+        const QSize needed =
+            label->wordWrap()
+                ? metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text).size()
+                : metrics.size(0, text);
+        Need(label, text, needed, room.size());
+        WithinParent(label, text);
+    }
+
+    void MeasureIndicator(const QAbstractButton* button, QStyle::PixelMetric width,
+                          QStyle::PixelMetric height, QStyle::PixelMetric spacing) {
+        const QString text = button->text();
+        if (text.isEmpty())
+            return;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QStyle* style = button->style();
+        const QSize textSize = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+        const QSize needed(style->pixelMetric(width, &option, button) +
+                               style->pixelMetric(spacing, &option, button) + textSize.width(),
+                           std::max(textSize.height(), style->pixelMetric(height, &option, button)));
+        Need(button, text, needed, button->size());
+        WithinParent(button, text);
+    }
+
+    // The style's own margins around the text; its preferred least width for buttons is no part of fitting.
+    void MeasurePushButton(const QPushButton* button) {
+        const QString text = button->text();
+        if (text.isEmpty())
+            return;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QStyle* style = button->style();
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                           2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button) +
+                           (button->autoDefault() || button->isDefault()
+                                ? 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, button)
+                                : 0);
+        QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, text) + QSize(margin, margin);
+        if (!button->icon().isNull())
+            needed.rwidth() += button->iconSize().width() + 4;
+        Need(button, text, needed, button->size());
+        WithinParent(button, text);
+    }
+
+    void MeasureToolButton(const QToolButton* button) {
+        const QString text = button->text();
+        if (text.isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        QStyleOptionToolButton option;
+        option.initFrom(button);
+        option.text = text;
+        option.toolButtonStyle = button->toolButtonStyle();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QSize textSize = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+        const QSize needed =
+            button->style()->sizeFromContents(QStyle::CT_ToolButton, &option, textSize, button);
+        Need(button, text, needed, button->size());
+        WithinParent(button, text);
+    }
+
+    void MeasureGroupBox(const QGroupBox* group) {
+        const QString title = group->title();
+        if (title.isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = title;
+        option.lineWidth = 1;
+        option.textAlignment = group->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (group->isFlat())
+            option.features |= QStyleOptionFrame::Flat;
+        const QRect label =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        Need(group, title, QSize(label.right() + 1, label.bottom() + 1), group->size());
+        WithinParent(group, title);
+    }
+
+    // The box shows one item at a time; each must fit beside the drop-down arrow.
+    void MeasureComboBox(const QComboBox* combo) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QFontMetrics metrics = combo->fontMetrics();
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            QSize content(metrics.horizontalAdvance(text), metrics.height());
+            if (!combo->itemIcon(i).isNull())
+                content.rwidth() += combo->iconSize().width() + 4;
+            const QSize needed =
+                combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo);
+            Need(combo, text, QSize(needed.width(), 0), combo->size());
+            WithinParent(combo, text);
+        }
+    }
+
+    void MeasureTabBar(const QTabBar* tabs) {
+        const QFontMetrics metrics = tabs->fontMetrics();
+        QStyleOptionTab option;
+        option.initFrom(tabs);
+        const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString text = tabs->tabText(i);
+            const QRect tab = tabs->tabRect(i);
+            QSize needed = metrics.size(Qt::TextShowMnemonic, text) + QSize(space, 0);
+            if (!tabs->tabIcon(i).isNull())
+                needed.rwidth() += tabs->iconSize().width() + 4;
+            Need(tabs, text, needed, tab.size());
+            if (!tabs->rect().contains(tab))
+                Misfits.push_back(NameOf(tabs) + " \"" + text.toStdString() + "\" reaches outside its bar");
+        }
+        WithinParent(tabs, tabs->tabText(0));
+    }
+
+    const QWidget* Form;
+};
+
+// ---- The measuring itself: one small form per case ----
+
+struct MeasureCase {
+    const char* Name;
+    std::function<void(QWidget*)> Build; // puts one widget on a 300 x 200 form
+    bool Fits;
+};
+
+template <typename T> T* Placed(QWidget* parent, const QString& text, QRect at) {
+    auto* widget = new T(text, parent);
+    widget->setGeometry(at);
+    return widget;
+}
+
+TEST(CaptionRoomTest, ReportsEachKindOfCaptionCutShortAndLeavesDataAndHiddenOnesAlone) {
+    const QString longText = "Show console during playback";
+    const QString sentence = "This program requires a player that is found beside it or named here.";
+    const MeasureCase cases[] = {
+        {"check box too narrow",
+         [&](QWidget* f) {
+             Placed<QCheckBox>(f, longText, {0, 0, 60, 20});
+         },
+         false},
+        {"check box wide enough",
+         [&](QWidget* f) {
+             Placed<QCheckBox>(f, longText, {0, 0, 290, 20});
+         },
+         true},
+        {"check box too low",
+         [&](QWidget* f) {
+             Placed<QCheckBox>(f, longText, {0, 0, 290, 5});
+         },
+         false},
+        {"check box outside its form",
+         [&](QWidget* f) {
+             Placed<QCheckBox>(f, longText, {100, 0, 290, 20});
+         },
+         false},
+        {"radio button too narrow",
+         [](QWidget* f) {
+             Placed<QRadioButton>(f, "Play Selected File", {0, 0, 40, 20});
+         },
+         false},
+        {"radio button wide enough",
+         [](QWidget* f) {
+             Placed<QRadioButton>(f, "Play Selected File", {0, 0, 200, 20});
+         },
+         true},
+        {"label too narrow",
+         [](QWidget* f) {
+             Placed<QLabel>(f, "Volume:", {0, 0, 12, 16});
+         },
+         false},
+        {"label wide enough",
+         [](QWidget* f) {
+             Placed<QLabel>(f, "Volume:", {0, 0, 120, 16});
+         },
+         true},
+        {"data label too narrow",
+         [](QWidget* f) {
+             Placed<QLabel>(f, "A Very Long Song Name", {0, 0, 12, 16})->setProperty(DataProperty, true);
+         },
+         true},
+        {"hidden label too narrow",
+         [](QWidget* f) {
+             Placed<QLabel>(f, "Volume:", {0, 0, 12, 16})->hide();
+         },
+         true},
+        {"wrapping label too low",
+         [&](QWidget* f) {
+             Placed<QLabel>(f, sentence, {0, 0, 120, 16})->setWordWrap(true);
+         },
+         false},
+        {"wrapping label high enough",
+         [&](QWidget* f) {
+             Placed<QLabel>(f, sentence, {0, 0, 120, 190})->setWordWrap(true);
+         },
+         true},
+        {"push button too narrow",
+         [](QWidget* f) {
+             Placed<QPushButton>(f, "Browse...", {0, 0, 20, 25});
+         },
+         false},
+        {"push button wide enough",
+         [](QWidget* f) {
+             Placed<QPushButton>(f, "Browse...", {0, 0, 120, 25});
+         },
+         true},
+        {"group box title too long",
+         [](QWidget* f) {
+             Placed<QGroupBox>(f, "General Tunaria Options:", {0, 0, 40, 100});
+         },
+         false},
+        {"group box title fits",
+         [](QWidget* f) {
+             Placed<QGroupBox>(f, "General Tunaria Options:", {0, 0, 290, 100});
+         },
+         true},
+        {"combo box item too long",
+         [](QWidget* f) {
+             auto* combo = new QComboBox(f);
+             combo->addItems({"AM", "Wednesday"});
+             combo->setGeometry(0, 0, 50, 22);
+         },
+         false},
+        {"combo box items fit",
+         [](QWidget* f) {
+             auto* combo = new QComboBox(f);
+             combo->addItems({"AM", "Wednesday"});
+             combo->setGeometry(0, 0, 200, 22);
+         },
+         true},
+        {"tool button with text too narrow",
+         [](QWidget* f) {
+             auto* tool = new QToolButton(f);
+             tool->setText("Refresh Playlist");
+             tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+             tool->setGeometry(0, 0, 24, 24);
+         },
+         false},
+        {"tool button with an icon only",
+         [](QWidget* f) {
+             auto* tool = new QToolButton(f);
+             tool->setText("Refresh Playlist");
+             tool->setGeometry(0, 0, 24, 24);
+         },
+         true},
+    };
+    for (const MeasureCase& c : cases) {
+        QWidget form;
+        form.setObjectName("Form");
+        form.resize(300, 200);
+        c.Build(&form);
+        form.show();
+        const CaptionRoom room(&form);
+        EXPECT_EQ(room.Misfits.empty(), c.Fits) << c.Name << (room.Misfits.empty() ? "" : ": ")
+                                                << (room.Misfits.empty() ? "" : room.Misfits.front());
+    }
+}
+
+// ---- Every form ----
+
+class StandingClock : public Clock {
+public:
+    LocalDateTime LocalNow() const override { return {2024, 5, 15, 3, 9, 41, 0}; }
+    int64_t MonotonicMs() const override { return 0; }
+};
+
+class TextFitTest : public FormsTest {
+protected:
+    void TearDown() override {
+        Owned.reset(); // the dialogs refer to the main window
+        FormsTest::TearDown();
+    }
+
+    // The form as the user meets it, with a tagged file in the file box and the later run's settings.
+    QWidget* Open(std::string_view name) {
+        WriteMp3(Music("Shown Song.mp3"), 8289, "Shown Song", "The Artist", 17);
+        StoreLaterRun();
+        Store.OpenPath("Software", true);
+        Store.OpenPath("Tunaria", true);
+        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
+        MainForm->SettingsStore->OpenPath("Software", true);
+        MainForm->SettingsStore->OpenPath("Tunaria", true);
+        MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
+        MainForm->FileListBox1->SelectName("Shown Song.mp3");
+        MainForm->Playlist.AddFiles({Music("Shown Song.mp3")});
+        if (name == "main-window")
+            return MainForm;
+        if (name == "console")
+            return Console;
+        if (name == "options")
+            Owned = std::make_unique<TPreferences>(Store);
+        else if (name == "about")
+            Owned = std::make_unique<TAbout>(DefaultHomePageAddress, DefaultContactAddress);
+        else if (name == "splash") {
+            auto splash = std::make_unique<TSplash>([] {});
+            splash->Timer1->stop(); // start-up is not this test's business
+            Owned = std::move(splash);
+        } else if (name == "tag-editor")
+            Owned = std::make_unique<TProperties>([] { return Music("Shown Song.mp3"); });
+        else if (name == "rename")
+            Owned = std::make_unique<TRename>(*MainForm->FileListBox1);
+        else if (name == "alarms") {
+            PositionOnSettingsKey(Store, true);
+            Owned = std::make_unique<TAlarms>(Store, Clock, *MainForm);
+        }
+        return Owned.get();
+    }
+
+    // Shows the form, fails on every caption it cuts short and, at another scale, leaves its picture.
+    void ExpectEveryCaptionWhole(const char* name) {
+        QWidget* form = Open(name);
+        ASSERT_NE(form, nullptr) << name;
+        form->show();
+        ASSERT_TRUE(form->isVisible());
+
+        const CaptionRoom room(form);
+        EXPECT_GT(room.Measured, 0) << name;
+        for (const std::string& misfit : room.Misfits)
+            ADD_FAILURE() << misfit;
+
+        const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                 ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                 : 1.0;
+        EXPECT_DOUBLE_EQ(form->devicePixelRatio(), scale);
+        if (scale == 1.0)
+            return;
+        const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
+        ASSERT_TRUE(folder.mkpath("."));
+        const QString path =
+            folder.filePath(QStringLiteral("%1-%2.png").arg(name).arg(std::lround(scale * 100)));
+        const QPixmap picture = form->grab();
+        EXPECT_EQ(picture.width(), std::lround(form->width() * scale)) << path.toStdString();
+        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    }
+
+    TSettingsStore Store;
+    StandingClock Clock;
+    std::unique_ptr<QWidget> Owned;
+};
+
+TEST_F(TextFitTest, TheMainWindow) {
+    ExpectEveryCaptionWhole("main-window");
+}
+TEST_F(TextFitTest, TheConsole) {
+    ExpectEveryCaptionWhole("console");
+}
+TEST_F(TextFitTest, TheOptions) {
+    ExpectEveryCaptionWhole("options");
+}
+TEST_F(TextFitTest, TheAboutBox) {
+    ExpectEveryCaptionWhole("about");
+}
+TEST_F(TextFitTest, TheSplash) {
+    ExpectEveryCaptionWhole("splash");
+}
+TEST_F(TextFitTest, TheTagEditor) {
+    ExpectEveryCaptionWhole("tag-editor");
+}
+TEST_F(TextFitTest, TheRenameDialog) {
+    ExpectEveryCaptionWhole("rename");
+}
+TEST_F(TextFitTest, TheAlarmSetup) {
+    ExpectEveryCaptionWhole("alarms");
+}
+
+} // namespace
