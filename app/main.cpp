@@ -11,7 +11,16 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before anything else: it needs no display and leaves a running Tunaria alone.
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Tunaria %s\n", TUNARIA_VERSION);
+        return 0;
+    }
+
     // A running Tunaria is known by its console window; a second start raises it and ends.
     if (FindWindowA("TConsole", "Tunaria Console") != nullptr) {
         SetForegroundWindow(FindWindowA("TMainForm", nullptr));
