@@ -9,7 +9,9 @@ JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench fuzz format clean
+PREFIX     ?= /usr/local
+
+.PHONY: deps configure build run test test-sanitize bench fuzz format clean install package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,6 +32,14 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Installs under PREFIX (DESTDIR, when set, is put before it).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/package.
+package: build
+	cd $(BUILD) && cpack -G DEB -B package
 
 # The Qt-free libraries and their tests under AddressSanitizer and UBSan.
 test-sanitize: deps

@@ -4,8 +4,7 @@
 #include "app/About.h"
 #include "app/Preferences.h"
 #include "mp3info/TextHelpers.h"
-
-#include <QCoreApplication>
+#include "platform/ProgramFiles.h"
 
 void TMainForm::PreferencesClick() {
     ShowPreferences(Settings(), this);
@@ -27,8 +26,9 @@ void TMainForm::mnuhelpAboutClick() {
     about.exec();
 }
 
+// Beside the program in the build tree, in the documents folder once installed.
 void TMainForm::mnuhelpReadmeClick() {
-    const std::string folder =
-        FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
+    const std::string readme = platform::findProgramFile("readme.txt", platform::ProgramFileKind::Document);
+    const std::string folder = readme.substr(0, readme.rfind(PathSeparator));
     ShellExecuteA(Handle(), "open", "readme.txt", nullptr, folder.c_str(), SW_SHOWNORMAL);
 }

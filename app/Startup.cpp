@@ -6,6 +6,7 @@
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
+#include "filepane/UserFolders.h"
 #include "mp3info/TextHelpers.h"
 #include "player/Console.h"
 #include "player/PlayerContract.h"
@@ -59,8 +60,12 @@ void StartPlayer(TMainForm& form) {
             TMsgIcon::Error, TMsgButtons::Ok);
 }
 
+// Without a stored folder that is still there, the user's music (else home): the program's own folder
+// holds no music on Linux.
 void RestoreFolder(TMainForm& form, std::string folder) {
     if (folder.empty() || access(folder.c_str(), F_OK) != 0)
+        folder = filepane::FirstFolder();
+    if (folder.empty())
         folder = FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
     form.DirectoryListBox1->SetDirectory(folder);
     form.DriveComboBox1->SetDrive(form.DirectoryListBox1->Directory());

@@ -30,7 +30,16 @@ std::vector<std::string> FileArguments(int argc, char** argv) {
 
 } // namespace
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before anything else: it needs no display and leaves a running Tunaria alone.
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Tunaria %s\n", TUNARIA_VERSION);
+        return 0;
+    }
+
     const std::vector<std::string> files = FileArguments(argc, argv);
     // A running Tunaria is known by its console window; a second start hands it its files, raises it
     // and ends.

@@ -1,25 +1,15 @@
 // Run-time loading of shared libraries under the names the program uses.
 #include "platform/Library.h"
 #include "platform/Internal.h"
+#include "platform/ProgramFiles.h"
 
 #include <cerrno>
-#include <climits>
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::string executableFolder() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
-        return {};
-    }
-    std::string exe(path, static_cast<size_t>(n));
-    return exe.substr(0, exe.rfind('/'));
-}
 
 bool endsWithDll(const std::string& name) {
     if (name.size() < 4) {
@@ -40,8 +30,8 @@ std::vector<std::string> candidates(const std::string& name) {
     std::string stem = name.substr(0, name.size() - 4);
     std::vector<std::string> list;
     if (stem.find('/') == std::string::npos) {
-        std::string folder = executableFolder();
-        if (!folder.empty()) {
+        for (const std::string& folder :
+             platform::programFileFolders(platform::executableFolder(), platform::ProgramFileKind::Helper)) {
             list.push_back(folder + "/" + stem + ".so");
         }
         list.push_back(stem + ".so");

@@ -5,8 +5,9 @@
 
 // Loads a shared library and returns its handle, or null (GetLastError: ENOENT). A name ending in ".dll"
 // (any case) is taken as the library of the same stem ending in ".so": "tunhook.dll" is first looked for as
-// tunhook.so in the folder of the running executable, then through the usual search (also as
-// libtunhook.so). Other names go to the usual search as they are. Each load must be balanced by FreeLibrary.
+// tunhook.so in the folder of the running executable, then in the installed folder relative to it
+// (platform/ProgramFiles.h), then through the usual search (also as libtunhook.so). Other names go to the
+// usual search as they are. Each load must be balanced by FreeLibrary.
 HMODULE LoadLibraryA(LPCSTR fileName);
 
 // The exported function of that name (C linkage), or null.

@@ -1,6 +1,7 @@
 #include "player/PlayerChannel.h"
 
 #include "mp3info/TextHelpers.h"
+#include "platform/ProgramFiles.h"
 #include "player/PlayerContract.h"
 
 #include <signal.h>
@@ -22,12 +23,6 @@ constexpr int CloseWaitMs = 400; // how long a closed instance may take to go
 // tunhook's two exports as the program calls them.
 using GetMsgProcFn = LRESULT(CALLBACK*)(int, WPARAM, LPARAM);
 using InitHookFn = int(CALLBACK*)(HHOOK);
-
-std::string ProgramFolder() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : self.parent_path().string();
-}
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -62,7 +57,7 @@ std::string PlayerDidNotStartText(const std::string& executable) {
 std::string PlayerChannel::Executable() const {
     if (!WinPlayPath.empty())
         return WinPlayPath;
-    return ProgramFolder() + PathSeparator + "winplay3";
+    return platform::findProgramFile("winplay3", platform::ProgramFileKind::Helper);
 }
 
 void PlayerChannel::Launch(const std::string& parameter) {

@@ -18,8 +18,8 @@ enum class HookStatus {
 
 class PlayerChannel final : public PlayerPort {
 public:
-    // The executable to start: the configured path (setting WinPlay3), or the winplay3 beside this
-    // program when none is configured.
+    // The executable to start: the configured path (setting WinPlay3), or when none is configured the
+    // winplay3 beside this program or in its installed folder.
     std::string Executable() const;
 
     // Start-up: finds the player's window by class and title, or starts the player hidden without a

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libtag1-dev
   xvfb xauth
+  dpkg-dev file desktop-file-utils   # the package test: cpack's dpkg-shlibdeps and file, the desktop file's check
 )
 
 missing=()

@@ -18,6 +18,10 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace forms_test;
 
 namespace {
@@ -32,9 +36,39 @@ void PressOk(QWidget* modal) {
     options->butOK->click();
 }
 
+// The user's music folder of a test: made, and named in user-dirs.dirs of the test's configuration folder.
+std::string MakeUserMusic(const std::filesystem::path& folder) {
+    const std::filesystem::path music = folder / "Music";
+    std::filesystem::create_directories(music);
+    std::filesystem::create_directories(folder / "config");
+    std::ofstream(folder / "config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"" << music.string() << "\"\n";
+    return music.string();
+}
+
+// HOME and XDG_MUSIC_DIR as a test sets them, put back afterwards.
+class HomeForTest {
+public:
+    explicit HomeForTest(const std::string& home) {
+        for (const char* name : {"HOME", "XDG_MUSIC_DIR"})
+            if (const char* value = std::getenv(name))
+                saved_.emplace_back(name, value);
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_MUSIC_DIR");
+    }
+    ~HomeForTest() {
+        unsetenv("XDG_MUSIC_DIR");
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
 } // namespace
 
 TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerHidden) {
+    const std::string music = MakeUserMusic(MusicFolder());
     OnNextModal(PressOk);
     RunStartup(*MainForm, *Console);
 
@@ -57,7 +91,7 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
 
     EXPECT_EQ(MainForm->pos(), QPoint(13, 55));
     EXPECT_FALSE(MainForm->Sequencer.RepeatPlay());
-    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder());
+    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music);
     // The bundled player runs hidden and stopped, its five controls known, the hook on its thread.
     ASSERT_NE(MainForm->Player.hWinPlay, nullptr);
     for (HWND item : MainForm->Player.hWinPlayItems)
@@ -98,6 +132,7 @@ TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
 }
 
 TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
+    const std::string music = MakeUserMusic(MusicFolder());
     const std::string song = Music("one.mp3");
     WriteMp3(song, 40, "One");
     const std::string list = Music("party.m3u");
@@ -124,7 +159,7 @@ TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
     EXPECT_EQ(Console->width(), 400);
     EXPECT_TRUE(MainForm->btnRepeat->isChecked());
     EXPECT_TRUE(MainForm->Sequencer.RepeatPlay());
-    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder()); // the stored folder is gone
+    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music); // the stored folder is gone
     EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - party.m3u");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
     EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
@@ -139,6 +174,53 @@ TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
         EXPECT_EQ(MainForm->ListView1->columnWidth(c - 1), 40 + c);
     // The store is back on the settings key.
     EXPECT_EQ(MainForm->Settings().ReadInt("Left"), 100);
+}
+
+TEST_F(FormsTest, WithoutAStoredFolderThatIsThereTheFilePaneStartsInTheUsersMusicElseHome) {
+    enum class Shown { Stored, Music, Home, Program };
+    struct Case {
+        const char* what;
+        bool firstRun;
+        const char* stored; // "Last Directory" of a later run: "here", "gone" or ""
+        bool musicExists, homeExists;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"first run", true, "", true, true, Shown::Music},
+        {"first run, music folder missing", true, "", false, true, Shown::Home},
+        {"stored folder there", false, "here", true, true, Shown::Stored},
+        {"stored folder gone", false, "gone", true, true, Shown::Music},
+        {"none stored", false, "", true, true, Shown::Music},
+        {"stored gone, music missing", false, "gone", false, true, Shown::Home},
+        {"no music, no home", false, "gone", false, false, Shown::Program},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::filesystem::path user = MusicFolder() / ("user" + std::to_string(++n));
+        const std::filesystem::path home = user / "home", music = home / "Music", stored = user / "here";
+        std::filesystem::create_directories(user / "config");
+        std::ofstream(user / "config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Music\"\n";
+        if (c.homeExists)
+            std::filesystem::create_directories(home);
+        if (c.musicExists)
+            std::filesystem::create_directories(music);
+        std::filesystem::create_directories(stored);
+        HomeForTest homeForTest(home.string());
+        setenv("XDG_CONFIG_HOME", (user / "config").c_str(), 1); // settings of this case's own
+        if (c.firstRun) {
+            OnNextModal(PressOk);
+        } else {
+            StoreLaterRun([&](TSettingsStore& s) {
+                s.WriteText("Last Directory", *c.stored == '\0' ? std::string() : (user / c.stored).string());
+            });
+        }
+
+        RunStartup(*MainForm, *Console);
+        const std::string expected[] = {stored.string(), music.string(), home.string(), ProgramFolder()};
+        EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), expected[int(c.shown)]) << c.what;
+        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
+        MainForm->Player.hWinPlay = nullptr;
+    }
 }
 
 TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
@@ -173,14 +255,15 @@ TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
 }
 
 TEST_F(FormsTest, APlayerThatNeverComesUpIsReportedAndStartUpGoesOn) {
+    const std::string music = MakeUserMusic(MusicFolder());
     StoreLaterRun([](TSettingsStore& s) { s.WriteText("WinPlay3", "/nonexistent/winplay3"); });
     MainForm->Player.StartTimeoutMs = 300;
     RunStartup(*MainForm, *Console);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_NE(Dialogs.Messages[0].Text.find("did not start"), std::string::npos);
     EXPECT_EQ(MainForm->Player.hWinPlay, nullptr);
-    EXPECT_EQ(MainForm->Player.hHook, nullptr);                           // nothing to hook
-    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), ProgramFolder()); // the rest of start-up ran
+    EXPECT_EQ(MainForm->Player.hHook, nullptr);                 // nothing to hook
+    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music); // the rest of start-up ran
 }
 
 TEST_F(FormsTest, VolumeBarsFollowTheLeftChannel) {
