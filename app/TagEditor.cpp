@@ -111,7 +111,7 @@ int TProperties::LoadForm() {
     const std::string path = EditedPath();
     if (path.empty())
         return TagResult = tiCannotOpen;
-    TagResult = ReadTrackInfo(TrackInfo, path.c_str());
+    TagResult = ReadShownTrackInfo(TrackInfo, path.c_str());
     if (TagResult == tiCannotOpen) {
         btnOkay->setEnabled(false); // never write another file's texts into this one
         return TagResult;

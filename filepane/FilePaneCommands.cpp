@@ -32,7 +32,7 @@ void TMainForm::FileListBox1Change() {
     mnueditProp->setEnabled(true);
 
     TTrackInfo info{};
-    const int result = ReadTrackInfo(info, file.c_str());
+    const int result = ReadShownTrackInfo(info, file.c_str());
     const filepane::TInfoPanelTexts texts = filepane::InfoPanelTexts(result, info);
     if (texts.CannotOpen)
         UserDialogs().MessageBox(this, "Unable to open MP3 file for read!", "Error", TMsgIcon::Error,

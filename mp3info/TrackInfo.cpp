@@ -1,6 +1,8 @@
 #include "mp3info/TrackInfo.h"
 
+#include "mp3info/Id3v2.h"
 #include "mp3info/MpegHeader.h"
+#include "mp3info/TextEncoding.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 const char GenreNames[GenreCount][128] = {
     "Blues",   "Classic Rock", "Country",    "Dance",      "Disco",       "Funk",         "Grunge",
@@ -72,6 +75,13 @@ struct ScanResult {
     FrameHeader Next{};
 };
 
+// The start of a leading ID3v2 tag as it stood in the file's first block, kept for the shown texts.
+struct LeadingTag {
+    int64_t Size = 0; // the whole tag as its header declares it; 0 when there is none
+    size_t Held = 0;
+    uint8_t Bytes[BlockSize];
+};
+
 // Looks at the valid header `header` at `pos`: its VBR header and the header where its frame ends.
 ScanResult Examine(BlockReader& reader, int64_t pos, const FrameHeader& header) {
     ScanResult result;
@@ -90,11 +100,18 @@ ScanResult Examine(BlockReader& reader, int64_t pos, const FrameHeader& header) 
 
 // The first confirmed frame header after any leading ID3v2 tag, looked for up to ConfirmReach bytes past
 // the first valid one; without a confirmed one, the first valid one. Invalid candidates are passed over.
-ScanResult FindFirstFrame(BlockReader& reader, int64_t size) {
+// `lead`, when given, receives the start of a leading ID3v2 tag.
+ScanResult FindFirstFrame(BlockReader& reader, int64_t size, LeadingTag* lead) {
     ScanResult first;
     int64_t pos = 0;
-    if (reader.Ensure(0, 10) == 10)
+    if (reader.Ensure(0, 10) == 10) {
         pos = mp3info::Id3v2TagSize(reader.At(0), 10);
+        if (lead != nullptr && pos > 0) {
+            lead->Size = pos;
+            lead->Held = size_t(std::min<int64_t>(pos, reader.WindowEnd()));
+            std::memcpy(lead->Bytes, reader.At(0), lead->Held);
+        }
+    }
 
     int64_t end = size;
     while (pos + 4 <= end) {
@@ -139,32 +156,25 @@ int32_t ClampToInt32(int64_t v) {
     return int32_t(std::min<int64_t>(v, INT32_MAX));
 }
 
-} // namespace
-
-std::string GenreText(const char* genreName) {
-    std::string text;
-    for (const char* c = genreName; *c != '\0'; ++c) {
-        text += *c;
-        if (c[0] == '&' && c[1] == '&')
-            ++c;
-    }
-    return text;
-}
-
-int ReadTrackInfo(TTrackInfo& info, const char* path) {
+// The file for reading and its size, or -1 when it cannot be opened or is no regular file.
+int OpenTrack(const char* path, int64_t& size) {
     // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return tiCannotOpen;
+        return -1;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return tiCannotOpen;
+        return -1;
     }
-    const int64_t size = st.st_size;
+    size = st.st_size;
+    return fd;
+}
 
+// ReadTrackInfo on an open file; `lead`, when given, receives the start of a leading ID3v2 tag.
+int ReadOpenTrack(TTrackInfo& info, int fd, int64_t size, LeadingTag* lead) {
     BlockReader reader(fd, size);
-    const ScanResult frame = FindFirstFrame(reader, size);
+    const ScanResult frame = FindFirstFrame(reader, size, lead);
 
     uint8_t tag[TagSize];
     bool hasTag = false;
@@ -178,7 +188,6 @@ int ReadTrackInfo(TTrackInfo& info, const char* path) {
         }
         hasTag = hasTag && tag[0] == 'T' && tag[1] == 'A' && tag[2] == 'G';
     }
-    close(fd);
 
     int64_t seconds = 0;
     int bitrate = 0;
@@ -226,4 +235,77 @@ int ReadTrackInfo(TTrackInfo& info, const char* path) {
     else
         info.GenreName[0] = '\0';
     return tiTagFound;
+}
+
+// A text field of the record: the text's bytes in the tag text encoding, cut to the field's room.
+template <size_t N> void PutText(char (&field)[N], const std::string& utf8) {
+    const std::string bytes = TagFieldBytes(utf8, N - 1);
+    const size_t n = std::min(bytes.size(), N - 1);
+    std::memcpy(field, bytes.data(), n);
+    field[n] = '\0';
+}
+
+// Fills the six tag fields from ID3v2 texts; false (and nothing changed) when there is none.
+bool PutId3v2Texts(TTrackInfo& info, const mp3info::Id3v2Texts& texts) {
+    const int genre = mp3info::Id3v2GenreIndex(texts.Genre);
+    if (texts.Title.empty() && texts.Artist.empty() && texts.Album.empty() && texts.Year.empty() &&
+        texts.Comment.empty() && genre < 0)
+        return false;
+    PutText(info.SongName, texts.Title);
+    PutText(info.Artist, texts.Artist);
+    PutText(info.Album, texts.Album);
+    PutText(info.Year, texts.Year);
+    PutText(info.Comments, texts.Comment);
+    info.GenreIndex = genre;
+    if (genre >= 0)
+        CopyField(info.GenreName, reinterpret_cast<const uint8_t*>(GenreNames[genre]),
+                  sizeof info.GenreName - 1);
+    else
+        info.GenreName[0] = '\0';
+    return true;
+}
+
+} // namespace
+
+std::string GenreText(const char* genreName) {
+    std::string text;
+    for (const char* c = genreName; *c != '\0'; ++c) {
+        text += *c;
+        if (c[0] == '&' && c[1] == '&')
+            ++c;
+    }
+    return text;
+}
+
+int ReadTrackInfo(TTrackInfo& info, const char* path) {
+    int64_t size = 0;
+    const int fd = OpenTrack(path, size);
+    if (fd < 0)
+        return tiCannotOpen;
+    const int result = ReadOpenTrack(info, fd, size, nullptr);
+    close(fd);
+    return result;
+}
+
+int ReadShownTrackInfo(TTrackInfo& info, const char* path) {
+    int64_t size = 0;
+    const int fd = OpenTrack(path, size);
+    if (fd < 0)
+        return tiCannotOpen;
+    LeadingTag lead;
+    int result = ReadOpenTrack(info, fd, size, &lead);
+    if (result == tiNoTag && lead.Size > 0) {
+        mp3info::Id3v2Texts texts = mp3info::ReadId3v2Texts({lead.Bytes, lead.Held});
+        if (!texts.Complete) {
+            // The tag goes on past the first block: one read of it, up to the cap and the file's end.
+            std::vector<uint8_t> whole(size_t(std::min({lead.Size, size, int64_t(mp3info::Id3v2ReadCap)})));
+            const ssize_t got = pread(fd, whole.data(), whole.size(), 0);
+            if (got > 0)
+                texts = mp3info::ReadId3v2Texts({whole.data(), size_t(got)});
+        }
+        if (PutId3v2Texts(info, texts))
+            result = tiTagFound;
+    }
+    close(fd);
+    return result;
 }

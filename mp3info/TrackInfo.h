@@ -36,3 +36,9 @@ std::string GenreText(const char* genreName);
 
 // Fills `info` from the file at `path`. Never throws and never shows anything.
 int ReadTrackInfo(TTrackInfo& info, const char* path);
+
+// ReadTrackInfo for wherever a file is shown: a file without an ID3v1 tag whose leading ID3v2 tag
+// holds a title, artist, album, year, comment or one of the 44 genres gets those in the six tag
+// fields (cut to their room in the tag text encoding; GenreIndex -1 and no name for any other genre)
+// and counts as tagged. An ID3v1 tag wins. Costs one read more only for a tag beyond the first block.
+int ReadShownTrackInfo(TTrackInfo& info, const char* path);

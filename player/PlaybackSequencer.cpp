@@ -65,7 +65,9 @@ PlaybackSequencer::PlaybackSequencer(PlayerPort& player, const PlaylistModel& pl
                                      PlaybackWindow& window, TrackReader reader)
     : player_(player), playlist_(playlist), clock_(clock), window_(window), reader_(std::move(reader)) {
     if (!reader_)
-        reader_ = [](TTrackInfo& info, const std::string& path) { return ReadTrackInfo(info, path.c_str()); };
+        reader_ = [](TTrackInfo& info, const std::string& path) {
+            return ReadShownTrackInfo(info, path.c_str());
+        };
 }
 
 // Every public operation runs through here: the changes of nested steps are gathered and shown once.

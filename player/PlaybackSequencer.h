@@ -82,7 +82,7 @@ class PlaybackSequencer {
 public:
     using TrackReader = std::function<int(TTrackInfo&, const std::string&)>;
 
-    // `reader` fills a track's information (ReadTrackInfo unless a test gives another).
+    // `reader` fills a track's information (ReadShownTrackInfo unless a test gives another).
     PlaybackSequencer(PlayerPort& player, const PlaylistModel& playlist, const Clock& clock,
                       PlaybackWindow& window, TrackReader reader = {});
 

@@ -53,7 +53,7 @@ void PlaylistModel::SetTotal(int64_t seconds) {
 
 PlaylistRow PlaylistModel::BuildRow(const std::string& path, int number, int32_t& seconds) const {
     TTrackInfo info{};
-    const int result = ReadTrackInfo(info, path.c_str());
+    const int result = ReadShownTrackInfo(info, path.c_str());
     if (result == tiCannotOpen) {
         seconds = 0;
         return MakeUnreadableRow(number, path);
@@ -87,7 +87,7 @@ PlaylistResult PlaylistModel::AddFiles(const std::vector<std::string>& paths) {
         if (path.empty())
             continue;
         TTrackInfo info{};
-        const int read = ReadTrackInfo(info, path.c_str());
+        const int read = ReadShownTrackInfo(info, path.c_str());
         if (read == tiCannotOpen)
             continue; // a chosen file that cannot be opened is left out
         newRows.push_back(MakeTrackRow(RowCount() + int(newRows.size()) + 1, path, info, read));
@@ -248,7 +248,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         const std::string& current = Path(state.CurrentTrack);
         TTrackInfo playing{};
         const std::string title =
-            ShownText(ReadTrackInfo(playing, current.c_str()) == tiTagFound
+            ShownText(ReadShownTrackInfo(playing, current.c_str()) == tiTagFound
                           ? std::string(playing.SongName, strnlen(playing.SongName, sizeof playing.SongName))
                           : current);
         result.Status.PlayStatus =

@@ -4,6 +4,7 @@
 #include "app/RenameDialog.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
+#include "tests/mp3info/Id3v2Fixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,6 +43,10 @@ protected:
         for (int i = 0; i < MainForm->FileListBox1->count(); ++i)
             names << MainForm->FileListBox1->item(i)->text();
         return names;
+    }
+    static id3v2fixture::Bytes ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return id3v2fixture::Bytes(std::istreambuf_iterator<char>(in), {});
     }
     static std::string TagSong(const std::string& path) {
         TTrackInfo info{};
@@ -255,6 +260,42 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
     MainForm->mnuRenameClick();
     EXPECT_TRUE(std::filesystem::exists(Music("cafe.mp3")));
     EXPECT_FALSE(std::filesystem::exists(latin));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
+    using namespace id3v2fixture;
+    const Bytes tag = TagBytes(Tag{3,
+                                   {{"TIT2", TextBody(Text::Utf16LeBom, "D\xC3\xA9j\xC3\xA0 Vu")},
+                                    {"TPE1", TextBody(Text::Latin1, "Band")},
+                                    {"TCON", TextBody(Text::Latin1, "(17)Rock")}}});
+    const std::string path = Music("v2.mp3");
+    WriteMp3(path, 100);
+    Bytes before = tag;
+    const Bytes audio = ReadBytes(path);
+    before.insert(before.end(), audio.begin(), audio.end());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(before.data()), long(before.size()));
+
+    ShowFolder();
+    Select("v2.mp3");
+    EXPECT_EQ(MainForm->lblSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+    EXPECT_EQ(MainForm->lblGenre->text(), "Rock");
+    OnTagEditor(
+        [](TProperties& d) {
+            EXPECT_EQ(d.txtSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+            EXPECT_EQ(d.txtArtist->text(), "Band");
+            EXPECT_EQ(d.cmbGenre->currentIndex(), 17);
+        },
+        true);
+    MainForm->PropertiesClick();
+
+    const Bytes after = ReadBytes(path);
+    ASSERT_EQ(after.size(), before.size() + 128);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())); // the ID3v2 tag untouched
+    EXPECT_EQ(TagSong(path), "D\xE9j\xE0 Vu"); // the shown text's own bytes, in the ID3v1 tag
+    EXPECT_EQ(after.back(), 17);
+    EXPECT_EQ(MainForm->lblSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 

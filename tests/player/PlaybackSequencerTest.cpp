@@ -2,10 +2,14 @@
 #include "player/PlaybackSequencer.h"
 
 #include "player/PlayerContract.h"
+#include "tests/ScratchFolder.h"
+#include "tests/mp3info/Id3v2Fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -759,6 +763,32 @@ TEST(NowPlayingTexts, LongTextsAreCutNeverInsideACharacter) {
               "Tunaria - " + std::string(52, 'y')); // 65 bytes whole
     EXPECT_EQ(MinutesSeconds(65), "1:05");
     EXPECT_EQ(MinutesSeconds(3725), "62:05");
+}
+
+TEST(DefaultReader, ShowsTheId3v2TextsOfAFileWithoutAnId3v1Tag) {
+    using namespace id3v2fixture;
+    char pattern[] = "/tmp/tunaria-seq-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    const std::string path = (folder / "v2.mp3").string();
+    Bytes bytes = TagBytes(Tag{3,
+                               {{"TIT2", TextBody(Text::Utf16LeBom, "Tagged Title")},
+                                {"TPE1", TextBody(Text::Latin1, "Tagged Artist")}}});
+    bytes.insert(bytes.end(), {0xFF, 0xFB, 0x90, 0x00});
+    bytes.resize(bytes.size() + 160'000); // ten seconds at 128 kbit/s
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+
+    FakePlayer player;
+    FakeClock time;
+    FakeWindow window;
+    PlaylistModel playlist;
+    PlaybackSequencer seq(player, playlist, time, window); // the reader the program uses
+    seq.PlayFile(path);
+    EXPECT_EQ(window.S.NowPlaying, "Playing... Tagged Title");
+    EXPECT_EQ(window.S.Song, "Tagged Title");
+    EXPECT_EQ(window.S.Artist, "Tagged Artist");
+    EXPECT_EQ(seq.TrackSeconds(), 10);
+    testsupport::RemoveScratchFolder(folder);
 }
 
 TEST_F(Sequencer, AVeryLongFileNameIsCutInTheStatusAndTheTip) {

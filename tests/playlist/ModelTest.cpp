@@ -1,6 +1,8 @@
 // Building rows: adding files, loading, refreshing, the row check and the notifications.
 #include "PlaylistTestSupport.h"
 
+#include "tests/mp3info/Id3v2Fixture.h"
+
 namespace {
 
 constexpr int64_t BytesPerSecond = 16'000; // 128 kbit/s
@@ -95,6 +97,32 @@ TEST(RefreshList, ReadsEveryFileAgain) {
     EXPECT_EQ(result.Status.FileSize, "File Size: 0 bytes");
     EXPECT_FALSE(model.PlaylistModified());
     EXPECT_EQ(listener.Events, std::vector<std::string>{"change 0-1"});
+}
+
+TEST(Id3v2Texts, NameRowsAndThePlayingTrackWhereAFileHasNoId3v1Tag) {
+    TempFolder folder;
+    using namespace id3v2fixture;
+    Bytes bytes = TagBytes(Tag{4,
+                               {{"TIT2", TextBody(Text::Utf8, "Caf\xC3\xA9 Song")},
+                                {"TPE1", TextBody(Text::Utf16LeBom, "Band")},
+                                {"TCON", TextBody(Text::Latin1, "(14)")}}});
+    bytes.insert(bytes.end(), {0xFF, 0xFB, 0x90, 0x00});
+    bytes.resize(bytes.size() + 10 * BytesPerSecond);
+    const std::string v2 = folder.Text("v2.mp3", std::string(bytes.begin(), bytes.end()));
+    const std::string plain = folder.Mp3("plain.mp3", 10 * BytesPerSecond);
+
+    PlaylistModel model;
+    model.AddFiles({v2, plain});
+    EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Caf\xC3\xA9 Song", "02 - plain.mp3"}));
+    EXPECT_EQ(model.CellText(0, 1), "Band");
+    EXPECT_EQ(model.CellText(0, 4), "R&B");
+    model.LoadPlaylistRows({plain, v2});
+    EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - plain.mp3", "02 - Caf\xC3\xA9 Song"}));
+
+    model.AddFiles({plain});
+    PlayState state{1, true, true};
+    const PlaylistResult result = model.RemoveFile(0, state);
+    EXPECT_EQ(result.Status.PlayStatus, "Playing... Caf\xC3\xA9 Song (Track 1)");
 }
 
 TEST(CheckTrack, ShowsSizeAndTimeOfTheRow) {
