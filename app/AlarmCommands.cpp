@@ -16,17 +16,21 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
-// The first entry of an M3U file as the playlist would show it (empty lines get no row).
+// The file of an M3U file's first entry, found as the playlist would find it (relative entries
+// beside the playlist, "file:" URLs, backslashes).
 std::optional<std::string> FirstPlaylistEntry(const std::string& path) {
     std::string text;
     int error = 0;
     if (!ReadTextFile(path, text, error))
         return std::nullopt;
-    for (const std::string& entry : ParseM3u(text))
+    for (const std::string& entry : ParseM3u(text).Entries)
         if (!entry.empty())
-            return entry;
+            return EntryPath(entry, FolderOfFile(path),
+                             [](const std::string& file) { return access(file.c_str(), F_OK) == 0; });
     return std::nullopt;
 }
 

@@ -17,6 +17,8 @@
 namespace {
 
 const QString PlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u";
+// M3U8 files are M3U files in UTF-8: they open alike, under the same choice.
+const QString OpenPlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8";
 const QString PlsFilter = "museArc Playlist (*.pls)|*.pls";
 const QString HtmlFilter = "HTML File (*.html)|*.html";
 
@@ -128,7 +130,7 @@ void TMainForm::NewClick() {
 }
 
 void TMainForm::OpenClick() {
-    ReplacePlaylist({"Load a Playlist", PlaylistFilter, {}, {}, false}, &PlaylistModel::OpenPlaylist);
+    ReplacePlaylist({"Load a Playlist", OpenPlaylistFilter, {}, {}, false}, &PlaylistModel::OpenPlaylist);
 }
 
 // Opening and importing: ask to save, let the user choose a file, replace the playlist by it.

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 void PositionOnSettingsKey(TSettingsStore& settings, bool create) {
     settings.ClosePath();
@@ -75,7 +76,12 @@ void RestoreFolder(TMainForm& form, std::string folder) {
 void RestorePlaylist(TMainForm& form, TSettingsStore& settings) {
     std::string last =
         settings.ReadFlag("RememberPlaylist") ? settings.ReadText("Last Playlist") : std::string();
-    if (access(last.c_str(), F_OK) != 0 || last.size() < 3 || last.compare(last.size() - 3, 3, "m3u") != 0)
+    // An M3U8 file, opened like an M3U file, is reopened like one too.
+    const auto endsIn = [&last](std::string_view ending) {
+        return last.size() >= ending.size() &&
+               last.compare(last.size() - ending.size(), ending.size(), ending) == 0;
+    };
+    if (access(last.c_str(), F_OK) != 0 || !(endsIn("m3u") || endsIn("m3u8")))
         last.clear();
     if (last.empty())
         return;

@@ -113,8 +113,12 @@ QStringList QtNameFilters(const QString& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        // Qt reads the patterns from the parentheses; add them where the description has none.
-        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+        // Qt filters by the patterns in the description's closing parentheses, a Windows filter by
+        // those after the bar: the parentheses are made to list those.
+        QString description = parts[i];
+        if (description.endsWith(')') && description.contains('('))
+            description = description.left(description.lastIndexOf('(')).trimmed();
+        filters << description + " (" + patterns + ")";
     }
     return filters;
 }

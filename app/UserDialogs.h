@@ -42,5 +42,6 @@ void ShowTagWriteFailures();
 // The central error box: an error that abandoned a handler is shown once, and the program goes on.
 void ShowErrorBox(const QString& message);
 
-// Turns "Text (*.m3u)|*.m3u|All|*" into the name filters of a Qt file dialog.
+// Turns "Text (*.m3u)|*.m3u|All|*" into the name filters of a Qt file dialog; the patterns after
+// each bar are the ones that filter, as in the Windows form.
 QStringList QtNameFilters(const QString& filter);

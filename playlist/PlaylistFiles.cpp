@@ -155,6 +155,11 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& er
     return true;
 }
 
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 std::string WithEnding(const std::string& name, std::string_view ending) {
     if (name.size() >= ending.size() && std::string_view(name).substr(name.size() - ending.size()) == ending)
         return name;

@@ -12,6 +12,9 @@ bool ReadTextFile(const std::string& path, std::string& text, int& error);
 // whole, no temporary file stays behind, and `error` holds errno's value.
 bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& error);
 
+// Whether something is found at the path (following links), for finding a playlist's entries.
+bool FileExists(const std::string& path);
+
 // The endings that the save dialogs add: `name` unless its last characters are exactly the
 // ending (letter case included), else `name` followed by the ending.
 std::string WithEnding(const std::string& name, std::string_view ending);

@@ -51,21 +51,36 @@ void PlaylistModel::SetTotal(int64_t seconds) {
     seconds_ = int32_t(std::clamp<int64_t>(seconds, 0, INT32_MAX));
 }
 
-PlaylistRow PlaylistModel::BuildRow(const std::string& path, int number, int32_t& seconds) const {
+// `seconds` is what the row counts in the total: the time it shows.
+PlaylistRow PlaylistModel::BuildRow(const std::string& path, std::string_view before, int number,
+                                    int32_t& seconds) const {
     TTrackInfo info{};
     const int result = ReadShownTrackInfo(info, path.c_str());
+    const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
     if (result == tiCannotOpen) {
-        seconds = 0;
-        return MakeUnreadableRow(number, path);
+        seconds = listed ? std::max(listed->Seconds, 0) : 0;
+        return listed ? MakeUnreadableRow(number, path, *listed) : MakeUnreadableRow(number, path);
     }
     seconds = info.Seconds;
-    return MakeTrackRow(number, path, info, result);
+    return listed ? MakeTrackRow(number, path, info, result, *listed)
+                  : MakeTrackRow(number, path, info, result);
+}
+
+// What the row counts in the total, read again as building it did.
+int32_t PlaylistModel::CountedSeconds(int row) const {
+    TTrackInfo info{};
+    if (ReadTrackInfo(info, Path(row).c_str()) != tiCannotOpen)
+        return info.Seconds;
+    const std::string& before = lines_[size_t(row)].Before;
+    const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
+    return listed ? std::max(listed->Seconds, 0) : 0;
 }
 
 void PlaylistModel::AddTrackRow(const std::string& path, const TTrackInfo& info, int result) {
     const int row = RowCount();
     Notify([row](PlaylistListener& l) { l.RowsAboutToBeInserted(row, row); });
     paths_.push_back(path);
+    lines_.emplace_back();
     if (result == tiCannotOpen) {
         rows_.push_back(MakeUnreadableRow(row + 1, path));
     } else {
@@ -102,6 +117,7 @@ PlaylistResult PlaylistModel::AddFiles(const std::vector<std::string>& paths) {
                       std::make_move_iterator(newPaths.end()));
         rows_.insert(rows_.end(), std::make_move_iterator(newRows.begin()),
                      std::make_move_iterator(newRows.end()));
+        lines_.resize(paths_.size());
         SetTotal(total);
         Notify([=](PlaylistListener& l) { l.RowsInserted(first, last); });
     }
@@ -117,22 +133,36 @@ PlaylistResult PlaylistModel::AddFiles(const std::vector<std::string>& paths) {
 }
 
 PlaylistResult PlaylistModel::LoadPlaylistRows(const std::vector<std::string>& paths) {
+    header_.clear();
+    after_.clear();
+    byteOrderMark_ = false;
+    folder_.clear();
+    return LoadEntries(paths, {});
+}
+
+// `lines` is parallel to `paths`, or empty for entries that are their paths alone.
+PlaylistResult PlaylistModel::LoadEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines) {
+    assert(lines.empty() || lines.size() == paths.size());
     std::vector<std::string> newPaths;
     std::vector<PlaylistRow> newRows;
+    std::vector<M3uEntryLines> newLines;
     newPaths.reserve(paths.size());
     newRows.reserve(paths.size());
+    newLines.reserve(paths.size());
     int64_t total = 0;
-    for (const std::string& path : paths) {
-        if (path.empty())
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty())
             continue; // blank lines are not entries
+        newLines.push_back(lines.empty() ? M3uEntryLines{} : std::move(lines[i]));
         int32_t seconds = 0;
-        newRows.push_back(BuildRow(path, int(newRows.size()) + 1, seconds));
-        newPaths.push_back(path);
+        newRows.push_back(BuildRow(paths[i], newLines.back().Before, int(newRows.size()) + 1, seconds));
+        newPaths.push_back(std::move(paths[i]));
         total += seconds;
     }
     Notify([](PlaylistListener& l) { l.ModelAboutToBeReset(); });
     paths_ = std::move(newPaths);
     rows_ = std::move(newRows);
+    lines_ = std::move(newLines);
     SetTotal(total);
     Notify([](PlaylistListener& l) { l.ModelReset(); });
 
@@ -149,7 +179,7 @@ PlaylistResult PlaylistModel::RefreshList() {
     for (int row = 0; row < RowCount(); ++row) {
         assert(!paths_[size_t(row)].empty());
         int32_t seconds = 0;
-        rows_[size_t(row)] = BuildRow(paths_[size_t(row)], row + 1, seconds);
+        rows_[size_t(row)] = BuildRow(paths_[size_t(row)], lines_[size_t(row)].Before, row + 1, seconds);
         total += seconds;
     }
     SetTotal(total);
@@ -175,9 +205,10 @@ PlaylistResult PlaylistModel::CheckTrack(int row) const {
     result.Outcome = PlaylistOutcome::Done;
     result.Status.FileSize =
         std::string(" Size: ") + (read ? FormatThousands(info.FileSize) : "0") + " bytes";
+    // A file that cannot be read shows the time its row shows (an "#EXTINF" time, else 0:00).
     result.Status.TrackTime = std::string(" Track Time: ") +
                               (read ? std::string(info.TimeText, strnlen(info.TimeText, sizeof info.TimeText))
-                                    : std::string("0:00"));
+                                    : Row(row).SubItems[6]);
     return result;
 }
 
@@ -198,6 +229,7 @@ void PlaylistModel::RenumberRow(int row, int position) {
 void PlaylistModel::Exchange(int a, int b) {
     std::swap(paths_[size_t(a)], paths_[size_t(b)]);
     std::swap(rows_[size_t(a)], rows_[size_t(b)]);
+    std::swap(lines_[size_t(a)], lines_[size_t(b)]); // an entry's "#" lines travel with it
     RenumberRow(a, a);
     RenumberRow(b, b);
 }
@@ -218,21 +250,21 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         Notify([](PlaylistListener& l) { l.RowsAboutToBeRemoved(0, 0); });
         paths_.clear();
         rows_.clear();
+        lines_.clear();
         seconds_ = 0;
         Notify([](PlaylistListener& l) { l.RowsRemoved(0, 0); });
         result.Status.PlaylistTime = " Playlist Total: 00:00";
         return result;
     }
 
-    TTrackInfo info{};
-    const int32_t removedSeconds =
-        ReadTrackInfo(info, Path(selected).c_str()) == tiCannotOpen ? 0 : info.Seconds;
+    const int32_t removedSeconds = CountedSeconds(selected);
     if (selected < state.CurrentTrack)
         --state.CurrentTrack;
 
     Notify([selected](PlaylistListener& l) { l.RowsAboutToBeRemoved(selected, selected); });
     paths_.erase(paths_.begin() + selected);
     rows_.erase(rows_.begin() + selected);
+    lines_.erase(lines_.begin() + selected); // its "#" lines go with it
     for (int row = selected; row < RowCount(); ++row)
         RenumberRow(row, row);
     SetTotal(int64_t(seconds_) - removedSeconds);
@@ -317,12 +349,15 @@ PlaylistResult PlaylistModel::Shuffle(const PlayState& state) {
     }
     std::vector<std::string> paths = paths_;
     std::vector<PlaylistRow> rows = rows_;
+    std::vector<M3uEntryLines> lines = lines_;
     for (size_t k = 0; k < movable.size(); ++k) {
         paths[movable[k]] = std::move(paths_[order[k]]);
         rows[movable[k]] = std::move(rows_[order[k]]);
+        lines[movable[k]] = std::move(lines_[order[k]]);
     }
     paths_ = std::move(paths);
     rows_ = std::move(rows);
+    lines_ = std::move(lines);
     for (size_t row = 0; row < rows_.size(); ++row)
         RenumberRow(int(row), int(row));
     const int last = RowCount() - 1;
@@ -338,8 +373,13 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
     Notify([](PlaylistListener& l) { l.ModelAboutToBeReset(); });
     paths_.clear();
     rows_.clear();
+    lines_.clear();
     seconds_ = 0;
     Notify([](PlaylistListener& l) { l.ModelReset(); });
+    header_.clear();
+    after_.clear();
+    byteOrderMark_ = false;
+    folder_.clear();
     fileName_.clear();
     tabCaption_ = UntitledTabCaption;
     modified_ = false;
@@ -360,7 +400,23 @@ PlaylistResult PlaylistModel::OpenPlaylist(const std::string& path) {
     int error = 0;
     if (!ReadTextFile(path, text, error))
         return FileFailure("Cannot open file ", path, error);
-    PlaylistResult result = LoadPlaylistRows(ParseM3u(text));
+    M3uFile file = ParseM3u(text);
+    std::string folder(FolderOfFile(path));
+    std::vector<std::string> paths;
+    std::vector<M3uEntryLines> lines;
+    paths.reserve(file.Entries.size());
+    lines.reserve(file.Entries.size());
+    for (size_t i = 0; i < file.Entries.size(); ++i) {
+        std::string& written = file.Entries[i];
+        paths.push_back(EntryPath(written, folder, FileExists));
+        lines.push_back(
+            {std::move(file.Before[i]), paths.back() == written ? std::string() : std::move(written)});
+    }
+    PlaylistResult result = LoadEntries(std::move(paths), std::move(lines));
+    header_ = std::move(file.Header);
+    after_ = std::move(file.After);
+    byteOrderMark_ = file.ByteOrderMark;
+    folder_ = std::move(folder);
     fileName_ = path;
     tabCaption_ = TabCaptionFor(path);
     modified_ = false;
@@ -373,30 +429,57 @@ PlaylistResult PlaylistModel::Save() {
         result.Outcome = PlaylistOutcome::NeedsFileName;
         return result;
     }
+    PlaylistResult result = WriteM3u(fileName_);
+    if (result.Outcome == PlaylistOutcome::Done)
+        modified_ = false;
+    return result;
+}
+
+PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
+    // An entry written relative to the file's folder names another file in another folder.
+    const std::string_view folder = FolderOfFile(path);
+    const auto keepsWritten = [&](const M3uEntryLines& lines) {
+        return !lines.Written.empty() && (folder == folder_ || !IsRelativeEntry(lines.Written));
+    };
+    size_t total = Utf8ByteOrderMark.size() + header_.size() + after_.size();
+    for (size_t i = 0; i < paths_.size(); ++i)
+        total += lines_[i].Before.size() + std::max(paths_[i].size(), lines_[i].Written.size()) + 2;
+    std::string text;
+    text.reserve(total);
+    text += header_;
+    for (size_t i = 0; i < paths_.size(); ++i)
+        AppendM3uEntry(text, lines_[i].Before, keepsWritten(lines_[i]) ? lines_[i].Written : paths_[i]);
+    text += after_;
+    MarkM3uText(text, byteOrderMark_);
+
     int error = 0;
-    if (!WriteTextFileAtomic(fileName_, FormatM3u(paths_), error))
-        return FileFailure("Cannot create file ", fileName_, error);
-    modified_ = false;
+    if (!WriteTextFileAtomic(path, text, error)) {
+        PlaylistResult result = FileFailure("Cannot create file ", path, error);
+        result.FileName = path;
+        return result;
+    }
+    // The playlist now holds what the file holds.
+    byteOrderMark_ = text.starts_with(Utf8ByteOrderMark);
+    if (folder != folder_) {
+        for (M3uEntryLines& lines : lines_)
+            if (!keepsWritten(lines))
+                lines.Written.clear();
+        folder_ = folder;
+    }
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
-    result.FileName = fileName_;
+    result.FileName = path;
     return result;
 }
 
 PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName) {
     const std::string path = WithM3uEnding(chosenName);
-    int error = 0;
-    if (!WriteTextFileAtomic(path, FormatM3u(paths_), error)) {
-        PlaylistResult result = FileFailure("Cannot create file ", path, error);
-        result.FileName = path;
-        return result;
+    PlaylistResult result = WriteM3u(path);
+    if (result.Outcome == PlaylistOutcome::Done) {
+        fileName_ = path;
+        tabCaption_ = TabCaptionFor(path);
+        modified_ = false;
     }
-    fileName_ = path;
-    tabCaption_ = TabCaptionFor(path);
-    modified_ = false;
-    PlaylistResult result;
-    result.Outcome = PlaylistOutcome::Done;
-    result.FileName = path;
     return result;
 }
 
@@ -405,7 +488,12 @@ PlaylistResult PlaylistModel::ImportPls(const std::string& path) {
     int error = 0;
     if (!ReadTextFile(path, text, error))
         return FileFailure("Cannot open file ", path, error);
-    PlaylistResult result = LoadPlaylistRows(ParsePls(text));
+    std::vector<std::string> paths = ParsePls(text);
+    const std::string_view folder = FolderOfFile(path);
+    for (std::string& entry : paths)
+        if (!entry.empty())
+            entry = EntryPath(entry, folder, FileExists);
+    PlaylistResult result = LoadPlaylistRows(paths);
     fileName_.clear();
     tabCaption_ = TabCaptionFor(path);
     modified_ = false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Row changes, in the order an item model adapter needs them. Row numbers are 0-based and
@@ -103,6 +104,8 @@ public:
     }
     // Column 0 is the caption, column c (1..8) sub-item c - 1.
     const std::string& CellText(int row, int column) const { return Row(row).Column(column); }
+    // Where the entry of a row is read and played from: a full path, also for an entry that an
+    // M3U or PLS file wrote relative to its folder or as a "file:" URL.
     const std::string& Path(int row) const {
         assert(row >= 0 && row < RowCount());
         return paths_[size_t(row)];
@@ -126,7 +129,8 @@ public:
     // "%s/%s" of the file box's folder and a file name, as the file box hands them over.
     static std::string FileBoxPath(const std::string& folder, const std::string& name);
     // Replaces the whole playlist by rows built for `paths`: empty entries are dropped, entries
-    // whose file cannot be opened keep a row of their own. Name and modified flag are untouched.
+    // whose file cannot be opened keep a row of their own. Name and modified flag are untouched;
+    // the lines kept from an M3U file are forgotten.
     PlaylistResult LoadPlaylistRows(const std::vector<std::string>& paths);
     // Reads every file again and rebuilds every row and the total.
     PlaylistResult RefreshList();
@@ -149,14 +153,18 @@ public:
 
     // Empties the playlist and makes it untitled; CurrentTrack becomes -1.
     PlaylistResult NewPlaylist(PlayState& state);
-    // Replaces the playlist by an M3U file. A file that cannot be read changes nothing.
+    // Replaces the playlist by an M3U file (M3U8 alike). A file that cannot be read changes
+    // nothing. The file's "#" lines and the entries as written are kept for saving; see M3uFile.
     PlaylistResult OpenPlaylist(const std::string& path);
-    // Saves to PlaylistFileName; NeedsFileName when the playlist is untitled.
+    // Saves to PlaylistFileName; NeedsFileName when the playlist is untitled. Entries read from a
+    // file are written back as they were written, with their "#" lines, the file's header and
+    // byte order mark; entries added here are written as their full paths.
     PlaylistResult Save();
-    // Saves under the chosen name (".m3u" added unless it ends so) and takes that name.
+    // Saves under the chosen name (".m3u" added unless it ends so) and takes that name. Entries
+    // written relative to the former file's folder are written as full paths into another folder.
     PlaylistResult SaveAs(const std::string& chosenName);
-    // Replaces the playlist by the entries of a PLS file; the playlist becomes untitled and the
-    // tab names the PLS file. A file that cannot be read changes nothing.
+    // Replaces the playlist by the entries of a PLS file, found as an M3U file's are; the playlist
+    // becomes untitled and the tab names the PLS file. A file that cannot be read changes nothing.
     PlaylistResult ImportPls(const std::string& path);
     // Exports need rows: with none there is nothing to do and no dialog is to be shown.
     bool CanExport() const { return !rows_.empty(); }
@@ -166,14 +174,29 @@ public:
                               const std::string& homePage = DefaultHomePage) const;
 
 private:
-    PlaylistRow BuildRow(const std::string& path, int number, int32_t& seconds) const;
+    // What an M3U file held for an entry besides its path.
+    struct M3uEntryLines {
+        std::string Before;  // the "#" lines before the entry, each followed by CR LF
+        std::string Written; // the entry as written, when that is not its path; else empty
+    };
+
+    PlaylistResult LoadEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines);
+    PlaylistRow BuildRow(const std::string& path, std::string_view before, int number,
+                         int32_t& seconds) const;
+    int32_t CountedSeconds(int row) const;
+    PlaylistResult WriteM3u(const std::string& path);
     void RenumberRow(int row, int position);
     void Exchange(int a, int b);
     template <typename Change> void Notify(Change change);
     void SetTotal(int64_t seconds);
 
     std::vector<std::string> paths_;
-    std::vector<PlaylistRow> rows_; // parallel to paths_
+    std::vector<PlaylistRow> rows_;    // parallel to paths_
+    std::vector<M3uEntryLines> lines_; // parallel to paths_
+    // The rest of the M3U file the playlist was read from, written back when it is saved.
+    std::string header_, after_;
+    bool byteOrderMark_ = false;
+    std::string folder_; // the folder the file's relative entries were found in
     int32_t seconds_ = 0;
     bool modified_ = false;
     std::string fileName_;

@@ -24,6 +24,14 @@ std::string FileTitle(const std::string& path) {
     return ShownText(FileNameOfPath(path.c_str()));
 }
 
+// The title and artist of an "#EXTINF" line in place of the file name and the empty artist.
+void ShowListedNames(PlaylistRow& row, int number, const ExtInf& listed) {
+    if (!listed.Title.empty())
+        row.Caption = NumberedCaption(number, ShownText(listed.Title));
+    if (!listed.Artist.empty())
+        row.SubItems[0] = ShownText(listed.Artist);
+}
+
 } // namespace
 
 std::string NumberedCaption(int number, std::string_view title) {
@@ -104,4 +112,26 @@ PlaylistRow MakeUnreadableRow(int number, const std::string& path) {
     row.SubItems[6] = "0:00";
     row.SubItems[7] = "0.00";
     return row;
+}
+
+PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
+                         const ExtInf& listed) {
+    PlaylistRow row = MakeTrackRow(number, path, info, result);
+    if (result != tiTagFound)
+        ShowListedNames(row, number, listed);
+    return row;
+}
+
+PlaylistRow MakeUnreadableRow(int number, const std::string& path, const ExtInf& listed) {
+    PlaylistRow row = MakeUnreadableRow(number, path);
+    ShowListedNames(row, number, listed);
+    if (listed.Seconds >= 0)
+        row.SubItems[6] = TrackTimeText(listed.Seconds);
+    return row;
+}
+
+std::string TrackTimeText(int32_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mp3info/TrackInfo.h"
+#include "playlist/PlaylistText.h"
 
 #include <array>
 #include <cassert>
@@ -49,6 +50,16 @@ PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& 
 
 // The row for an entry whose file cannot be opened: file name as title, zero numbers.
 PlaylistRow MakeUnreadableRow(int number, const std::string& path);
+
+// The same rows for an entry the playlist file describes with an "#EXTINF" line. A file that was
+// read but has no tag takes its title and artist from there; an entry whose file cannot be opened
+// takes its time too. A tag, when there is one, wins.
+PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
+                         const ExtInf& listed);
+PlaylistRow MakeUnreadableRow(int number, const std::string& path, const ExtInf& listed);
+
+// "%d:%02d" of a track's seconds, as TTrackInfo's TimeText has it.
+std::string TrackTimeText(int32_t seconds);
 
 // "%02d - %s" of the number and the title.
 std::string NumberedCaption(int number, std::string_view title);

@@ -1,6 +1,7 @@
 #include "playlist/PlaylistText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +46,57 @@ long FileKeyNumber(std::string_view key) {
     return number;
 }
 
+bool StartsNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Lines of the file as a whole, which stay at its top whatever happens to the entries.
+bool IsHeaderLine(std::string_view line) {
+    return StartsNoCase(line, "#EXTM3U") || StartsNoCase(line, "#PLAYLIST:") ||
+           StartsNoCase(line, "#EXTENC:");
+}
+
+// The path an entry names, before any backslash is turned: see EntryPath.
+std::string LocatedEntry(std::string_view entry, std::string_view folder) {
+    if (entry.starts_with('/'))
+        return std::string(entry);
+    if (std::optional<std::string> path = FileUrlPath(entry))
+        return std::move(*path);
+    std::string path;
+    path.reserve(folder.size() + 1 + entry.size());
+    path.append(folder);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path.append(entry);
+    return path;
+}
+
 // Calls `take` with every line of the text, cut as SplitPlaylistLines describes.
 template <typename Take> void ForEachLine(std::string_view text, Take&& take) {
+    if (text.starts_with(Utf8ByteOrderMark))
+        text.remove_prefix(Utf8ByteOrderMark.size());
     const char* at = text.data();
     const char* end = at + text.size();
     if (const void* nul = std::memchr(at, '\0', text.size()))
@@ -94,12 +144,157 @@ std::string JoinPlaylistLines(const std::vector<std::string>& lines) {
 }
 
 std::string FormatM3u(const std::vector<std::string>& paths) {
-    return JoinPlaylistLines(paths);
+    std::string text = JoinPlaylistLines(paths);
+    MarkM3uText(text, false);
+    return text;
 }
 
-std::vector<std::string> ParseM3u(std::string_view text) {
+void MarkM3uText(std::string& text, bool byteOrderMark) {
+    if (byteOrderMark || text.starts_with(Utf8ByteOrderMark))
+        text.insert(0, Utf8ByteOrderMark);
+}
+
+M3uFile ParseM3u(std::string_view text) {
+    M3uFile file;
+    file.ByteOrderMark = text.starts_with(Utf8ByteOrderMark);
+    // Lines first, so that the lists are allocated once: growing them line by line is what
+    // a big playlist would spend most of its time on.
     const std::vector<std::string_view> lines = SplitPlaylistLines(text);
-    return std::vector<std::string>(lines.begin(), lines.end());
+    file.Entries.reserve(lines.size());
+    file.Before.reserve(lines.size());
+    std::string kept;
+    bool header = true;
+    for (const std::string_view line : lines) {
+        if (line.empty())
+            continue;
+        if (line[0] == '#') {
+            header = header && IsHeaderLine(line);
+            (header ? file.Header : kept).append(line).append(LineEnd);
+            continue;
+        }
+        header = false;
+        file.Entries.emplace_back(line);
+        file.Before.push_back(std::move(kept));
+        kept.clear();
+    }
+    file.After = std::move(kept);
+    return file;
+}
+
+void AppendM3uEntry(std::string& text, std::string_view before, std::string_view line) {
+    text.append(before).append(line).append(LineEnd);
+}
+
+std::string FormatM3uFile(const M3uFile& file) {
+    assert(file.Before.size() == file.Entries.size());
+    size_t total = Utf8ByteOrderMark.size() + file.Header.size() + file.After.size();
+    for (size_t i = 0; i < file.Entries.size(); ++i)
+        total += file.Before[i].size() + file.Entries[i].size() + LineEnd.size();
+    std::string text;
+    text.reserve(total);
+    text += file.Header;
+    for (size_t i = 0; i < file.Entries.size(); ++i)
+        AppendM3uEntry(text, file.Before[i], file.Entries[i]);
+    text += file.After;
+    MarkM3uText(text, file.ByteOrderMark);
+    return text;
+}
+
+std::optional<ExtInf> FindExtInf(std::string_view before) {
+    std::string_view last;
+    ForEachLine(before, [&](std::string_view line) {
+        if (StartsNoCase(line, "#EXTINF:"))
+            last = line;
+    });
+    if (last.empty())
+        return std::nullopt;
+
+    const std::string_view rest = last.substr(8);
+    ExtInf info;
+    size_t i = 0;
+    while (i < rest.size() && IsBlank(rest[i]))
+        ++i;
+    const bool negative = i < rest.size() && rest[i] == '-';
+    if (i < rest.size() && (rest[i] == '-' || rest[i] == '+'))
+        ++i;
+    int64_t seconds = -1;
+    for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
+        seconds = std::min<int64_t>(std::max<int64_t>(seconds, 0) * 10 + (rest[i] - '0'), INT32_MAX);
+    if (!negative)
+        info.Seconds = int32_t(seconds); // a negative time means "unknown"
+
+    // Attributes (key="value") may stand between the time and the comma; commas in quotes are theirs.
+    bool quoted = false;
+    for (; i < rest.size(); ++i) {
+        if (rest[i] == '"')
+            quoted = !quoted;
+        else if (rest[i] == ',' && !quoted)
+            break;
+    }
+    if (i >= rest.size())
+        return info;
+    const std::string_view text = rest.substr(i + 1);
+    const size_t dash = text.find(" - ");
+    if (dash == std::string_view::npos) {
+        info.Title = Trimmed(text);
+    } else {
+        info.Artist = Trimmed(text.substr(0, dash));
+        info.Title = Trimmed(text.substr(dash + 3));
+    }
+    return info;
+}
+
+std::optional<std::string> FileUrlPath(std::string_view entry) {
+    if (!StartsNoCase(entry, "file:"))
+        return std::nullopt;
+    std::string_view rest = entry.substr(5);
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        const size_t slash = rest.find('/');
+        if (slash == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && !EqualNoCase(host, "localhost"))
+            return std::nullopt; // a file on another machine is not ours to find
+        rest.remove_prefix(slash);
+    }
+    if (!rest.starts_with('/'))
+        return std::nullopt;
+    std::string path;
+    path.reserve(rest.size());
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const int high = i + 2 < rest.size() && rest[i] == '%' ? HexDigit(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
+        if (low < 0) {
+            path += rest[i];
+            continue;
+        }
+        if (high == 0 && low == 0)
+            return std::nullopt; // a path cannot hold a NUL; it would name another file
+        path += char(high * 16 + low);
+        i += 2;
+    }
+    return path;
+}
+
+bool IsRelativeEntry(std::string_view entry) {
+    return !entry.starts_with('/') && !FileUrlPath(entry);
+}
+
+std::string_view FolderOfFile(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash);
+}
+
+std::string EntryPath(std::string_view entry, std::string_view folder,
+                      const std::function<bool(const std::string&)>& exists) {
+    std::string path = LocatedEntry(entry, folder);
+    if (entry.find('\\') == std::string_view::npos || exists(path))
+        return path;
+    std::string slashes(entry);
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
+    std::string other = LocatedEntry(slashes, folder);
+    return exists(other) ? other : path;
 }
 
 std::string FormatPls(const std::vector<std::string>& paths) {

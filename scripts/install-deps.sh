@@ -13,6 +13,7 @@ packages=(
   libtag1-dev
   xvfb xauth
   dpkg-dev file desktop-file-utils   # the package test: cpack's dpkg-shlibdeps and file, the desktop file's check
+  dbus-daemon playerctl libglib2.0-bin # the media-control tests: a bus of their own, playerctl and gdbus
 )
 
 missing=()

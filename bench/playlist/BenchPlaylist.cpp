@@ -100,7 +100,7 @@ void BM_ReadM3u100k(benchmark::State& state) {
         std::string text;
         int error = 0;
         ReadTextFile(Files().m3u, text, error);
-        benchmark::DoNotOptimize(ParseM3u(text).size());
+        benchmark::DoNotOptimize(ParseM3u(text).Entries.size());
     }
 }
 BENCHMARK(BM_ReadM3u100k)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
     setenv("TUNARIA_WINPLAY3_SPEED", "50", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Never the desktop's own bus: the media-control tests start a bus of their own.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");

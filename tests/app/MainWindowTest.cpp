@@ -253,9 +253,23 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     Dialogs.FileAnswers = {QString::fromStdString(list + ".m3u")};
     MainForm->SpeedButton2->click();
     EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Load a Playlist");
+    EXPECT_EQ(Dialogs.FileDialogs.back().Filter, "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
     EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Playlist Time: "));
     EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST(FileDialogFilters, QtFiltersByThePatternsAfterEachBar) {
+    const std::pair<QString, QStringList> cases[] = {
+        {"WinPlay3 Playlist Files (*.m3u)|*.m3u", {"WinPlay3 Playlist Files (*.m3u)"}},
+        {"WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8", {"WinPlay3 Playlist Files (*.m3u *.m3u8)"}},
+        {"Playlist Files (*.m3u)|*.m3u|MP3 Files (*.mp3)|*.mp3",
+         {"Playlist Files (*.m3u)", "MP3 Files (*.mp3)"}},
+        {"All|*", {"All (*)"}},
+        {"Odd (old) files|*.x", {"Odd (old) files (*.x)"}},
+    };
+    for (const auto& [filter, expected] : cases)
+        EXPECT_EQ(QtNameFilters(filter), expected) << filter.toStdString();
 }
 
 TEST_F(FormsTest, ReplacingAnUnsavedPlaylistAsksFirst) {

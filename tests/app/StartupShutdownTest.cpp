@@ -226,7 +226,16 @@ TEST_F(FormsTest, WithoutAStoredFolderThatIsThereTheFilePaneStartsInTheUsersMusi
 TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
     const std::string song = Music("two.mp3");
     WriteMp3(song, 40);
-    for (const char* name : {"PARTY.M3U", "party.pls", "missing.m3u"}) {
+    // An M3U8 file reopens like an M3U file.
+    const std::string utf8 = Music("party.m3u8");
+    std::ofstream(utf8) << "\xEF\xBB\xBF#EXTM3U\r\ntwo.mp3\r\n";
+    StoreLaterRun([&](TSettingsStore& s) { s.WriteText("Last Playlist", utf8); });
+    RunStartup(*MainForm, *Console);
+    EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{song});
+    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - party.m3u8");
+    MainForm->NewClick();
+
+    for (const char* name : {"PARTY.M3U", "party.pls", "missing.m3u", "PARTY.M3U8", "party.m3u8.txt"}) {
         const std::string list = Music(name);
         if (std::string(name) != "missing.m3u")
             std::ofstream(list) << song << "\r\n";

@@ -2,6 +2,7 @@
 // what its OK writes, rename within a folder.
 #include "filepane/FileOperations.h"
 #include "filepane/Folders.h"
+#include "filepane/OpenedFiles.h"
 #include "mp3info/TagWriter.h"
 #include "tests/mp3info/Mp3Fixture.h"
 
@@ -201,4 +202,36 @@ TEST(Rename, WithinTheFolderOnlyAndNeverOverAnotherFile) {
     EXPECT_EQ(TempDir::Read(path), song);
     EXPECT_EQ(FirstLine("first\r\nsecond"), "first");
     EXPECT_EQ(FirstLine("one"), "one");
+}
+
+TEST(OpenedFiles, SortedByWhatTheProgramDoesWithThem) {
+    TempDir dir;
+    for (const char* name : {"b.mp3", "A.MP3", "notes.txt", "list.M3U8", "x.pls"})
+        dir.Write(name, Bytes{1});
+    ASSERT_EQ(mkdir(dir.File("album").c_str(), 0700), 0);
+    for (const char* name : {"album/2.mp3", "album/1.mp3", "album/cover.jpg"})
+        dir.Write(name, Bytes{1});
+    const OpenedFiles opened = SortOpened({dir.File("b.mp3"), dir.File("album"), dir.File("list.M3U8"),
+                                           dir.File("notes.txt"), dir.File("x.pls"), dir.File("A.MP3")});
+    EXPECT_EQ(opened.Mp3s, (std::vector<std::string>{dir.File("b.mp3"), dir.File("album/1.mp3"),
+                                                     dir.File("album/2.mp3"), dir.File("A.MP3")}));
+    EXPECT_EQ(opened.Playlists, (std::vector<std::string>{dir.File("list.M3U8"), dir.File("x.pls")}));
+    EXPECT_EQ(opened.Ignored, std::vector<std::string>{dir.File("notes.txt")});
+    EXPECT_EQ(KindOfOpened("/gone/song.Mp3"), OpenedKind::Mp3); // by name when it is not there
+}
+
+TEST(OpenedFiles, PathsTravelInBatchesWhole) {
+    const std::vector<std::string> paths{"/a/one.mp3", "/b/caf\xE9.mp3", std::string(30, 'x'), "",
+                                         "/c/3.mp3"};
+    const std::vector<std::string> batches = PackPaths(paths, 32);
+    std::vector<std::string> back;
+    for (const std::string& batch : batches) {
+        EXPECT_LE(batch.size(), 32u);
+        for (const std::string& path : UnpackPaths(batch))
+            back.push_back(path);
+    }
+    EXPECT_EQ(back,
+              (std::vector<std::string>{"/a/one.mp3", "/b/caf\xE9.mp3", std::string(30, 'x'), "/c/3.mp3"}));
+    EXPECT_TRUE(PackPaths({std::string(40, 'y')}, 32).empty()); // too long to travel: left out, never cut
+    EXPECT_TRUE(UnpackPaths("").empty());
 }

@@ -1,22 +1,75 @@
-// Feeds arbitrary bytes to the M3U reader: every entry must be a whole line, and writing the
-// entries and reading them back must give them unchanged.
+// Feeds arbitrary bytes to the M3U reader: entries are whole lines that are no "#" lines, kept
+// lines are "#" lines with CR LF, and writing the file and reading it back gives it unchanged.
+// Every entry also goes through the "#EXTINF" reader and the rules that find its file.
 #include "playlist/PlaylistText.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+namespace {
+
+bool HasLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// A run of "#" lines, each followed by CR LF, and nothing else.
+bool AreKeptLines(std::string_view lines) {
+    while (!lines.empty()) {
+        const size_t end = lines.find("\r\n");
+        if (end == std::string_view::npos || end == 0 || lines[0] != '#' ||
+            HasLineBreakOrNul(lines.substr(0, end)))
+            return false;
+        lines.remove_prefix(end + 2);
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> entries = ParseM3u(text);
+    const M3uFile file = ParseM3u(text);
+    if (file.Before.size() != file.Entries.size() || !AreKeptLines(file.Header) || !AreKeptLines(file.After))
+        __builtin_trap();
     size_t bytes = 0;
-    for (const std::string& entry : entries) {
-        if (entry.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+    for (size_t i = 0; i < file.Entries.size(); ++i) {
+        const std::string& entry = file.Entries[i];
+        if (entry.empty() || entry[0] == '#' || HasLineBreakOrNul(entry) || !AreKeptLines(file.Before[i]))
             __builtin_trap();
         bytes += entry.size();
+
+        if (const std::optional<ExtInf> info = FindExtInf(file.Before[i])) {
+            if (info->Seconds < -1 || HasLineBreakOrNul(info->Artist) || HasLineBreakOrNul(info->Title))
+                __builtin_trap();
+        }
+        if (const std::optional<std::string> path = FileUrlPath(entry)) {
+            if (path->empty() || (*path)[0] != '/' || path->find('\0') != std::string::npos)
+                __builtin_trap();
+        }
+        const auto exists = [](const std::string& path) { return path.size() % 3 == 0; };
+        const std::string path = EntryPath(entry, "/lists", exists);
+        if (path.empty() || path.find('\0') != std::string::npos)
+            __builtin_trap();
+        if (entry.find('\\') == std::string::npos) {
+            const std::string expected = entry[0] == '/'          ? entry
+                                         : IsRelativeEntry(entry) ? "/lists/" + entry
+                                                                  : FileUrlPath(entry).value_or("");
+            if (path != expected)
+                __builtin_trap();
+        }
     }
-    if (bytes + entries.size() > size + 1 && !entries.empty())
+    if (bytes + file.Entries.size() > size + 1 && !file.Entries.empty())
         __builtin_trap();
-    if (ParseM3u(FormatM3u(entries)) != entries)
+    // Written and read again, the file is the same; a mark may have been added, where its first
+    // bytes would otherwise have read as one.
+    M3uFile again = ParseM3u(FormatM3uFile(file));
+    if (file.ByteOrderMark && !again.ByteOrderMark)
+        __builtin_trap();
+    again.ByteOrderMark = file.ByteOrderMark;
+    if (again != file)
+        __builtin_trap();
+    if (ParseM3u(FormatM3u(file.Entries)).Entries != file.Entries)
         __builtin_trap();
     return 0;
 }

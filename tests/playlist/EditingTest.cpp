@@ -219,6 +219,21 @@ TEST(Removal, UnreadableTrackSubtractsNothing) {
     EXPECT_EQ(result.Status.PlaylistTime, " Playlist Time: 01:00");
 }
 
+TEST(Removal, UnreadableTrackSubtractsTheTimeItsRowShows) {
+    TempFolder folder;
+    const std::string a = folder.Mp3("a.mp3", 60 * BytesPerSecond);
+    PlaylistModel model;
+    model.OpenPlaylist(folder.Text(
+        "l.m3u", "#EXTINF:100,X - Gone\r\ngone.mp3\r\na.mp3\r\n#EXTINF:7,Y - Also\r\nalso.mp3\r\n"));
+    EXPECT_EQ(model.PlaylistSeconds(), 167);
+    PlayState state{-1, false, false};
+    model.RemoveFile(0, state);
+    EXPECT_EQ(model.PlaylistSeconds(), 67);
+    model.RemoveFile(1, state);
+    EXPECT_EQ(model.PlaylistSeconds(), 60);
+    EXPECT_EQ(model.PlaylistPaths(), std::vector<std::string>{a});
+}
+
 TEST(Removal, RenumbersPastOneHundred) {
     Abcd files;
     PlaylistModel model;

@@ -2,9 +2,12 @@
 #include "PlaylistTestSupport.h"
 
 #include "playlist/PlaylistFiles.h"
+#include "playlist/PlaylistText.h"
 
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,6 +84,251 @@ TEST(M3uFile, RoundTripKeepsEveryEntryAndRow) {
     EXPECT_EQ(second.PlaylistSeconds(), first.PlaylistSeconds());
 }
 
+// A playlist another program wrote: a header, "#EXTINF" lines, entries relative to its folder, a
+// "file:" URL, Windows separators, an absent track and a closing comment.
+struct ExtendedList {
+    ExtendedList() {
+        std::filesystem::create_directories(folder.File("lists/sub"));
+        std::filesystem::create_directories(folder.File("lists/win"));
+        std::filesystem::create_directories(folder.File("music"));
+        relative =
+            folder.Mp3("lists/sub/rel.mp3", 10 * BytesPerSecond, TestTag{"Tagged", "T", "", "", "", 0});
+        url = folder.Mp3("music/caf\xC3\xA9 & co.mp3", 20 * BytesPerSecond);
+        backslashed = folder.Mp3("lists/win/back.mp3", 30 * BytesPerSecond);
+        full = folder.Mp3("music/full.mp3", 40 * BytesPerSecond);
+        lines = {"#EXTM3U",
+                 "#PLAYLIST:Party",
+                 "#EXTINF:10,Someone - Ignored For The Tag",
+                 "sub/rel.mp3",
+                 "#EXTINF:20,Caf\xC3\xA9 - Song",
+                 "#EXTALB:Live",
+                 "file://" + folder.Path() + "/music/caf%C3%A9%20%26%20co.mp3",
+                 "#EXTINF:30,Win - Back",
+                 "win\\back.mp3",
+                 "#EXTINF:95,Lost - Track",
+                 "gone\\missing.mp3",
+                 full,
+                 "# saved by another player"};
+    }
+    std::string Text(const std::string& lineEnd, const std::string& start = "") const {
+        std::string text = start;
+        for (const std::string& line : lines)
+            text += line + lineEnd;
+        return text;
+    }
+    TempFolder folder;
+    std::string relative, url, backslashed, full;
+    std::vector<std::string> lines;
+};
+
+TEST(M3uFile, ExtendedFileRoundTripsByteForByte) {
+    ExtendedList e;
+    const std::string written = e.Text("\r\n");
+    const std::string list = e.folder.Text("lists/party.m3u", written);
+    PlaylistModel model;
+    ASSERT_EQ(model.OpenPlaylist(list).Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(model.PlaylistPaths(),
+              (std::vector<std::string>{e.relative, e.url, e.backslashed,
+                                        e.folder.File("lists/gone\\missing.mp3"), e.full}));
+    EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Tagged", "02 - Song", "03 - Back",
+                                                         "04 - Track", "05 - full.mp3"}));
+    EXPECT_EQ(model.PlaylistSeconds(), 10 + 20 + 30 + 95 + 40);
+
+    ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadAll(list), written);
+    ASSERT_EQ(model.SaveAs(e.folder.File("lists/copy.m3u")).Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadAll(e.folder.File("lists/copy.m3u")), written);
+
+    // An entry added here is written as today: its full path and CR LF, before the closing lines.
+    model.AddFiles({e.full});
+    ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+    std::string expected = written;
+    expected.insert(expected.rfind("# saved"), e.full + "\r\n");
+    EXPECT_EQ(ReadAll(e.folder.File("lists/copy.m3u")), expected);
+}
+
+TEST(M3uFile, LineEndsAndByteOrderMark) {
+    // Kept lines are written with CR LF like every line of the file; a byte order mark stays.
+    struct Case {
+        const char* Name;
+        const char* File;
+        std::string LineEnd, Start;
+    };
+    const Case cases[] = {
+        {"LF", "party.m3u", "\n", ""},
+        {"lone CR", "party.m3u", "\r", ""},
+        {"byte order mark", "party.m3u8", "\r\n", std::string(Utf8ByteOrderMark)},
+        {"byte order mark and LF", "party.m3u8", "\n", std::string(Utf8ByteOrderMark)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExtendedList e;
+        const std::string list = e.folder.Text(std::string("lists/") + c.File, e.Text(c.LineEnd, c.Start));
+        PlaylistModel model;
+        model.OpenPlaylist(list);
+        EXPECT_EQ(model.PlaylistPaths()[0], e.relative);
+        EXPECT_EQ(model.CellText(1, 0), "02 - Song");
+        ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+        EXPECT_EQ(ReadAll(list), e.Text("\r\n", c.Start));
+    }
+    // An entry that begins with the mark's bytes, moved to the top, still reads back whole.
+    {
+        TempFolder folder;
+        const std::string list = folder.Text("odd.m3u", "/a.mp3\n\xEF\xBB\xBF#b.mp3\n");
+        PlaylistModel model;
+        model.OpenPlaylist(list);
+        PlayState idle{-1, false, false};
+        model.MoveUp(1, idle);
+        ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+        PlaylistModel again;
+        again.OpenPlaylist(list);
+        EXPECT_EQ(again.PlaylistPaths(), model.PlaylistPaths());
+        EXPECT_EQ(again.PlaylistPaths().size(), 2u);
+    }
+    // A byte order mark before a plain path is no part of it.
+    TwoTracks t;
+    PlaylistModel model;
+    model.OpenPlaylist(t.folder.Text("bom.m3u", std::string(Utf8ByteOrderMark) + t.tagged + "\n"));
+    EXPECT_EQ(model.PlaylistPaths(), std::vector<std::string>{t.tagged});
+    EXPECT_EQ(Captions(model), std::vector<std::string>{"01 - Song"});
+}
+
+TEST(M3uFile, SavedElsewhereRelativeEntriesAreWrittenInFull) {
+    ExtendedList e;
+    const std::string list = e.folder.Text("lists/party.m3u", e.Text("\r\n"));
+    PlaylistModel model;
+    model.OpenPlaylist(list);
+    std::filesystem::create_directories(e.folder.File("elsewhere"));
+    ASSERT_EQ(model.SaveAs(e.folder.File("elsewhere/party")).Outcome, PlaylistOutcome::Done);
+    std::vector<std::string> lines = e.lines;
+    lines[3] = e.relative;
+    lines[8] = e.backslashed;
+    lines[10] = e.folder.File("lists/gone\\missing.mp3");
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += line + "\r\n";
+    EXPECT_EQ(ReadAll(e.folder.File("elsewhere/party.m3u")), expected);
+
+    // The copy finds every track the original found, and saves as it was written from now on.
+    PlaylistModel copy;
+    copy.OpenPlaylist(e.folder.File("elsewhere/party.m3u"));
+    EXPECT_EQ(copy.PlaylistPaths(), model.PlaylistPaths());
+    EXPECT_EQ(copy.Rows(), model.Rows());
+    ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadAll(e.folder.File("elsewhere/party.m3u")), expected);
+}
+
+TEST(M3uFile, EditedEntriesTakeTheirLinesAlong) {
+    ExtendedList e;
+    const std::string list = e.folder.Text("lists/party.m3u", e.Text("\r\n"));
+    const auto saved = [&](PlaylistModel& model) {
+        EXPECT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+        return ParseM3u(ReadAll(list));
+    };
+    const M3uFile original = ParseM3u(e.Text("\r\n"));
+    PlaylistModel model;
+    model.OpenPlaylist(list);
+    std::map<std::string, std::string> titleOf;
+    for (int row = 0; row < model.RowCount(); ++row)
+        titleOf[model.Path(row)] = model.CellText(row, 0).substr(5);
+    PlayState idle{-1, false, false};
+
+    model.MoveDown(0, idle); // the first entry leaves the header behind
+    M3uFile file = saved(model);
+    EXPECT_TRUE(ReadAll(list).starts_with("#EXTM3U\r\n#PLAYLIST:Party\r\n#EXTINF:20,")) << ReadAll(list);
+    EXPECT_EQ(file.Header, original.Header);
+    EXPECT_EQ(file.Entries[0], original.Entries[1]);
+    EXPECT_EQ(file.Before[0], original.Before[1]);
+    EXPECT_EQ(file.Entries[1], original.Entries[0]);
+    EXPECT_EQ(file.Before[1], original.Before[0]);
+    EXPECT_EQ(file.After, original.After);
+
+    model.RemoveFile(1, idle); // the former first entry, its "#EXTINF" with it
+    file = saved(model);
+    EXPECT_EQ(file.Entries, (std::vector<std::string>(original.Entries.begin() + 1, original.Entries.end())));
+    EXPECT_EQ(file.Before, (std::vector<std::string>(original.Before.begin() + 1, original.Before.end())));
+    EXPECT_EQ(file.Header, original.Header);
+    EXPECT_EQ(ReadAll(list).find("Ignored For The Tag"), std::string::npos);
+
+    for (int round = 0; round < 10; ++round) {
+        model.Shuffle(idle);
+        file = saved(model);
+        EXPECT_EQ(file.Header, original.Header);
+        EXPECT_EQ(file.After, original.After);
+        for (size_t i = 0; i < file.Entries.size(); ++i) {
+            const size_t was =
+                size_t(std::find(original.Entries.begin(), original.Entries.end(), file.Entries[i]) -
+                       original.Entries.begin());
+            ASSERT_LT(was, original.Entries.size());
+            EXPECT_EQ(file.Before[i], original.Before[was]) << file.Entries[i];
+            // The row goes along too.
+            EXPECT_EQ(model.CellText(int(i), 0).substr(5), titleOf[model.Path(int(i))]);
+        }
+    }
+
+    // Emptied, the file keeps its header and closing lines.
+    while (model.RowCount() > 0)
+        model.RemoveFile(0, idle);
+    saved(model);
+    EXPECT_EQ(ReadAll(list), original.Header + original.After);
+}
+
+TEST(M3uFile, PlainPlaylistsSaveAsBefore) {
+    // Files of full paths without "#" lines, whatever their line ends, blank lines and byte
+    // order mark, are written as before: every path followed by CR LF, nothing else.
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("d"));
+    const std::vector<std::string> existing = {folder.Mp3("d/one.mp3", BytesPerSecond),
+                                               folder.Mp3("d/two \xE9.mp3", 2 * BytesPerSecond)};
+    std::mt19937 random(20240611);
+    const auto pick = [&](size_t n) {
+        return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random));
+    };
+    const std::string lineEnds[] = {"\r\n", "\n", "\r"};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> paths;
+        const size_t count = pick(7);
+        for (size_t i = 0; i < count; ++i) {
+            switch (pick(4)) {
+            case 0:
+                paths.push_back(existing[pick(2)]);
+                break;
+            case 1: // Windows separators that would find a file with slashes: written as they were
+                paths.push_back(folder.Path() + "/d\\one.mp3");
+                break;
+            default: {
+                std::string path = "/";
+                for (size_t length = 1 + pick(20); length > 0; --length) {
+                    char c = char(1 + pick(255));
+                    if (c == '\r' || c == '\n')
+                        c = '/';
+                    path += c;
+                }
+                paths.push_back(path);
+            }
+            }
+        }
+        const bool mark = pick(4) == 0;
+        std::string text = mark ? std::string(Utf8ByteOrderMark) : "";
+        std::string before = text;
+        for (const std::string& path : paths) {
+            for (size_t blanks = pick(3) == 0 ? 1 + pick(2) : 0; blanks > 0; --blanks)
+                text += lineEnds[pick(3)];
+            text += path;
+            if (&path != &paths.back() || pick(2) == 0)
+                text += lineEnds[pick(3)];
+            before += path + "\r\n";
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        const std::string list = folder.Text("plain.m3u", text);
+        PlaylistModel model;
+        ASSERT_EQ(model.OpenPlaylist(list).Outcome, PlaylistOutcome::Done);
+        ASSERT_EQ(model.RowCount(), int(paths.size()));
+        ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+        ASSERT_EQ(ReadAll(list), before);
+    }
+}
+
 TEST(M3uFile, OpenFailureChangesNothing) {
     TwoTracks t;
     PlaylistModel model;
@@ -138,6 +386,23 @@ TEST(PlsFile, ImportWithAGapNumbersRowsInOrder) {
     EXPECT_EQ(failed.Outcome, PlaylistOutcome::Failed);
     EXPECT_EQ(failed.Message, "Cannot open file " + t.folder.File("none.pls"));
     EXPECT_EQ(model.RowCount(), 2);
+}
+
+TEST(PlsFile, RelativeEntriesAreFoundBesideIt) {
+    ExtendedList e;
+    const std::string pls = e.folder.Text(
+        "lists/party.pls", "[playlist]\r\nNumberOfEntries=4\r\n"
+                           "File1=sub/rel.mp3\r\nFile2=" +
+                               e.lines[6] + "\r\nFile3=win\\back.mp3\r\nFile4=" + e.full + "\r\n");
+    PlaylistModel model;
+    ASSERT_EQ(model.ImportPls(pls).Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(model.PlaylistPaths(), (std::vector<std::string>{e.relative, e.url, e.backslashed, e.full}));
+    EXPECT_EQ(model.PlaylistSeconds(), 100);
+    // Exported, and saved as M3U, the untitled playlist names its tracks in full.
+    ASSERT_EQ(model.ExportPls(e.folder.File("out")).Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadAll(e.folder.File("out.pls")), FormatPls(model.PlaylistPaths()));
+    ASSERT_EQ(model.SaveAs(e.folder.File("lists/out")).Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadAll(e.folder.File("lists/out.m3u")), FormatM3u(model.PlaylistPaths()));
 }
 
 TEST(Exports, EmptyPlaylistWritesNothing) {

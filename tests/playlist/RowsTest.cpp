@@ -139,6 +139,72 @@ TEST(RowTexts, UnreadableEntryKeepsARowOfItsOwn) {
     EXPECT_EQ(model.PlaylistSeconds(), 0);
 }
 
+TEST(RowTexts, ExtInfNamesFilesWithoutATagAndTimesThoseThatCannotBeRead) {
+    enum class Kind { Untagged, Tagged, Absent };
+    struct Case {
+        const char* Name;
+        const char* Before;
+        Kind File;
+        Cells Expected;
+        int32_t Seconds;
+    };
+    const Case cases[] = {
+        {"untagged: names from the line, time from the file",
+         "#EXTINF:99,Band - Song\r\n",
+         Kind::Untagged,
+         {"01 - Song", "Band", "", "128 kBit", "", "", "", "0:10", "0.15"},
+         10},
+        {"tagged: the tag wins",
+         "#EXTINF:99,Band - Song\r\n",
+         Kind::Tagged,
+         {"01 - Tag", "Tagger", "", "128 kBit", "Blues", "", "", "0:10", "0.15"},
+         10},
+        {"absent: names and time from the line, counted",
+         "#EXTINF:250,Band - Song\r\n",
+         Kind::Absent,
+         {"01 - Song", "Band", "", "0 kBit", "", "", "", "4:10", "0.00"},
+         250},
+        {"absent, unknown time",
+         "#EXTINF:-1,Radio\r\n",
+         Kind::Absent,
+         {"01 - Radio", "", "", "0 kBit", "", "", "", "0:00", "0.00"},
+         0},
+        {"absent, time only",
+         "#EXTINF:61\r\n",
+         Kind::Absent,
+         {"01 - gone.mp3", "", "", "0 kBit", "", "", "", "1:01", "0.00"},
+         61},
+        {"texts shown as they are",
+         "#EXTINF:1,Caf\xE9 & Co - R&B\r\n",
+         Kind::Untagged,
+         {"01 - R&B", "Caf\xC3\xA9 & Co", "", "128 kBit", "", "", "", "0:10", "0.15"},
+         10},
+        {"another comment names nothing",
+         "# Band - Song\r\n",
+         Kind::Absent,
+         {"01 - gone.mp3", "", "", "0 kBit", "", "", "", "0:00", "0.00"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder;
+        if (c.File != Kind::Absent)
+            folder.Mp3("gone.mp3", 160'000,
+                       c.File == Kind::Tagged ? std::optional(TestTag{"Tag", "Tagger", "", "", "", 0})
+                                              : std::nullopt);
+        PlaylistModel model;
+        model.OpenPlaylist(folder.Text("l.m3u", std::string("#EXTM3U\r\n") + c.Before + "gone.mp3\r\n"));
+        ASSERT_EQ(model.RowCount(), 1);
+        EXPECT_EQ(CellsOf(model, 0), c.Expected);
+        EXPECT_EQ(model.PlaylistSeconds(), c.Seconds);
+        // The row check and a refresh show the same.
+        EXPECT_EQ(model.CheckTrack(0).Status.TrackTime, " Track Time: " + c.Expected[7]);
+        model.RefreshList();
+        EXPECT_EQ(CellsOf(model, 0), c.Expected);
+        EXPECT_EQ(model.PlaylistSeconds(), c.Seconds);
+    }
+}
+
 TEST(RowTexts, AddTrackRowUsesTheResultItIsGiven) {
     TTrackInfo info{};
     std::snprintf(info.SongName, sizeof info.SongName, "Tagged");

@@ -5,6 +5,7 @@
 #include "playlist/PlaylistText.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -13,6 +14,10 @@ using namespace std::string_literals;
 
 TEST(M3uText, LinesEndAtCrLfLoneCrLoneLfAndNul) {
     const std::pair<std::string, Lines> cases[] = {
+        {"\xEF\xBB\xBF/a.mp3\r\n", {"/a.mp3"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", {"\xEF\xBB\xBFx"}},
+        {"x\xEF\xBB\xBF", {"x\xEF\xBB\xBF"}},
         {"", {}},
         {"a.mp3\nb.mp3", {"a.mp3", "b.mp3"}},
         {"a.mp3\r\nb.mp3\r\n", {"a.mp3", "b.mp3"}},
@@ -28,14 +33,158 @@ TEST(M3uText, LinesEndAtCrLfLoneCrLoneLfAndNul) {
         {"\0a"s, {}},
         {"\xe9t\xe9.mp3\r\n", {"\xe9t\xe9.mp3"}},
     };
-    for (const auto& [text, lines] : cases)
-        EXPECT_EQ(ParseM3u(text), lines) << testing::PrintToString(text);
+    for (const auto& [text, lines] : cases) {
+        const std::vector<std::string_view> split = SplitPlaylistLines(text);
+        EXPECT_EQ(Lines(split.begin(), split.end()), lines) << testing::PrintToString(text);
+    }
+}
+
+TEST(M3uText, HashLinesStayWithTheEntryAfterThem) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        M3uFile File;
+    };
+    const Case cases[] = {
+        {"plain paths, blank lines dropped",
+         "/a.mp3\n\n/b.mp3",
+         {false, "", {"/a.mp3", "/b.mp3"}, {"", ""}, ""}},
+        {"extended",
+         "#EXTM3U\r\n#EXTINF:61,A - One\r\none.mp3\r\n#EXTINF:7,Two\r\n#EXTGRP:x\r\ntwo.mp3\r\n# end\r\n",
+         {false,
+          "#EXTM3U\r\n",
+          {"one.mp3", "two.mp3"},
+          {"#EXTINF:61,A - One\r\n", "#EXTINF:7,Two\r\n#EXTGRP:x\r\n"},
+          "# end\r\n"}},
+        {"line ends become CR LF, blank lines go",
+         "#EXTM3U\n\n#EXTINF:1,x\n\na\r#c\n",
+         {false, "#EXTM3U\r\n", {"a"}, {"#EXTINF:1,x\r\n"}, "#c\r\n"}},
+        {"file-wide lines stay at the top",
+         "#EXTM3U\n#PLAYLIST:Mix\n#extenc:UTF-8\n#EXTINF:1,x\na",
+         {false, "#EXTM3U\r\n#PLAYLIST:Mix\r\n#extenc:UTF-8\r\n", {"a"}, {"#EXTINF:1,x\r\n"}, ""}},
+        {"a header line after another line is the entry's",
+         "#EXTINF:1,x\n#EXTM3U\na",
+         {false, "", {"a"}, {"#EXTINF:1,x\r\n#EXTM3U\r\n"}, ""}},
+        {"byte order mark", "\xEF\xBB\xBF#EXTM3U\na", {true, "#EXTM3U\r\n", {"a"}, {""}, ""}},
+        {"only comments", "#EXTM3U\n# nothing", {false, "#EXTM3U\r\n", {}, {}, "# nothing\r\n"}},
+        {"a blank before # makes an entry", " #x", {false, "", {" #x"}, {""}, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ParseM3u(c.Text), c.File);
+        EXPECT_EQ(ParseM3u(FormatM3uFile(c.File)), c.File);
+    }
+    // Written as read, once the line ends are CR LF.
+    const std::string extended = "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:61,A - One\r\none.mp3\r\n# end\r\n";
+    EXPECT_EQ(FormatM3uFile(ParseM3u(extended)), extended);
+}
+
+TEST(M3uText, ExtInfGivesTimeArtistAndTitle) {
+    struct Case {
+        const char* Before;
+        std::optional<ExtInf> Info;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"#EXTM3U\r\n# comment\r\n", std::nullopt},
+        {"#EXTINF:250,Band - Song\r\n", ExtInf{250, "Band", "Song"}},
+        {"#EXTINF:250, Band  -  Song \r\n", ExtInf{250, "Band", "Song"}},
+        {"#EXTINF:-1,Radio\r\n", ExtInf{-1, "", "Radio"}},
+        {"#EXTINF:12.75,A - B - C\r\n", ExtInf{12, "A", "B - C"}},
+        {"#extinf:3,x\r\n", ExtInf{3, "", "x"}},
+        {"#EXTINF:3\r\n", ExtInf{3, "", ""}},
+        {"#EXTINF:,Only - Names\r\n", ExtInf{-1, "Only", "Names"}},
+        {"#EXTINF:0 tvg-name=\"a, b\" logo=\"x\",Who - What\r\n", ExtInf{0, "Who", "What"}},
+        {"#EXTINF:5 note=\"open,Who - What\r\n", ExtInf{5, "", ""}},
+        {"#EXTINF:99999999999999,Long\r\n", ExtInf{INT32_MAX, "", "Long"}},
+        {"#EXTINF:1,First\r\n#EXTINF:2,Second\r\n#EXTGRP:x\r\n", ExtInf{2, "", "Second"}},
+        {"#EXTINF:4,Caf\xE9 - \xE9t\xE9\r\n", ExtInf{4, "Caf\xE9", "\xE9t\xE9"}},
+        {"#EXTINF:7,Band - \r\n", ExtInf{7, "Band", ""}},
+        {"#EXTINF:7, - Song\r\n", ExtInf{7, "", "Song"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindExtInf(c.Before), c.Info) << c.Before;
+}
+
+TEST(M3uText, FileUrlsNameLocalPaths) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"file:///home/ann/My%20Music/a%2Bb.mp3", "/home/ann/My Music/a+b.mp3"},
+        {"file://localhost/a.mp3", "/a.mp3"},
+        {"FILE://LocalHost/a.mp3", "/a.mp3"},
+        {"file:/a.mp3", "/a.mp3"},
+        {"file:///caf%C3%A9%e9.mp3", "/caf\xC3\xA9\xE9.mp3"},
+        {"file:///100%25%zz%4.mp3%", "/100%%zz%4.mp3%"},
+        {"file:///a%2Fb", "/a/b"},
+        {"file://server/share/a.mp3", std::nullopt},
+        {"file://", std::nullopt},
+        {"file:a.mp3", std::nullopt},
+        {"file:///etc/passwd%00.mp3", std::nullopt},
+        {"http://host/a.mp3", std::nullopt},
+        {"/home/ann/a.mp3", std::nullopt},
+    };
+    for (const auto& [url, path] : cases)
+        EXPECT_EQ(FileUrlPath(url), path) << url;
+}
+
+TEST(M3uText, EntriesAreFoundBesideThePlaylist) {
+    struct Case {
+        const char* Entry;
+        const char* Folder;
+        std::vector<std::string> Existing;
+        const char* Path;
+        bool Relative;
+    };
+    const Case cases[] = {
+        {"/m/a.mp3", "/lists", {}, "/m/a.mp3", false},
+        {"a.mp3", "/lists", {}, "/lists/a.mp3", true},
+        {"../m/a.mp3", "/lists", {}, "/lists/../m/a.mp3", true},
+        {"a.mp3", "", {}, "/a.mp3", true},
+        {"a.mp3", ".", {}, "./a.mp3", true},
+        {"a.mp3", "/", {}, "/a.mp3", true},
+        {"file:///m/a%20b.mp3", "/lists", {}, "/m/a b.mp3", false},
+        {"file://elsewhere/a.mp3", "/lists", {}, "/lists/file://elsewhere/a.mp3", true},
+        {"sub\\a.mp3", "/lists", {"/lists/sub/a.mp3"}, "/lists/sub/a.mp3", true},
+        {"sub\\a.mp3", "/lists", {"/lists/sub\\a.mp3", "/lists/sub/a.mp3"}, "/lists/sub\\a.mp3", true},
+        {"sub\\a.mp3", "/lists", {}, "/lists/sub\\a.mp3", true},
+        {"\\m\\a.mp3", "/lists", {"/m/a.mp3"}, "/m/a.mp3", true},
+        {"C:\\m\\a.mp3", "/lists", {}, "/lists/C:\\m\\a.mp3", true},
+        {"/m\\a.mp3", "/lists", {"/m/a.mp3"}, "/m/a.mp3", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> asked;
+        const auto exists = [&](const std::string& path) {
+            asked.push_back(path);
+            return std::find(c.Existing.begin(), c.Existing.end(), path) != c.Existing.end();
+        };
+        EXPECT_EQ(EntryPath(c.Entry, c.Folder, exists), c.Path) << c.Entry;
+        EXPECT_EQ(IsRelativeEntry(c.Entry), c.Relative) << c.Entry;
+        // Only an entry with backslashes needs the disk.
+        if (std::string_view(c.Entry).find('\\') == std::string_view::npos) {
+            EXPECT_TRUE(asked.empty()) << c.Entry;
+        }
+    }
+    EXPECT_EQ(FolderOfFile("/lists/party.m3u"), "/lists");
+    EXPECT_EQ(FolderOfFile("/party.m3u"), "");
+    EXPECT_EQ(FolderOfFile("party.m3u"), ".");
 }
 
 TEST(M3uText, EveryEntryEndsInCrLf) {
     EXPECT_EQ(FormatM3u({"/A/one.mp3", "/B/two.mp3"}), "/A/one.mp3\r\n/B/two.mp3\r\n");
     EXPECT_EQ(FormatM3u({}), "");
     EXPECT_EQ(FormatM3u({"x"}), "x\r\n");
+}
+
+TEST(M3uText, AnEntryBeginningWithTheMarksBytesReadsBackWhole) {
+    // Found by fuzzing: written first, such an entry lost its first bytes to the reader.
+    const std::string odd = "\xEF\xBB\xBF#x.mp3";
+    EXPECT_EQ(FormatM3u({odd, "b"}), "\xEF\xBB\xBF" + odd + "\r\nb\r\n");
+    EXPECT_EQ(ParseM3u(FormatM3u({odd, "b"})).Entries, (Lines{odd, "b"}));
+    for (const std::string& entry : {odd, std::string(Utf8ByteOrderMark)}) {
+        const M3uFile again = ParseM3u(FormatM3uFile({false, "", {entry}, {""}, ""}));
+        EXPECT_EQ(again.Entries, Lines{entry});
+        EXPECT_TRUE(again.ByteOrderMark);
+    }
+    EXPECT_EQ(FormatM3uFile({true, "#EXTM3U\r\n", {"a"}, {""}, ""}), "\xEF\xBB\xBF#EXTM3U\r\na\r\n");
 }
 
 TEST(PlsText, ExportIsByteExact) {
@@ -74,6 +223,7 @@ TEST(PlsText, EntriesAreLookedUpByKey) {
         {"huge count, few lines", "NumberOfEntries=99999999999999999999\nFile500=e\nFile3=c", {"c", "e"}},
         {"lines without =", "NumberOfEntries=1\nTitle\nFile1=a", {"a"}},
         {"text ends at NUL", "NumberOfEntries=2\nFile1=a\0File2=b"s, {"a"}},
+        {"byte order mark before the first key", "\xEF\xBB\xBFNumberOfEntries=1\nFile1=a", {"a"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParsePls(c.Text), c.Entries) << c.Name;

@@ -1,0 +1,165 @@
+// The media controls for real: a session bus of the test's own, Tunaria serving on it, and playerctl
+// driving it as the desktop's media keys would. The stand-in player plays fast and silent.
+#include "FormsFixture.h"
+
+#include "app/StatusBar.h"
+#include "mpris/MprisService.h"
+
+#include <QProcess>
+#include <QSlider>
+#include <QToolButton>
+
+using namespace forms_test;
+
+namespace {
+
+// A private session bus for this test process, gone with it.
+class SessionBus {
+public:
+    SessionBus() {
+        Daemon.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+        if (Daemon.waitForStarted(5000) && Daemon.waitForReadyRead(5000))
+            Address = Daemon.readLine().trimmed().toStdString();
+        if (!Address.empty())
+            setenv("DBUS_SESSION_BUS_ADDRESS", Address.c_str(), 1);
+    }
+    ~SessionBus() {
+        Daemon.kill();
+        Daemon.waitForFinished(2000);
+    }
+    std::string Address;
+
+private:
+    QProcess Daemon;
+};
+
+// playerctl's answer; the event loop runs meanwhile, so Tunaria answers it.
+std::string Playerctl(const QStringList& arguments) {
+    QProcess client;
+    client.start("playerctl", QStringList{"-p", "tunaria"} + arguments);
+    EXPECT_TRUE(WaitUntil([&] { return client.state() == QProcess::NotRunning; }, 10000))
+        << arguments.join(' ').toStdString();
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed().toStdString();
+}
+
+class MprisTest : public FormsTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(Bus.Address.empty()) << "no dbus-daemon to start";
+        FormsTest::SetUp();
+        ASSERT_TRUE(MainForm->Mpris->Serving());
+        StoreLaterRun([](TSettingsStore& s) { s.WriteFlag("RememberPlaylist", false); });
+        RunStartup(*MainForm, *Console);
+    }
+    void TearDown() override {
+        if (Follow.state() != QProcess::NotRunning) {
+            Follow.kill();
+            Follow.waitForFinished(2000);
+        }
+        FormsTest::TearDown();
+    }
+    void MakePlaylist(const std::vector<std::string>& names, int frames) {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            paths.push_back(Music(name + ".mp3"));
+            WriteMp3(paths.back(), frames, name, "Band");
+        }
+        MainForm->Playlist.AddFiles(paths);
+        MainForm->FillConsoleTracks();
+    }
+    bool NowPlaying(const QString& text) {
+        return WaitUntil([&] { return MainForm->StatusBar1->PanelText(3) == text; }, 10000);
+    }
+    // The statuses playerctl hears announced (PropertiesChanged), one per line.
+    void FollowStatus() {
+        Follow.start("playerctl", {"-p", "tunaria", "--follow", "status"});
+        ASSERT_TRUE(Follow.waitForStarted(5000));
+        ASSERT_TRUE(WaitUntil([&] { return Followed().contains("Stopped"); }));
+    }
+    QString Followed() {
+        Heard += QString::fromUtf8(Follow.readAllStandardOutput());
+        return Heard;
+    }
+
+    SessionBus Bus;
+    QProcess Follow;
+    QString Heard;
+};
+
+TEST_F(MprisTest, PlayPauseNextAndTheTrackThroughTheMediaControls) {
+    MakePlaylist({"One", "Two", "Three"}, 4000);
+    EXPECT_EQ(Playerctl({"status"}), "Stopped");
+    EXPECT_EQ(Playerctl({"metadata", "mpris:trackid"}), "'/org/mpris/MediaPlayer2/TrackList/NoTrack'");
+
+    Playerctl({"play"}); // as the console's Play: the playlist from its first track
+    ASSERT_TRUE(NowPlaying("Playing... One (Track 1)"));
+    EXPECT_EQ(Playerctl({"status"}), "Playing");
+    EXPECT_EQ(Playerctl({"metadata", "title"}), "One");
+    EXPECT_EQ(Playerctl({"metadata", "artist"}), "Band");
+    EXPECT_EQ(Playerctl({"metadata", "xesam:url"}), "file://" + Music("One.mp3"));
+    EXPECT_EQ(Playerctl({"metadata", "mpris:length"}),
+              std::to_string(int64_t(MainForm->Sequencer.TrackSeconds()) * 1'000'000));
+
+    Playerctl({"pause"});
+    EXPECT_EQ(Playerctl({"status"}), "Paused");
+    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    Playerctl({"pause"}); // already paused: stays so
+    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    Playerctl({"play"});
+    EXPECT_EQ(Playerctl({"status"}), "Playing");
+
+    Playerctl({"next"});
+    ASSERT_TRUE(NowPlaying("Playing... Two (Track 2)"));
+    EXPECT_EQ(Playerctl({"metadata", "title"}), "Two");
+    Playerctl({"previous"});
+    ASSERT_TRUE(NowPlaying("Playing... One (Track 1)"));
+
+    Playerctl({"stop"});
+    EXPECT_EQ(Playerctl({"status"}), "Stopped");
+}
+
+TEST_F(MprisTest, VolumeAndRepeatBothWays) {
+    Playerctl({"volume", "0.5"});
+    EXPECT_EQ(MainForm->VolumeTrackBar1->value(), 16);
+    MainForm->VolumeTrackBar1->setValue(8);
+    EXPECT_DOUBLE_EQ(std::stod(Playerctl({"volume"})), 0.25);
+
+    Playerctl({"loop", "Playlist"});
+    EXPECT_TRUE(MainForm->Sequencer.RepeatPlay());
+    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
+    MainForm->btnRepeat->click();
+    EXPECT_EQ(Playerctl({"loop"}), "None");
+}
+
+TEST_F(MprisTest, ChangesAreAnnouncedAndTheEndOfThePlaylistIsStopped) {
+    FollowStatus();
+    MakePlaylist({"Only"}, 1000);
+    MainForm->PlayPlaylist(); // started in the window: the media controls hear of it
+    ASSERT_TRUE(WaitUntil([&] { return Followed().contains("Playing"); }));
+    ASSERT_TRUE(NowPlaying("Finished playing.")); // played to its end
+    EXPECT_TRUE(WaitUntil([&] { return Followed().endsWith("Stopped\n"); })) << Followed().toStdString();
+    EXPECT_EQ(Playerctl({"status"}), "Stopped");
+}
+
+TEST_F(MprisTest, OpenUriPlaysAFileAndRaiseShowsTheWindow) {
+    WriteMp3(Music("caf\xE9 & co.mp3"), 4000, "Opened", "Band");
+    MainForm->hide();
+    Playerctl({"open", QString::fromStdString(mpris::FileUrl(Music("caf\xE9 & co.mp3")))});
+    ASSERT_TRUE(NowPlaying("Playing... Opened"));
+    EXPECT_EQ(MainForm->Sequencer.CurrentFile(), Music("caf\xE9 & co.mp3")); // its bytes, not a re-encoding
+    EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
+    EXPECT_EQ(Playerctl({"metadata", "xesam:url"}), mpris::FileUrl(Music("caf\xE9 & co.mp3")));
+
+    QProcess raise;
+    raise.start("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.tunaria", "--object-path",
+                          "/org/mpris/MediaPlayer2", "--method", "org.mpris.MediaPlayer2.Raise"});
+    ASSERT_TRUE(WaitUntil([&] { return raise.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(raise.exitCode(), 0) << raise.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitUntil([] { return MainForm->isVisible(); }));
+}
+
+TEST_F(FormsTest, WithoutASessionBusTunariaRunsAsBefore) {
+    EXPECT_FALSE(MainForm->Mpris->Serving());
+}
+
+} // namespace
