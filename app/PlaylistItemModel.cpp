@@ -1,6 +1,6 @@
 #include "app/PlaylistItemModel.h"
 
-#include "mpris/MprisState.h"
+#include "playlist/PlaylistText.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -94,7 +94,7 @@ bool TPlaylistItemModel::dropMimeData(const QMimeData* data, Qt::DropAction acti
     std::vector<std::string> paths;
     // The encoded URL keeps a file name's bytes, which a decoded one would not.
     for (const QUrl& url : data->urls())
-        if (const std::optional<std::string> path = mpris::PathFromFileUrl(url.toEncoded().toStdString()))
+        if (const std::optional<std::string> path = FileUrlPath(url.toEncoded().toStdString()))
             paths.push_back(*path);
     if (paths.empty())
         return false;

@@ -67,24 +67,6 @@ std::vector<uint8_t> Resynchronised(Bytes bytes) {
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // UTF-16 code units as UTF-8; a surrogate without its partner becomes U+FFFD.
 std::string Utf16Text(Bytes units, bool bigEndian) {
     const auto unit = [&](size_t i) {
@@ -100,7 +82,7 @@ std::string Utf16Text(Bytes units, bool bigEndian) {
                 i += 2;
             }
         }
-        AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? char32_t(0xFFFD) : c);
+        ::AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? char32_t(0xFFFD) : c);
     }
     return out;
 }

@@ -9,6 +9,9 @@
 
 bool IsValidUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t c);
+
 // The bytes as UTF-8 for showing. Already valid UTF-8 comes back unchanged, so calling it twice is
 // harmless; every other byte string is read as Windows-1252 (the five bytes it leaves undefined keep
 // their Latin-1 code points), so no byte is ever lost or replaced.

@@ -1,5 +1,7 @@
 #include "mpris/MprisService.h"
 
+#include "playlist/PlaylistText.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -130,7 +132,7 @@ public slots:
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
     void OpenUri(const QString& uri) {
-        if (const std::optional<std::string> path = PathFromFileUrl(uri.toStdString()))
+        if (const std::optional<std::string> path = FileUrlPath(uri.toStdString()))
             Run([&](MprisHost& h) { h.OpenFile(*path); });
     }
 signals:

@@ -9,16 +9,6 @@ namespace {
 
 constexpr int MaxBar = 32;
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool Unreserved(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~' || c == '/';
@@ -74,33 +64,6 @@ std::string FileUrl(const std::string& path) {
         }
     }
     return url;
-}
-
-std::optional<std::string> PathFromFileUrl(const std::string& url) {
-    constexpr std::string_view scheme = "file://";
-    if (url.compare(0, scheme.size(), scheme) != 0)
-        return std::nullopt;
-    std::string rest = url.substr(scheme.size());
-    // "file://localhost/x" and "file:///x" name the same file; another host is not ours.
-    if (rest.compare(0, 9, "localhost") == 0)
-        rest.erase(0, 9);
-    if (rest.empty() || rest[0] != '/')
-        return std::nullopt;
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 &&
-            HexValue(rest[i + 2]) >= 0) {
-            path += char(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
-            i += 2;
-        } else if (rest[i] == '?' || rest[i] == '#') {
-            break;
-        } else {
-            path += rest[i];
-        }
-    }
-    if (path.find('\0') != std::string::npos)
-        return std::nullopt;
-    return path;
 }
 
 void DescribeTrack(Snapshot& s, const TrackFacts& track) {

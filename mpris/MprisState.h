@@ -42,10 +42,9 @@ std::optional<bool> LoopFromText(const std::string& text);
 double VolumeFromBar(int bar);    // 0..32 -> 0.0..1.0
 int BarFromVolume(double volume); // clamped, nearest step
 
-// "file://" and the path, every byte outside the unreserved set percent-encoded.
+// "file://" and the path, every byte outside the unreserved set percent-encoded. (FileUrlPath in
+// playlist/PlaylistText.h reads one back.)
 std::string FileUrl(const std::string& path);
-// The path of a "file://" URL (percent-decoded, bytes as they are); nothing for any other URL.
-std::optional<std::string> PathFromFileUrl(const std::string& url);
 
 // The track part of a snapshot: the title falls back to the file name, as the now-playing text does.
 void DescribeTrack(Snapshot& snapshot, const TrackFacts& track);

@@ -1,4 +1,5 @@
 #include "mpris/MprisState.h"
+#include "playlist/PlaylistText.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,8 @@ TEST(MprisState, FileUrlsKeepEveryByteOfThePath) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileUrl(c.Path), c.Url);
-        EXPECT_EQ(PathFromFileUrl(c.Url), c.Path);
+        EXPECT_EQ(FileUrlPath(c.Url), c.Path); // what OpenUri and a drop read back
     }
-    EXPECT_EQ(PathFromFileUrl("file://localhost/x/y.mp3"), "/x/y.mp3");
-    EXPECT_EQ(PathFromFileUrl("file:///x/a%2"), "/x/a%2"); // a cut escape is taken literally
-    for (const char* foreign :
-         {"http://host/a.mp3", "file://otherhost/a.mp3", "file:relative.mp3", "", "file:///x/a%00.mp3"})
-        EXPECT_EQ(PathFromFileUrl(foreign), std::nullopt) << foreign;
 }
 
 TEST(MprisState, TrackDescriptionFallsBackToTheFileName) {
