@@ -62,9 +62,11 @@ private:
         FileDialogs.push_back(request);
         if (FileAnswers.empty())
             return std::nullopt;
-        std::optional<QString> answer = FileAnswers.front();
+        // Taken apart by hand: GCC's optimiser warns on copying an optional QString here.
+        const bool chosen = FileAnswers.front().has_value();
+        const QString answer = chosen ? *FileAnswers.front() : QString();
         FileAnswers.pop_front();
-        return answer;
+        return chosen ? std::optional<QString>(answer) : std::nullopt;
     }
 };
 
@@ -171,6 +173,16 @@ protected:
         return folder;
     }
     static std::string Music(const std::string& name) { return (MusicFolder() / name).string(); }
+    // Files "<name>.mp3" tagged with their name and the artist "Band", in the playlist in this order.
+    static void MakePlaylist(const std::vector<std::string>& names, int frames) {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            paths.push_back(Music(name + ".mp3"));
+            WriteMp3(paths.back(), frames, name, "Band");
+        }
+        MainForm->Playlist.AddFiles(paths);
+        MainForm->FillConsoleTracks();
+    }
     ScriptedDialogs Dialogs;
 };
 

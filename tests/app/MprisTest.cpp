@@ -58,15 +58,6 @@ protected:
         }
         FormsTest::TearDown();
     }
-    void MakePlaylist(const std::vector<std::string>& names, int frames) {
-        std::vector<std::string> paths;
-        for (const std::string& name : names) {
-            paths.push_back(Music(name + ".mp3"));
-            WriteMp3(paths.back(), frames, name, "Band");
-        }
-        MainForm->Playlist.AddFiles(paths);
-        MainForm->FillConsoleTracks();
-    }
     bool NowPlaying(const QString& text) {
         return WaitUntil([&] { return MainForm->StatusBar1->PanelText(3) == text; }, 10000);
     }

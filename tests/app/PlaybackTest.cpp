@@ -80,16 +80,6 @@ protected:
         RunStartup(*MainForm, *Console);
         ASSERT_NE(MainForm->Player.hHook, nullptr);
     }
-    // Files "<name>.mp3" tagged with their name, in the playlist in this order.
-    void MakePlaylist(const std::vector<std::string>& names, int frames) {
-        std::vector<std::string> paths;
-        for (const std::string& name : names) {
-            paths.push_back(Music(name + ".mp3"));
-            WriteMp3(paths.back(), frames, name, "Band");
-        }
-        MainForm->Playlist.AddFiles(paths);
-        MainForm->FillConsoleTracks();
-    }
     QString NowPlaying() const { return MainForm->StatusBar1->PanelText(3); }
     bool WaitFor(const QString& text, int timeoutMs = 10000) {
         return WaitUntil([&] { return NowPlaying() == text; }, timeoutMs);
