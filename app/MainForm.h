@@ -241,6 +241,8 @@ private:
     // Save and Save As; false only when the file could not be written (a cancelled dialog is no failure).
     bool SavePlaylist();
     bool SavePlaylistAs();
+    // Opens or imports an already chosen file, showing what failed; false when it did.
+    bool LoadPlaylist(const std::string& path, PlaylistResult (PlaylistModel::*load)(const std::string&));
     void ReplacePlaylist(const TFileDialogSpec& dialog,
                          PlaylistResult (PlaylistModel::*load)(const std::string&));
     void WirePlayerCommands();

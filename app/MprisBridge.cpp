@@ -12,7 +12,7 @@
 namespace {
 
 template <size_t N> std::string Field(const char (&field)[N]) {
-    return ShownText(std::string(field, strnlen(field, N)));
+    return ShownText(FieldText(field));
 }
 
 } // namespace

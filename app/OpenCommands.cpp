@@ -12,10 +12,15 @@
 #include <QTimer>
 
 bool TMainForm::LoadPlaylistFile(const std::string& path) {
+    return LoadPlaylist(path, filepane::KindOfOpened(path) == filepane::OpenedKind::Pls
+                                  ? &PlaylistModel::ImportPls
+                                  : &PlaylistModel::OpenPlaylist);
+}
+
+bool TMainForm::LoadPlaylist(const std::string& path,
+                             PlaylistResult (PlaylistModel::*load)(const std::string&)) {
     TWaitCursor wait;
-    const PlaylistResult result = filepane::KindOfOpened(path) == filepane::OpenedKind::Pls
-                                      ? Playlist.ImportPls(path)
-                                      : Playlist.OpenPlaylist(path);
+    const PlaylistResult result = (Playlist.*load)(path);
     ShowPlaylistFailure(result);
     PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
     ShowStatus(result.Status);
@@ -43,7 +48,9 @@ void TMainForm::OpenFiles(const std::vector<std::string>& paths, bool play) {
     for (const std::string& path : opened.Playlists) {
         if (!ConfirmDiscard())
             return;
-        playlistOpened = LoadPlaylistFile(path) && filepane::KindOfOpened(path) == filepane::OpenedKind::M3u;
+        const bool m3u = filepane::KindOfOpened(path) == filepane::OpenedKind::M3u;
+        playlistOpened =
+            LoadPlaylist(path, m3u ? &PlaylistModel::OpenPlaylist : &PlaylistModel::ImportPls) && m3u;
     }
     if (!opened.Mp3s.empty()) {
         TWaitCursor wait;

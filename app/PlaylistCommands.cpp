@@ -139,13 +139,8 @@ void TMainForm::ReplacePlaylist(const TFileDialogSpec& dialog,
     if (!ConfirmDiscard())
         return;
     QStringList chosen;
-    if (!UserDialogs().OpenFile(this, dialog, chosen))
-        return;
-    TWaitCursor wait;
-    const PlaylistResult result = (Playlist.*load)(chosen.first().toStdString());
-    ShowPlaylistFailure(result);
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
-    ShowStatus(result.Status);
+    if (UserDialogs().OpenFile(this, dialog, chosen))
+        LoadPlaylist(chosen.first().toStdString(), load);
 }
 
 void TMainForm::SaveClick() {

@@ -16,13 +16,9 @@
 namespace filepane {
 namespace {
 
-template <size_t N> std::string FieldBytes(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
-
 // Stores `edited` into a record field of N - 1 bytes and its NUL.
 template <size_t N> void PutEdited(char (&field)[N], const std::string& edited) {
-    const std::string bytes = EditedFieldBytes(edited, FieldBytes(field), N - 1);
+    const std::string bytes = EditedFieldBytes(edited, FieldText(field), N - 1);
     std::memset(field, 0, N);
     std::memcpy(field, bytes.data(), std::min(bytes.size(), N - 1));
 }
@@ -69,11 +65,11 @@ TagEditorView MakeTagEditorView(const std::string& path, int result, const TTrac
     if (result != tiTagFound)
         return view;
     view.HasTag = true;
-    view.SongName = ShownText(FieldBytes(info.SongName));
-    view.Artist = ShownText(FieldBytes(info.Artist));
-    view.Album = ShownText(FieldBytes(info.Album));
-    view.Year = ShownText(FieldBytes(info.Year));
-    view.Comments = ShownText(FieldBytes(info.Comments));
+    view.SongName = ShownText(FieldText(info.SongName));
+    view.Artist = ShownText(FieldText(info.Artist));
+    view.Album = ShownText(FieldText(info.Album));
+    view.Year = ShownText(FieldText(info.Year));
+    view.Comments = ShownText(FieldText(info.Comments));
     view.Genre = info.GenreIndex >= 0 && info.GenreIndex < GenreCount ? int(info.GenreIndex) : -1;
     return view;
 }

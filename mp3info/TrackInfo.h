@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // A plain record: no constructor, so callers start from `TTrackInfo info{}` or reuse one.
@@ -30,6 +31,11 @@ constexpr int GenreCount = 44;
 // Genres 0..43 of the ID3v1 list, each in a 128-byte slot. Entry 14 is "R&&B" because
 // the names are shown as label captions, where "&&" shows a single ampersand.
 extern const char GenreNames[GenreCount][128];
+
+// A record field's text up to its NUL, never past the field even when the NUL is missing.
+template <size_t N> std::string FieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
 
 // A genre name as the user reads it: the table's doubled ampersand ("R&&B") shows once.
 std::string GenreText(const char* genreName);

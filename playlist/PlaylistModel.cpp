@@ -280,9 +280,8 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         const std::string& current = Path(state.CurrentTrack);
         TTrackInfo playing{};
         const std::string title =
-            ShownText(ReadShownTrackInfo(playing, current.c_str()) == tiTagFound
-                          ? std::string(playing.SongName, strnlen(playing.SongName, sizeof playing.SongName))
-                          : current);
+            ShownText(ReadShownTrackInfo(playing, current.c_str()) == tiTagFound ? FieldText(playing.SongName)
+                                                                                 : current);
         result.Status.PlayStatus =
             "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
     }

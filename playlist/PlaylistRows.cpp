@@ -10,11 +10,6 @@
 
 namespace {
 
-// A record field up to its NUL, never past the field even when the NUL is missing.
-template <size_t N> std::string FieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
-
 // A record field as the user reads it.
 template <size_t N> std::string ShownField(const char (&field)[N]) {
     return ShownText(FieldText(field));
