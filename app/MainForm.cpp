@@ -7,7 +7,7 @@
 #include "filepane/FileBoxes.h"
 #include "mpris/MprisService.h"
 #include "platform/QtGlue.h"
-#include "player/Console.h"
+#include "app/Console.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "app/WaitCursor.h"
-#include "player/Console.h"
+#include "app/Console.h"
 #include "player/PlayerChannel.h"
 
 #include <QComboBox>

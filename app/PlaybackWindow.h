@@ -2,7 +2,7 @@
 // window's and the console's widgets, and what the console's controls ask of the main window.
 #pragma once
 
-#include "player/Console.h"
+#include "app/Console.h"
 #include "player/PlaybackSequencer.h"
 
 class TMainForm;

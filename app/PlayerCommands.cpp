@@ -7,7 +7,7 @@
 #include "app/WaitCursor.h"
 #include "filepane/FileBoxes.h"
 #include "platform/QtGlue.h"
-#include "player/Console.h"
+#include "app/Console.h"
 
 #include <QAction>
 #include <QEvent>

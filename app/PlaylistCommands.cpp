@@ -7,7 +7,7 @@
 #include "app/UserDialogs.h"
 #include "app/WaitCursor.h"
 #include "filepane/FileBoxes.h"
-#include "player/Console.h"
+#include "app/Console.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

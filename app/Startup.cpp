@@ -8,7 +8,7 @@
 #include "filepane/FileBoxes.h"
 #include "filepane/UserFolders.h"
 #include "mp3info/TextHelpers.h"
-#include "player/Console.h"
+#include "app/Console.h"
 #include "player/PlayerContract.h"
 
 #include <QCoreApplication>

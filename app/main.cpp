@@ -8,7 +8,7 @@
 #include "filepane/Folders.h"
 #include "filepane/OpenedFiles.h"
 #include "platform/QtGlue.h"
-#include "player/Console.h"
+#include "app/Console.h"
 
 #include <QApplication>
 #include <QScreen>

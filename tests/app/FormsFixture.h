@@ -5,7 +5,7 @@
 #include "app/MainForm.h"
 #include "app/Startup.h"
 #include "app/UserDialogs.h"
-#include "player/Console.h"
+#include "app/Console.h"
 
 #include <gtest/gtest.h>
 

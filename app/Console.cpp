@@ -1,4 +1,4 @@
-#include "player/Console.h"
+#include "app/Console.h"
 
 #include "app/FormFont.h"
 #include "app/StatusBar.h"
