@@ -33,8 +33,8 @@ void TMainForm::WireFileCommands() {
 
 std::string TMainForm::PropertiesPath() const {
     const int row = SelectedRow();
-    return filepane::EditedPath(PropertiesSource, FileListBox1->FileName(),
-                                row >= 0 && row < Playlist.RowCount() ? Playlist.Path(row) : std::string());
+    return EditedPath(PropertiesSource, FileListBox1->FileName(),
+                      row >= 0 && row < Playlist.RowCount() ? Playlist.Path(row) : std::string());
 }
 
 bool TMainForm::RunTagEditor(int& result) {

@@ -33,7 +33,7 @@ void TMainForm::FileListBox1Change() {
 
     TTrackInfo info{};
     const int result = ReadShownTrackInfo(info, file.c_str());
-    const filepane::TInfoPanelTexts texts = filepane::InfoPanelTexts(result, info);
+    const TInfoPanelTexts texts = InfoPanelTexts(result, info);
     if (texts.CannotOpen)
         UserDialogs().MessageBox(this, "Unable to open MP3 file for read!", "Error", TMsgIcon::Error,
                                  TMsgButtons::Ok);

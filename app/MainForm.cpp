@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
 #include "app/PlaylistItemModel.h"
@@ -7,7 +8,6 @@
 #include "filepane/FileBoxes.h"
 #include "mpris/MprisService.h"
 #include "platform/QtGlue.h"
-#include "app/Console.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +88,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     WirePlayerCommands();
     WireFileCommands();
     WireAlarmCommands();
-    Mpris = new mpris::MprisService(MprisPort, this);
+    Mpris = new MprisService(MprisPort, this);
     Mpris->Start(); // without a session bus Tunaria runs as before
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);

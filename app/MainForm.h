@@ -36,9 +36,7 @@ class TDriveComboBox;
 class TFileListBox;
 class TPlaylistItemModel;
 class TStatusBar;
-namespace mpris {
 class MprisService;
-}
 
 // The tray icon's callback; the main window's other two private messages, WM_PLAYSTARTED and
 // WM_PLAYFINISHED, come from tunhook (player/PlayerContract.h).
@@ -120,8 +118,8 @@ public:
     QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
     TStatusBar* StatusBar1;
     QTimer *Timer2, *Timer3;
-    QTimer* PlayerWatch;        // notices a player that ended by itself
-    mpris::MprisService* Mpris; // the media controls on the session bus
+    QTimer* PlayerWatch; // notices a player that ended by itself
+    MprisService* Mpris; // the media controls on the session bus
     QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
     QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
         *mnufileHTML, *mnufileExit;

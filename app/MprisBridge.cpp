@@ -17,14 +17,12 @@ template <size_t N> std::string Field(const char (&field)[N]) {
 
 } // namespace
 
-mpris::Snapshot TMprisBridge::Look() const {
+Snapshot TMprisBridge::Look() const {
     const PlaybackSequencer& seq = Form.Sequencer;
     const PlayState& play = seq.Play();
-    mpris::Snapshot s;
-    s.PlaybackStatus = !play.Playing  ? mpris::Status::Stopped
-                       : seq.Paused() ? mpris::Status::Paused
-                                      : mpris::Status::Playing;
-    mpris::TrackFacts track;
+    Snapshot s;
+    s.PlaybackStatus = !play.Playing ? Status::Stopped : seq.Paused() ? Status::Paused : Status::Playing;
+    TrackFacts track;
     if (play.Playing) {
         const TTrackInfo& info = seq.CurrentTrackInfo();
         track.Path = seq.CurrentFile();
@@ -37,7 +35,7 @@ mpris::Snapshot TMprisBridge::Look() const {
         track.Comment = Field(info.Comments);
         track.Seconds = seq.TrackSeconds();
     }
-    mpris::DescribeTrack(s, track);
+    DescribeTrack(s, track);
     s.VolumeBar = Form.VolumeTrackBar1->value();
     s.Loop = seq.RepeatPlay();
     s.CanGoNext = Form.mnuplayFF->isEnabled();

@@ -6,11 +6,11 @@
 
 class TMainForm;
 
-class TMprisBridge : public mpris::MprisHost {
+class TMprisBridge : public MprisHost {
 public:
     explicit TMprisBridge(TMainForm& form) : Form(form) {}
 
-    mpris::Snapshot Look() const override;
+    Snapshot Look() const override;
     int64_t PositionUs() const override;
     void Raise() override;
     void Quit() override;

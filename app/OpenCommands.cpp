@@ -12,9 +12,8 @@
 #include <QTimer>
 
 bool TMainForm::LoadPlaylistFile(const std::string& path) {
-    return LoadPlaylist(path, filepane::KindOfOpened(path) == filepane::OpenedKind::Pls
-                                  ? &PlaylistModel::ImportPls
-                                  : &PlaylistModel::OpenPlaylist);
+    return LoadPlaylist(path, KindOfOpened(path) == OpenedKind::Pls ? &PlaylistModel::ImportPls
+                                                                    : &PlaylistModel::OpenPlaylist);
 }
 
 bool TMainForm::LoadPlaylist(const std::string& path,
@@ -28,7 +27,7 @@ bool TMainForm::LoadPlaylist(const std::string& path,
 }
 
 void TMainForm::OpenAndPlay(const std::string& path) {
-    if (filepane::KindOfOpened(path) == filepane::OpenedKind::M3u) {
+    if (KindOfOpened(path) == OpenedKind::M3u) {
         if (ConfirmDiscard() && LoadPlaylistFile(path))
             PlayPlaylist();
         return;
@@ -37,7 +36,7 @@ void TMainForm::OpenAndPlay(const std::string& path) {
 }
 
 void TMainForm::OpenFiles(const std::vector<std::string>& paths, bool play) {
-    const filepane::OpenedFiles opened = filepane::SortOpened(paths);
+    const OpenedFiles opened = SortOpened(paths);
     for (const std::string& path : opened.Ignored)
         UserDialogs().MessageBox(
             this,
@@ -48,7 +47,7 @@ void TMainForm::OpenFiles(const std::vector<std::string>& paths, bool play) {
     for (const std::string& path : opened.Playlists) {
         if (!ConfirmDiscard())
             return;
-        const bool m3u = filepane::KindOfOpened(path) == filepane::OpenedKind::M3u;
+        const bool m3u = KindOfOpened(path) == OpenedKind::M3u;
         playlistOpened =
             LoadPlaylist(path, m3u ? &PlaylistModel::OpenPlaylist : &PlaylistModel::ImportPls) && m3u;
     }
@@ -76,7 +75,7 @@ void TMainForm::CopyDataMessage(TMessage& message) {
     if (copied == nullptr || (copied->dwData != OpenFilesAndPlay && copied->dwData != OpenMoreFiles))
         return;
     const std::vector<std::string> paths =
-        filepane::UnpackPaths(std::string(static_cast<const char*>(copied->lpData), copied->cbData));
+        UnpackPaths(std::string(static_cast<const char*>(copied->lpData), copied->cbData));
     const bool play = copied->dwData == OpenFilesAndPlay;
     message.Result = 1;
     // Not inside the send: a question may wait for the user, and the other start should end now.

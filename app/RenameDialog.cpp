@@ -62,8 +62,8 @@ void TRename::LoadForm() {
 }
 
 void TRename::RenameFile() {
-    const std::string newName = filepane::FirstLine(txtNewName->toPlainText().toStdString());
-    const filepane::RenameOutcome outcome = filepane::RenameInFolder(Files.FileName(), newName);
+    const std::string newName = FirstLine(txtNewName->toPlainText().toStdString());
+    const RenameOutcome outcome = RenameInFolder(Files.FileName(), newName);
     if (!outcome.Renamed) {
         UserDialogs().MessageBox(this, QString::fromStdString(outcome.Message), "Error", TMsgIcon::None,
                                  TMsgButtons::OkCancel);

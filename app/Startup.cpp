@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Alarms.h"
+#include "app/Console.h"
 #include "app/MainForm.h"
 #include "app/Preferences.h"
 #include "app/StatusBar.h"
@@ -8,7 +9,6 @@
 #include "filepane/FileBoxes.h"
 #include "filepane/UserFolders.h"
 #include "mp3info/TextHelpers.h"
-#include "app/Console.h"
 #include "player/PlayerContract.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ void StartPlayer(TMainForm& form) {
 // holds no music on Linux.
 void RestoreFolder(TMainForm& form, std::string folder) {
     if (folder.empty() || access(folder.c_str(), F_OK) != 0)
-        folder = filepane::FirstFolder();
+        folder = FirstFolder();
     if (folder.empty())
         folder = FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
     form.DirectoryListBox1->SetDirectory(folder);

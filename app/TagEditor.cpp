@@ -81,7 +81,7 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
     cmbGenre->setObjectName("cmbGenre");
     cmbGenre->setGeometry(84, 252, 140, 22);
     for (int i = 0; i < GenreCount; ++i)
-        cmbGenre->addItem(QString::fromStdString(filepane::GenreListEntry(i)));
+        cmbGenre->addItem(QString::fromStdString(GenreListEntry(i)));
     cmbGenre->setCurrentIndex(-1);
 
     btnOkay = new QPushButton("OK", this);
@@ -116,7 +116,7 @@ int TProperties::LoadForm() {
         btnOkay->setEnabled(false); // never write another file's texts into this one
         return TagResult;
     }
-    const filepane::TagEditorView view = filepane::MakeTagEditorView(path, TagResult, TrackInfo);
+    const TagEditorView view = MakeTagEditorView(path, TagResult, TrackInfo);
     lblFileName->setText(QString::fromStdString(view.FileName));
     lblLocation->setText(QString::fromStdString(view.Location));
     lblLocation->setToolTip(lblLocation->text()); // a deep folder does not fit the label
@@ -136,16 +136,16 @@ int TProperties::LoadForm() {
 void TProperties::btnOkayClick() {
     if (!Loaded || TagResult == tiCannotOpen)
         return;
-    filepane::ApplyTagEdits(TrackInfo, {txtSongName->text().toStdString(), txtArtist->text().toStdString(),
-                                        txtAlbum->text().toStdString(), txtYear->text().toStdString(),
-                                        txtComments->text().toStdString(), cmbGenre->currentIndex()});
+    ApplyTagEdits(TrackInfo, {txtSongName->text().toStdString(), txtArtist->text().toStdString(),
+                              txtAlbum->text().toStdString(), txtYear->text().toStdString(),
+                              txtComments->text().toStdString(), cmbGenre->currentIndex()});
     const std::string path = EditedPath();
     if (!path.empty())
         WriteTrackTag(TrackInfo, path.c_str());
 }
 
 char32_t TProperties::CheckKey(char32_t key) const {
-    return filepane::YearKeyAllowed(key) ? key : 0;
+    return YearKeyAllowed(key) ? key : 0;
 }
 
 bool TProperties::eventFilter(QObject* watched, QEvent* event) {

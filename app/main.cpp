@@ -1,5 +1,6 @@
 // Tunaria's entry point: one instance, the main window and the console, the splash that runs the
 // start-up sequence, then the message loop.
+#include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/MainForm.h"
 #include "app/Splash.h"
@@ -8,7 +9,6 @@
 #include "filepane/Folders.h"
 #include "filepane/OpenedFiles.h"
 #include "platform/QtGlue.h"
-#include "app/Console.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -24,7 +24,7 @@ std::vector<std::string> FileArguments(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] != '\0' && argv[i][0] != '-')
-            files.push_back(filepane::CleanFolder(argv[i]));
+            files.push_back(CleanFolder(argv[i]));
     return files;
 }
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     if (FindWindowA("TConsole", "Tunaria Console") != nullptr) {
         HWND running = FindWindowA("TMainForm", nullptr);
         ULONG_PTR tag = OpenFilesAndPlay;
-        for (std::string& batch : filepane::PackPaths(files, platform::copyDataLimit())) {
+        for (std::string& batch : PackPaths(files, platform::copyDataLimit())) {
             COPYDATASTRUCT data{tag, DWORD(batch.size()), batch.data()};
             SendMessageA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
             tag = OpenMoreFiles;

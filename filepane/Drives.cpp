@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string_view>
 
-namespace filepane {
 namespace {
 
 constexpr std::array<std::string_view, 21> RealFileSystems{
@@ -76,5 +75,3 @@ std::string DriveOfFolder(const std::string& folder, const std::vector<std::stri
             best = mount;
     return best;
 }
-
-} // namespace filepane

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-namespace filepane {
-
 // Mount points from the text of /proc/self/mounts: real file systems only (block devices, network
 // and removable file systems), "/" first, each once, in table order.
 std::vector<std::string> ParseMountPoints(const std::string& mountTable);
@@ -15,5 +13,3 @@ std::vector<std::string> MountPoints();
 
 // The "drive" of a folder: the longest mount point that holds it ("/" when none does).
 std::string DriveOfFolder(const std::string& folder, const std::vector<std::string>& mountPoints);
-
-} // namespace filepane

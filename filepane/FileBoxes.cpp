@@ -40,7 +40,7 @@ const QFileIconProvider& Icons() {
 } // namespace
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
-    Reload(filepane::MountPoints());
+    Reload(MountPoints());
     connect(this, &QComboBox::activated, this, [this] { emit changed(); });
 }
 
@@ -61,7 +61,7 @@ void TDriveComboBox::Reload(const std::vector<std::string>& mountPoints) {
 }
 
 void TDriveComboBox::SetDrive(const std::string& driveOrFolder) {
-    const std::string drive = filepane::DriveOfFolder(filepane::CleanFolder(driveOrFolder), Points);
+    const std::string drive = DriveOfFolder(CleanFolder(driveOrFolder), Points);
     const auto at = std::find(Points.begin(), Points.end(), drive);
     if (at == Points.end() || int(at - Points.begin()) == currentIndex())
         return;
@@ -79,11 +79,11 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void TDirectoryListBox::SetDirectory(const std::string& folder) {
-    const std::string clean = filepane::CleanFolder(folder);
+    const std::string clean = CleanFolder(folder);
     if (clean == Current)
         return;
     Current = clean;
-    Root = filepane::DriveOfFolder(Current, filepane::MountPoints());
+    Root = DriveOfFolder(Current, MountPoints());
     LastOnDrive[Root] = Current;
     Fill();
     emit changed();
@@ -104,7 +104,7 @@ void TDirectoryListBox::Fill() {
     const QIcon folderIcon = Icons().icon(QFileIconProvider::Folder);
     // The chain from the root down to the current folder, indented by depth, then the subfolders.
     std::vector<std::string> chain;
-    for (std::string f = Current;; f = filepane::ParentFolder(f)) {
+    for (std::string f = Current;; f = ParentFolder(f)) {
         chain.insert(chain.begin(), f);
         if (f == "/")
             break;
@@ -116,8 +116,8 @@ void TDirectoryListBox::Fill() {
         ++depth;
     }
     setCurrentRow(count() - 1);
-    for (const std::string& sub : filepane::ListFolder(Current, "*").Folders)
-        addItem(NewItem(folderIcon, QString(depth * 2, ' '), sub, filepane::JoinPath(Current, sub)));
+    for (const std::string& sub : ListFolder(Current, "*").Folders)
+        addItem(NewItem(folderIcon, QString(depth * 2, ' '), sub, JoinPath(Current, sub)));
 }
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
@@ -127,7 +127,7 @@ TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void TFileListBox::SetDirectory(const std::string& folder) {
-    Folder = filepane::CleanFolder(folder);
+    Folder = CleanFolder(folder);
     Update();
 }
 
@@ -143,14 +143,14 @@ std::string TFileListBox::ItemName(int index) const {
 
 std::string TFileListBox::FileName() const {
     const QListWidgetItem* it = currentItem();
-    return it != nullptr ? filepane::JoinPath(Folder, BytesOf(it)) : std::string();
+    return it != nullptr ? JoinPath(Folder, BytesOf(it)) : std::string();
 }
 
 std::vector<std::string> TFileListBox::SelectedFileNames() const {
     std::vector<std::string> paths;
     for (int i = 0; i < count(); ++i)
         if (item(i)->isSelected())
-            paths.push_back(filepane::JoinPath(Folder, BytesOf(item(i))));
+            paths.push_back(JoinPath(Folder, BytesOf(item(i))));
     return paths;
 }
 
@@ -180,7 +180,7 @@ void TFileListBox::Update() {
     const QSignalBlocker block(this);
     clear();
     int current = -1;
-    for (const std::string& name : filepane::ListFolder(Folder, FileMask).Files) {
+    for (const std::string& name : ListFolder(Folder, FileMask).Files) {
         if (!keep.empty() && current < 0 && name == keep)
             current = count();
         addItem(NewItem(fileIcon, {}, name, name));

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string_view>
 
-namespace filepane {
 namespace {
 
 // Stores `edited` into a record field of N - 1 bytes and its NUL.
@@ -120,5 +119,3 @@ RenameOutcome RenameInFolder(const std::string& path, const std::string& newName
     outcome.NewPath = target;
     return outcome;
 }
-
-} // namespace filepane

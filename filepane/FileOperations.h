@@ -6,8 +6,6 @@
 
 #include <string>
 
-namespace filepane {
-
 // The file a tag editor edits: the file box's current file for "FileBox", the selected playlist
 // row's file for "ListView", nothing (empty) for any other source.
 std::string EditedPath(const std::string& source, const std::string& fileBoxFile,
@@ -53,5 +51,3 @@ struct RenameOutcome {
 // ("/" in it, ".", "..") or is empty is refused before anything happens; an existing file of that name
 // is never replaced. A failure of the system comes with the system's message.
 RenameOutcome RenameInFolder(const std::string& path, const std::string& newName);
-
-} // namespace filepane

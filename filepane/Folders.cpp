@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <memory>
 
-namespace filepane {
 namespace {
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
@@ -92,5 +91,3 @@ std::string ParentFolder(const std::string& folder) {
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
-
-} // namespace filepane

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace filepane {
-
 struct FolderListing {
     std::vector<std::string> Files;   // names of the entries that are no folders and match the mask
     std::vector<std::string> Folders; // names of the subfolders
@@ -26,5 +24,3 @@ std::string ParentFolder(const std::string& folder);
 
 // `name` inside `folder`.
 std::string JoinPath(const std::string& folder, const std::string& name);
-
-} // namespace filepane

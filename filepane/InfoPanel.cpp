@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-namespace filepane {
-
 TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info) {
     TInfoPanelTexts t;
     char text[256];
@@ -36,5 +34,3 @@ TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info) {
     t.FileSize = text;
     return t;
 }
-
-} // namespace filepane

@@ -5,8 +5,6 @@
 
 #include <string>
 
-namespace filepane {
-
 struct TInfoPanelTexts {
     bool CannotOpen = false; // the caller shows "Unable to open MP3 file for read!" first
     std::string SongName, Artist, Album, Genre, Year, Comment, Bitrate;
@@ -17,5 +15,3 @@ struct TInfoPanelTexts {
 // The texts for a ReadTrackInfo `result` and the record it filled, in UTF-8 and as they are: an
 // ampersand is an ampersand, trailing blanks are kept.
 TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info);
-
-} // namespace filepane

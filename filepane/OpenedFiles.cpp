@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 
-namespace filepane {
 namespace {
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
@@ -86,5 +85,3 @@ std::vector<std::string> UnpackPaths(const std::string& batch) {
     }
     return paths;
 }
-
-} // namespace filepane

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-namespace filepane {
-
 enum class OpenedKind { Mp3, M3u, Pls, Folder, Other };
 
 // By the name's ending, without regard to case (".m3u8" is an M3U file); a folder by the file system.
@@ -25,5 +23,3 @@ OpenedFiles SortOpened(const std::vector<std::string>& paths);
 // path longer than `limit` cannot travel and is left out.
 std::vector<std::string> PackPaths(const std::vector<std::string>& paths, size_t limit);
 std::vector<std::string> UnpackPaths(const std::string& batch);
-
-} // namespace filepane

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-namespace filepane {
-
 namespace {
 
 bool IsBlank(char c) {
@@ -124,5 +122,3 @@ std::string FirstFolder() {
     const std::string home = WithoutTrailingSlash(EnvText("HOME"));
     return IsFolder(home) ? home : std::string();
 }
-
-} // namespace filepane

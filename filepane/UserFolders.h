@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-namespace filepane {
-
 // What one line of user-dirs.dirs sets `name` (e.g. "XDG_MUSIC_DIR") to, as the shell that reads the file
 // would: a double-quoted "$HOME/..." with `home` put in, or an absolute path; backslash escapes undone;
 // "" for an empty value. nullopt for a comment, another name, or a value of another form.
@@ -24,5 +22,3 @@ std::string MusicFolder();
 // Where the file pane starts when no folder of an earlier run is there: the music folder when it is a
 // folder, else the home folder when that is one, else empty.
 std::string FirstFolder();
-
-} // namespace filepane

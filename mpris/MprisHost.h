@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-namespace mpris {
-
 class MprisHost {
 public:
     virtual ~MprisHost() = default;
@@ -28,5 +26,3 @@ public:
     // and plays.
     virtual void OpenFile(const std::string& path) = 0;
 };
-
-} // namespace mpris

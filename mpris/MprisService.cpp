@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace mpris {
 namespace {
 
 constexpr const char* ServiceName = "org.mpris.MediaPlayer2.tunaria";
@@ -209,7 +208,5 @@ void MprisService::Refresh() {
     signal << QString(PlayerInterface) << values << QStringList();
     QDBusConnection::sessionBus().send(signal);
 }
-
-} // namespace mpris
 
 #include "MprisService.moc"

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QTimer>
 
-namespace mpris {
-
 class MprisService : public QObject {
     Q_OBJECT
 public:
@@ -33,5 +31,3 @@ private:
     QTimer Watch;
     bool Serving_ = false;
 };
-
-} // namespace mpris

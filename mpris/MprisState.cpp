@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-namespace mpris {
 namespace {
 
 constexpr int MaxBar = 32;
@@ -105,5 +104,3 @@ std::vector<std::string> ChangedProperties(const Snapshot& a, const Snapshot& b)
         changed.push_back("CanGoPrevious");
     return changed;
 }
-
-} // namespace mpris

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace mpris {
-
 enum class Status { Stopped, Playing, Paused };
 
 // One look at the player, in MPRIS terms.
@@ -51,5 +49,3 @@ void DescribeTrack(Snapshot& snapshot, const TrackFacts& track);
 
 // The Player interface's property names whose values differ between two looks, in a fixed order.
 std::vector<std::string> ChangedProperties(const Snapshot& before, const Snapshot& after);
-
-} // namespace mpris

@@ -135,11 +135,11 @@ TEST_F(MprisTest, ChangesAreAnnouncedAndTheEndOfThePlaylistIsStopped) {
 TEST_F(MprisTest, OpenUriPlaysAFileAndRaiseShowsTheWindow) {
     WriteMp3(Music("caf\xE9 & co.mp3"), 4000, "Opened", "Band");
     MainForm->hide();
-    Playerctl({"open", QString::fromStdString(mpris::FileUrl(Music("caf\xE9 & co.mp3")))});
+    Playerctl({"open", QString::fromStdString(FileUrl(Music("caf\xE9 & co.mp3")))});
     ASSERT_TRUE(NowPlaying("Playing... Opened"));
     EXPECT_EQ(MainForm->Sequencer.CurrentFile(), Music("caf\xE9 & co.mp3")); // its bytes, not a re-encoding
     EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
-    EXPECT_EQ(Playerctl({"metadata", "xesam:url"}), mpris::FileUrl(Music("caf\xE9 & co.mp3")));
+    EXPECT_EQ(Playerctl({"metadata", "xesam:url"}), FileUrl(Music("caf\xE9 & co.mp3")));
 
     QProcess raise;
     raise.start("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.tunaria", "--object-path",

@@ -73,8 +73,8 @@ TEST_F(OpenFilesTest, DroppedFilesAndFoldersJoinThePlaylist) {
     WriteMp3(Music("album/1.mp3"), 100);
     WriteMp3(Music("loose \xE9.mp3"), 100);
     QMimeData data;
-    data.setUrls({QUrl::fromEncoded(QByteArray::fromStdString(mpris::FileUrl(Music("loose \xE9.mp3")))),
-                  QUrl::fromEncoded(QByteArray::fromStdString(mpris::FileUrl(Music("album"))))});
+    data.setUrls({QUrl::fromEncoded(QByteArray::fromStdString(FileUrl(Music("loose \xE9.mp3")))),
+                  QUrl::fromEncoded(QByteArray::fromStdString(FileUrl(Music("album"))))});
     QAbstractItemModel* rows = MainForm->ListView1->model();
     ASSERT_TRUE(rows->canDropMimeData(&data, Qt::CopyAction, -1, -1, {}));
     ASSERT_TRUE(rows->dropMimeData(&data, Qt::CopyAction, -1, -1, {}));

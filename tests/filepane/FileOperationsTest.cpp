@@ -13,8 +13,6 @@
 
 #include <cstring>
 
-using namespace filepane;
-
 namespace {
 
 const Bytes Frame{0xFF, 0xFB, 0x90, 0x00}; // 128 kbit/s, 44.1 kHz

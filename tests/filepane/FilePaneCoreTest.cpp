@@ -5,10 +5,6 @@
 
 #include <cstring>
 
-using filepane::DriveOfFolder;
-using filepane::InfoPanelTexts;
-using filepane::ParseMountPoints;
-
 TEST(Drives, ListRealFileSystemsRootFirst) {
     const std::string table = "proc /proc proc rw 0 0\n"
                               "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"

@@ -10,11 +10,6 @@
 #include <optional>
 #include <stdlib.h>
 
-using filepane::FirstFolder;
-using filepane::MusicFolder;
-using filepane::UserDirOfFile;
-using filepane::UserDirOfLine;
-
 namespace {
 
 namespace fs = std::filesystem;

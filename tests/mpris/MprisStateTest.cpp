@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-using namespace mpris;
-
 TEST(MprisState, VolumeMapsToTheBarsBothWays) {
     EXPECT_DOUBLE_EQ(VolumeFromBar(0), 0.0);
     EXPECT_DOUBLE_EQ(VolumeFromBar(16), 0.5);
