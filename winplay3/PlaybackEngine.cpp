@@ -204,7 +204,7 @@ void PlaybackEngine::Play() {
     {
         std::lock_guard lk(mu_);
         ++generation_;
-        state_ = PlayState::Playing;
+        state_ = EngineState::Playing;
         clockBase_ = Clock::now();
         Emit(PlayerEvent::Playing);
     }
@@ -214,10 +214,10 @@ void PlaybackEngine::Play() {
 void PlaybackEngine::Stop() {
     {
         std::lock_guard lk(mu_);
-        if (state_ == PlayState::Stopped)
+        if (state_ == EngineState::Stopped)
             return;
         ++generation_;
-        state_ = PlayState::Stopped;
+        state_ = EngineState::Stopped;
         Emit(PlayerEvent::Ended);
     }
     cv_.notify_all();
@@ -226,11 +226,11 @@ void PlaybackEngine::Stop() {
 void PlaybackEngine::TogglePause() {
     {
         std::lock_guard lk(mu_);
-        if (state_ == PlayState::Playing) {
-            state_ = PlayState::Paused;
+        if (state_ == EngineState::Playing) {
+            state_ = EngineState::Paused;
             pausedAt_ = Clock::now();
-        } else if (state_ == PlayState::Paused) {
-            state_ = PlayState::Playing;
+        } else if (state_ == EngineState::Paused) {
+            state_ = EngineState::Playing;
             clockBase_ += Clock::now() - pausedAt_;
             Emit(PlayerEvent::Playing);
         } else {
@@ -245,7 +245,7 @@ void PlaybackEngine::SetVolume(uint32_t waveOutVolume) {
     volume_ = waveOutVolume;
 }
 
-PlayState PlaybackEngine::State() const {
+EngineState PlaybackEngine::State() const {
     std::lock_guard lk(mu_);
     return state_;
 }
@@ -275,8 +275,8 @@ void PlaybackEngine::Run() {
         paused = false;
     };
     auto finish = [&] {
-        if (session == generation_ && state_ == PlayState::Playing) {
-            state_ = PlayState::Stopped;
+        if (session == generation_ && state_ == EngineState::Playing) {
+            state_ = EngineState::Stopped;
             Emit(PlayerEvent::Ended);
         }
     };
@@ -286,14 +286,14 @@ void PlaybackEngine::Run() {
             endSession(true);
             continue;
         }
-        if (state_ == PlayState::Paused && active && !paused) {
+        if (state_ == EngineState::Paused && active && !paused) {
             paused = true;
             lk.unlock();
             dec.Pause();
             lk.lock();
             continue;
         }
-        if (state_ != PlayState::Playing) {
+        if (state_ != EngineState::Playing) {
             cv_.wait(lk);
             continue;
         }
@@ -337,7 +337,7 @@ void PlaybackEngine::Run() {
             lk.unlock();
             dec.Drain();
             lk.lock();
-            if (state_ == PlayState::Paused && session == generation_)
+            if (state_ == EngineState::Paused && session == generation_)
                 continue; // paused while the last sound played out: the resume ends it
             finish();
             endSession(false);

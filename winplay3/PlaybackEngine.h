@@ -19,7 +19,7 @@ enum class PlayerEvent {
     Ended,   // playback ended: end of the file, an undecodable file, or Stop
 };
 
-enum class PlayState { Stopped, Playing, Paused };
+enum class EngineState { Stopped, Playing, Paused };
 
 struct EngineSettings {
     // libout123 output module(s), e.g. "pulse" or "alsa,oss"; empty for libout123's default,
@@ -65,7 +65,7 @@ public:
     void TogglePause(); // pauses a running playback (no event) or resumes a paused one (reports Playing)
     void SetVolume(uint32_t waveOutVolume);
 
-    PlayState State() const;
+    EngineState State() const;
     // Whether the last playback went to a sound output (false: silence); for tests and diagnostics.
     bool UsedOutput() const;
 
@@ -80,7 +80,7 @@ private:
 
     mutable std::mutex mu_;
     std::condition_variable cv_;
-    PlayState state_ = PlayState::Stopped;
+    EngineState state_ = EngineState::Stopped;
     uint64_t generation_ = 0;                         // bumped by Play and Stop: the running session ends
     std::chrono::steady_clock::time_point clockBase_; // wall time at which the session's frame 0 was due
     std::chrono::steady_clock::time_point pausedAt_;

@@ -113,8 +113,8 @@ void TPlayerWindow::Start() {
         engine_->Play();
 }
 
-PlayState TPlayerWindow::State() const {
-    return engine_ ? engine_->State() : PlayState::Stopped;
+EngineState TPlayerWindow::State() const {
+    return engine_ ? engine_->State() : EngineState::Stopped;
 }
 
 LRESULT CALLBACK TPlayerWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,7 +149,7 @@ LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM) {
         Close();
         return 0;
     case WINPLAY_MSG_PLAYING:
-        ShowStatus(State() == PlayState::Paused ? "Paused" : "Playing");
+        ShowStatus(State() == EngineState::Paused ? "Paused" : "Playing");
         return 0;
     case WINPLAY_MSG_ENDED:
         ShowStatus("Stopped");
@@ -177,7 +177,7 @@ void TPlayerWindow::Command(int id) {
     case WINPLAY_CMD_PAUSE:
         if (engine_) {
             engine_->TogglePause();
-            if (engine_->State() == PlayState::Paused)
+            if (engine_->State() == EngineState::Paused)
                 ShowStatus("Paused");
         }
         break;

@@ -46,7 +46,7 @@ public:
     // Starts playing the file.
     void Start();
 
-    PlayState State() const;
+    EngineState State() const;
     uint32_t Volume() const { return volume_; }
 
 signals:

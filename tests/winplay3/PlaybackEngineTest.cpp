@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 using winplay3::EngineSettings;
 using winplay3::PlaybackEngine;
 using winplay3::PlayerEvent;
-using winplay3::PlayState;
+using winplay3::EngineState;
 using winplay3_test::TempDir;
 using winplay3_test::WriteSilentMp3;
 using Clock = std::chrono::steady_clock;
@@ -166,7 +166,7 @@ TEST(PlaybackEngine, PlaysToTheEndAtItsPaceOnEveryOutput) {
         EngineSettings s = Silent(1.0, 50ms);
         s.Output = c.output;
         PlaybackEngine engine(file, s, rec.Listener());
-        EXPECT_EQ(engine.State(), PlayState::Stopped);
+        EXPECT_EQ(engine.State(), EngineState::Stopped);
         EXPECT_EQ(rec.Count(), 0u) << "nothing plays before Play";
         const auto start = Clock::now();
         engine.Play();
@@ -174,7 +174,7 @@ TEST(PlaybackEngine, PlaysToTheEndAtItsPaceOnEveryOutput) {
         EXPECT_GE(Seconds(rec.LastTime() - start), seconds) << "ended before the file's time had passed";
         EXPECT_EQ(rec.Folded(), kStartEnd);
         EXPECT_GE(rec.Count(), 3u) << "Playing repeats while the file plays";
-        EXPECT_EQ(engine.State(), PlayState::Stopped);
+        EXPECT_EQ(engine.State(), EngineState::Stopped);
         EXPECT_EQ(engine.UsedOutput(), c.usesOutput);
     }
 }
@@ -209,7 +209,7 @@ TEST(PlaybackEngine, StopEndsAtOnceAndOnlyWhilePlayingOrPaused) {
     ASSERT_TRUE(rec.WaitFor(PlayerEvent::Playing, 3)); // the heartbeat runs
     engine.Stop();
     EXPECT_EQ(rec.Events().back(), PlayerEvent::Ended) << "Stop reports before it returns";
-    EXPECT_EQ(engine.State(), PlayState::Stopped);
+    EXPECT_EQ(engine.State(), EngineState::Stopped);
     const size_t afterStop = rec.Count();
     engine.Stop();
     EXPECT_FALSE(rec.WaitFor(PlayerEvent::Playing, afterStop, 200ms)) << "no heartbeat after Stop";
@@ -220,7 +220,7 @@ TEST(PlaybackEngine, StopEndsAtOnceAndOnlyWhilePlayingOrPaused) {
     engine.Stop(); // stopping a paused playback ends it too
     EXPECT_EQ(rec.Folded(), (std::vector{PlayerEvent::Playing, PlayerEvent::Ended, PlayerEvent::Playing,
                                          PlayerEvent::Ended}));
-    EXPECT_EQ(engine.State(), PlayState::Stopped);
+    EXPECT_EQ(engine.State(), EngineState::Stopped);
 }
 
 TEST(PlaybackEngine, PauseHoldsPlaybackWithoutReportsAndResumeReportsPlaying) {
@@ -232,21 +232,21 @@ TEST(PlaybackEngine, PauseHoldsPlaybackWithoutReportsAndResumeReportsPlaying) {
     const auto start = Clock::now();
     engine.Play();
     engine.TogglePause();
-    EXPECT_EQ(engine.State(), PlayState::Paused);
+    EXPECT_EQ(engine.State(), EngineState::Paused);
     const size_t atPause = rec.Count();
     std::this_thread::sleep_for(800ms); // longer than the whole file
     EXPECT_EQ(rec.Count(), atPause) << "a paused player reports nothing";
-    EXPECT_EQ(engine.State(), PlayState::Paused);
+    EXPECT_EQ(engine.State(), EngineState::Paused);
 
     engine.TogglePause();
-    EXPECT_EQ(engine.State(), PlayState::Playing);
+    EXPECT_EQ(engine.State(), EngineState::Playing);
     EXPECT_EQ(rec.Events().back(), PlayerEvent::Playing) << "resume reports Playing at once";
     ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended));
     EXPECT_GE(Seconds(rec.LastTime() - start), 0.8 + seconds) << "the pause did not hold the playback";
     EXPECT_EQ(rec.Folded(), kStartEnd);
 
     engine.TogglePause(); // pausing a stopped player does nothing
-    EXPECT_EQ(engine.State(), PlayState::Stopped);
+    EXPECT_EQ(engine.State(), EngineState::Stopped);
 }
 
 TEST(PlaybackEngine, PlayRestartsFromTheBeginning) {
@@ -270,7 +270,7 @@ TEST(PlaybackEngine, PlayRestartsFromTheBeginning) {
     engine.Play();
     engine.TogglePause();
     engine.Play();
-    EXPECT_EQ(engine.State(), PlayState::Playing);
+    EXPECT_EQ(engine.State(), EngineState::Playing);
     ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended, 2));
     EXPECT_GE(Seconds(rec.LastTime() - again), seconds);
     EXPECT_EQ(rec.Folded(), (std::vector{PlayerEvent::Playing, PlayerEvent::Ended, PlayerEvent::Playing,
@@ -300,7 +300,7 @@ TEST(PlaybackEngine, UndecodableFileEndsAtOnce) {
             engine.Play();
             ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended));
             EXPECT_EQ(rec.Events(), kStartEnd);
-            EXPECT_EQ(engine.State(), PlayState::Stopped);
+            EXPECT_EQ(engine.State(), EngineState::Stopped);
         }
     }
 }

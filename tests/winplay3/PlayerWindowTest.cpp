@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <vector>
 
-using winplay3::PlayState;
+using winplay3::EngineState;
 using winplay3::TPlayerWindow;
 using winplay3_test::TempDir;
 
@@ -69,16 +69,16 @@ TEST_F(PlayerWindow, ButtonsDriveThePlayback) {
     EXPECT_EQ(w.windowTitle(), "WinPlay3");
     w.Start();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.State(), PlayState::Playing) << "plays its file at once";
+    EXPECT_EQ(w.State(), EngineState::Playing) << "plays its file at once";
 
     const struct {
         const char* button;
-        PlayState after;
-    } steps[] = {{"btnPause", PlayState::Paused},
-                 {"btnPause", PlayState::Playing},
-                 {"btnStop", PlayState::Stopped},
-                 {"btnPause", PlayState::Stopped},
-                 {"btnPlay", PlayState::Playing}};
+        EngineState after;
+    } steps[] = {{"btnPause", EngineState::Paused},
+                 {"btnPause", EngineState::Playing},
+                 {"btnStop", EngineState::Stopped},
+                 {"btnPause", EngineState::Stopped},
+                 {"btnPlay", EngineState::Playing}};
     for (const auto& s : steps) {
         auto* b = w.findChild<QPushButton*>(s.button);
         ASSERT_NE(b, nullptr) << s.button;
@@ -108,7 +108,7 @@ TEST_F(PlayerWindow, WithoutAFilePlayDoesNothing) {
     w.Start();
     EXPECT_TRUE(IsWindowVisible(w.Handle()));
     SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_PLAY, 0);
-    EXPECT_EQ(w.State(), PlayState::Stopped);
+    EXPECT_EQ(w.State(), EngineState::Stopped);
 }
 
 TEST_F(PlayerWindow, TakesTheDesktopVolumeAtStartAndOnEveryChange) {
@@ -158,15 +158,15 @@ TEST_F(PlayerWindow, CloseEndsThePlaybackFirstOnlyWhenAsked) {
         bool endOnClose;
         Before before;
         bool waitsForEnd;
-        PlayState after;
+        EngineState after;
     } cases[] = {
-        {"asked, playing", true, Before::Playing, true, PlayState::Stopped},
-        {"asked, paused", true, Before::Paused, true, PlayState::Stopped},
-        {"asked, stopped and its end taken", true, Before::StoppedAndReported, false, PlayState::Stopped},
-        {"asked, stopped with its end still queued", true, Before::StoppedJustNow, true, PlayState::Stopped},
-        {"asked, no file", true, Before::NoFile, false, PlayState::Stopped},
-        {"not asked, playing", false, Before::Playing, false, PlayState::Playing},
-        {"not asked, paused", false, Before::Paused, false, PlayState::Paused},
+        {"asked, playing", true, Before::Playing, true, EngineState::Stopped},
+        {"asked, paused", true, Before::Paused, true, EngineState::Stopped},
+        {"asked, stopped and its end taken", true, Before::StoppedAndReported, false, EngineState::Stopped},
+        {"asked, stopped with its end still queued", true, Before::StoppedJustNow, true, EngineState::Stopped},
+        {"asked, no file", true, Before::NoFile, false, EngineState::Stopped},
+        {"not asked, playing", false, Before::Playing, false, EngineState::Playing},
+        {"not asked, paused", false, Before::Paused, false, EngineState::Paused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,5 +220,5 @@ TEST_F(PlayerWindow, CloseDoesNotWaitForeverForALostEnd) {
     MSG msg{};
     ASSERT_TRUE(PeekMessageA(&msg, w.Handle(), WINPLAY_MSG_ENDED, WINPLAY_MSG_ENDED, PM_REMOVE));
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() > 0; }, 10000));
-    EXPECT_EQ(w.State(), PlayState::Stopped);
+    EXPECT_EQ(w.State(), EngineState::Stopped);
 }
