@@ -5,6 +5,10 @@
 
 AlarmScheduler::AlarmScheduler(FileCheck fileExists) : fileExists_(std::move(fileExists)) {}
 
+void AlarmScheduler::SetAlarmEntries(const std::vector<std::string>& entries) {
+    entries_.assign(entries.begin(), entries.begin() + std::min<size_t>(entries.size(), MaxAlarms));
+}
+
 AlarmTick AlarmScheduler::CheckAlarm(std::span<const std::string> entries, const LocalDateTime& now,
                                      bool busy) {
     const MinuteOfDay minute{now.Year, now.Month, now.Day, now.Hour, now.Minute};

@@ -1,7 +1,7 @@
-// Which alarms start at a tick of the alarm timer. Each alarm fires at most once each time it
-// falls due: the scheduler remembers the alarms it has handled in the current minute, so a file
-// that ends, or is stopped, within its alarm's minute is not started again, and an alarm that fell
-// due while the player was busy is passed over for good.
+// The alarm list the program runs on, and which alarms start at a tick of the alarm timer. Each alarm fires
+// at most once each time it falls due: the scheduler remembers the alarms it has handled in the current
+// minute, so a file that ends, or is stopped, within its alarm's minute is not started again, and an alarm
+// that fell due while the player was busy is passed over for good.
 #pragma once
 
 #include "alarms/Alarm.h"
@@ -14,7 +14,7 @@
 #include <vector>
 
 struct DueAlarm {
-    int Entry; // its place in AlarmEntries, from 0
+    int Entry; // its place in the alarm list, from 0
     Alarm Parsed;
     AlarmAction Action;
 };
@@ -35,7 +35,16 @@ public:
     // `fileExists` tells whether an alarm's file is still there; without it every file counts as there.
     explicit AlarmScheduler(FileCheck fileExists);
 
-    // `entries` are the used entries of AlarmEntries; `busy` is true while a track plays or pauses.
+    // The stored alarms, in list order; entries past MaxAlarms are dropped.
+    void SetAlarmEntries(const std::vector<std::string>& entries);
+    const std::vector<std::string>& AlarmEntries() const { return entries_; }
+    int AlarmCount() const { return int(entries_.size()); }
+    // Whether the user has alarms on; the alarm timer runs only while they are.
+    bool AlarmsEnabled() const { return enabled_; }
+    void SetAlarmsEnabled(bool enabled) { enabled_ = enabled; }
+
+    // Checks the alarm list; `busy` is true while a track plays or pauses.
+    AlarmTick CheckAlarm(const LocalDateTime& now, bool busy) { return CheckAlarm(entries_, now, busy); }
     // Entries that do not parse are passed over; the ones after them are still checked.
     AlarmTick CheckAlarm(std::span<const std::string> entries, const LocalDateTime& now, bool busy);
 
@@ -46,6 +55,8 @@ private:
     };
 
     FileCheck fileExists_;
+    std::vector<std::string> entries_;
+    bool enabled_ = false;
     std::optional<MinuteOfDay> minute_;
     std::vector<std::string> handled_; // texts of the alarms handled in minute_
 };

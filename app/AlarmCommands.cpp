@@ -50,13 +50,6 @@ bool TMainForm::AlarmFileExists(const std::string& path) {
     return GetShortPathNameA(path.c_str(), nullptr, 0) != 0;
 }
 
-void TMainForm::SetAlarmEntries(const std::vector<std::string>& entries) {
-    AlarmEntries.fill(std::string());
-    const size_t count = std::min(entries.size(), AlarmEntries.size());
-    std::copy_n(entries.begin(), count, AlarmEntries.begin());
-    AlarmCount = int32_t(count);
-}
-
 // The editor works on a store of its own: an alarm that falls due while it is open starts as
 // always, and the start reads settings ("ShowConsole") that must be found on the settings key.
 void TMainForm::SpeedButton20Click() {
@@ -67,9 +60,7 @@ void TMainForm::SpeedButton20Click() {
 }
 
 void TMainForm::CheckAlarm() {
-    const size_t count = size_t(std::clamp<int32_t>(AlarmCount, 0, MaxAlarms));
-    const AlarmTick tick = Alarms.CheckAlarm(std::span<const std::string>(AlarmEntries.data(), count),
-                                             AlarmClock->LocalNow(), Sequencer.Play().Playing);
+    const AlarmTick tick = Alarms.CheckAlarm(AlarmClock->LocalNow(), Sequencer.Play().Playing);
     if (!tick.Start)
         return;
     TWaitCursor wait;

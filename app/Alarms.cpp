@@ -181,7 +181,7 @@ void TAlarms::CloseForm() {
         throw;
     }
     PositionOnSettingsKey(Settings, false);
-    Form.SetAlarmEntries(entries);
+    Form.Alarms.SetAlarmEntries(entries);
 }
 
 void TAlarms::ListBox1Click() {

@@ -77,10 +77,7 @@ public:
     TSettingsStore& Settings();
 
     // ---- Run-time state ----
-    int32_t AlarmCount = 0;
-    bool AlarmsEnabled = false;
     std::string PropertiesSource;
-    std::array<std::string, MaxAlarms> AlarmEntries;
     std::unique_ptr<TSettingsStore> SettingsStore;
     // PlaylistPaths, PlaylistSeconds, PlaylistModified and PlaylistFileName, with the rows.
     PlaylistModel Playlist;
@@ -166,7 +163,6 @@ public:
     // Alarms: the editor, the alarm timer's tick, and the entries the editor leaves.
     void SpeedButton20Click();
     void CheckAlarm();
-    void SetAlarmEntries(const std::vector<std::string>& entries);
     // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
     std::string HomePageAddress();
     void PreferencesClick();

@@ -138,8 +138,8 @@ void TPreferences::butOKClick() {
     Settings.WriteFlag("DoubleClick", !radAddFile->isChecked());
     Settings.WriteFlag("ListDoubleClick", !radPlaySelect->isChecked());
     if (MainForm != nullptr) {
-        MainForm->AlarmsEnabled = Settings.ReadFlag("EnableAlarms");
-        if (MainForm->AlarmsEnabled)
+        MainForm->Alarms.SetAlarmsEnabled(Settings.ReadFlag("EnableAlarms"));
+        if (MainForm->Alarms.AlarmsEnabled())
             MainForm->Timer3->start();
         else
             MainForm->Timer3->stop();

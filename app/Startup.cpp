@@ -129,15 +129,15 @@ void RunStartup(TMainForm& form, TConsole& console) {
     RestoreFolder(form, lastDirectory);
     RestorePlaylist(form, settings);
 
-    form.AlarmsEnabled = settings.ReadFlag("EnableAlarms");
-    if (form.AlarmsEnabled)
+    form.Alarms.SetAlarmsEnabled(settings.ReadFlag("EnableAlarms"));
+    if (form.Alarms.AlarmsEnabled())
         form.Timer3->start();
     else
         form.Timer3->stop();
 
     settings.OpenPath("Alarms", true);
     TSettingsAlarmStore alarms(settings);
-    form.SetAlarmEntries(ReadAlarmEntries(alarms));
+    form.Alarms.SetAlarmEntries(ReadAlarmEntries(alarms));
     PositionOnSettingsKey(settings, false);
 
     form.ShowHookStatus(form.Player.LoadHook());

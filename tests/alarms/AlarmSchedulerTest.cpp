@@ -147,3 +147,20 @@ TEST_F(AlarmSchedulerTest, EachMinuteAndEachDayIsATimeOfItsOwn) {
     // The same minute of the clock on another date fires again.
     EXPECT_EQ(Started(At(1, Thursday, 0, 0, 0, 2, 2025)), 1);
 }
+
+TEST_F(AlarmSchedulerTest, TheProgramsAlarmListKeepsAtMostMaxAlarmsAndIsWhatItChecks) {
+    std::vector<std::string> many(MaxAlarms + 5, "01/00/0/-1/0//m/other.mp3");
+    many[0] = "07/30/0/-1/0//m/wake.mp3";
+    many[MaxAlarms] = "07/30/0/-1/0//m/night.mp3"; // past the limit: dropped
+    Scheduler.SetAlarmEntries(many);
+    EXPECT_EQ(Scheduler.AlarmCount(), MaxAlarms);
+    EXPECT_EQ(Scheduler.AlarmEntries().front(), "07/30/0/-1/0//m/wake.mp3");
+    const AlarmTick tick = Scheduler.CheckAlarm(At(15, Wednesday, 7, 30), false);
+    ASSERT_TRUE(tick.Start.has_value());
+    EXPECT_EQ(tick.Start->Parsed.File, "/m/wake.mp3");
+    EXPECT_EQ(tick.Due.size(), 1u);
+
+    Scheduler.SetAlarmEntries({});
+    EXPECT_EQ(Scheduler.AlarmCount(), 0);
+    EXPECT_FALSE(Scheduler.CheckAlarm(At(16, Thursday, 7, 30), false).Start.has_value());
+}

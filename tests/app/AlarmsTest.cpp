@@ -358,11 +358,12 @@ TEST_F(AlarmsTest, BrowseOffersPlaylistsFirstAndTakesTheChosenPath) {
 
 TEST_F(AlarmsTest, ClosingHandsTheStoredAlarmsToTheMainWindowAndLeavesTheAlarmKey) {
     StoreAlarms({"01/00/0/-1/0//m/1.mp3", "02/00/0/-1/0//m/2.mp3"});
-    MainForm->SetAlarmEntries({"stale 1", "stale 2", "stale 3", "stale 4", "stale 5"});
+    MainForm->Alarms.SetAlarmEntries({"stale 1", "stale 2", "stale 3", "stale 4", "stale 5"});
     for (const bool byCloseBox : {false, true}) {
         SCOPED_TRACE(byCloseBox ? "close box" : "OK");
         TAlarms& d = Open();
-        EXPECT_EQ(MainForm->AlarmCount, byCloseBox ? 3 : 5) << "nothing changes while the dialog is open";
+        EXPECT_EQ(MainForm->Alarms.AlarmCount(), byCloseBox ? 3 : 5)
+            << "nothing changes while the dialog is open";
         Fill(d, "11", "11", 1, byCloseBox ? "/m/b.mp3" : "/m/a.mp3");
         d.Button3->click();
         if (byCloseBox)
@@ -372,11 +373,10 @@ TEST_F(AlarmsTest, ClosingHandsTheStoredAlarmsToTheMainWindowAndLeavesTheAlarmKe
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(Store.ReadText("Marker"), "on the settings key");
         const std::vector<std::string> stored = StoredAlarms();
-        ASSERT_EQ(MainForm->AlarmCount, int(stored.size()));
-        for (size_t i = 0; i < MainForm->AlarmEntries.size(); ++i)
-            EXPECT_EQ(MainForm->AlarmEntries[i], i < stored.size() ? stored[i] : "") << i;
+        ASSERT_EQ(MainForm->Alarms.AlarmCount(), int(stored.size()));
+        EXPECT_EQ(MainForm->Alarms.AlarmEntries(), stored);
     }
-    EXPECT_EQ(MainForm->AlarmEntries[3], "11/11/1/-1/0//m/b.mp3");
+    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[3], "11/11/1/-1/0//m/b.mp3");
 }
 
 TEST_F(AlarmsTest, TheToolButtonAndTheMenuOpenTheEditorModally) {
@@ -398,8 +398,8 @@ TEST_F(AlarmsTest, TheToolButtonAndTheMenuOpenTheEditorModally) {
             MainForm->SpeedButton20->click();
         EXPECT_EQ(title, "Alarm Setup");
         EXPECT_EQ(lines, 1);
-        EXPECT_EQ(MainForm->AlarmCount, 1);
-        EXPECT_EQ(MainForm->AlarmEntries[0], "01/00/0/-1/0//m/1.mp3");
+        EXPECT_EQ(MainForm->Alarms.AlarmCount(), 1);
+        EXPECT_EQ(MainForm->Alarms.AlarmEntries()[0], "01/00/0/-1/0//m/1.mp3");
     }
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -407,7 +407,8 @@ TEST_F(AlarmsTest, TheToolButtonAndTheMenuOpenTheEditorModally) {
 TEST_F(AlarmsTest, AnAlarmWhoseFileIsGoneStartsNothing) {
     MainForm->AlarmClock = &Clock;
     Clock.Now = At(Wednesday, 7, 30);
-    MainForm->SetAlarmEntries({"07/30/0/-1/0/" + Music("gone.mp3"), "07/30/0/-1/0/" + Music("gone.m3u")});
+    MainForm->Alarms.SetAlarmEntries(
+        {"07/30/0/-1/0/" + Music("gone.mp3"), "07/30/0/-1/0/" + Music("gone.m3u")});
     MainForm->CheckAlarm();
     EXPECT_FALSE(MainForm->Sequencer.Play().Playing);
     EXPECT_EQ(MainForm->StatusBar1->PanelText(3), "Stopped");
@@ -454,7 +455,7 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
     ASSERT_TRUE(WaitForClock());
     StopAndWait();
 
-    MainForm->SetAlarmEntries({"07/30/0/-1/0/" + wake});
+    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
     Clock.Now = At(Wednesday, 7, 30, 2);
     MainForm->CheckAlarm();
     EXPECT_EQ(NowPlaying(), "Playing... Wake Up");
@@ -492,7 +493,7 @@ TEST_F(AlarmPlaybackTest, AnAlarmDueWhilePlayingIsPassedOver) {
     const std::string song = Music("song.mp3"), wake = Music("wake.mp3");
     WriteMp3(song, Long, "Song", "Band");
     WriteMp3(wake, Long, "Wake", "Rooster");
-    MainForm->SetAlarmEntries({"07/30/0/-1/0/" + wake});
+    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
     MainForm->Sequencer.PlayFile(song);
     ASSERT_TRUE(WaitForClock());
     Clock.Now = At(Wednesday, 7, 30, 1);
@@ -509,7 +510,7 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
     WriteMp3(alpha, Long, "Alpha", "Band");
     WriteMp3(beta, Long, "Beta", "Band");
     std::ofstream(list, std::ios::binary) << "\r\n" << alpha << "\r\n" << beta << "\r\n";
-    MainForm->SetAlarmEntries({"07/30/0/-1/0/" + list});
+    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + list});
 
     // An unchanged playlist gives way: the alarm's playlist is shown and plays from its first track.
     Clock.Now = At(Wednesday, 7, 30);
@@ -540,7 +541,7 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
 TEST_F(AlarmPlaybackTest, AnAlarmFallingDueWhileTheEditorIsOpenStartsWithoutAnError) {
     const std::string wake = Music("wake.mp3");
     WriteMp3(wake, Long, "Wake", "Rooster");
-    MainForm->SetAlarmEntries({"07/30/0/-1/0/" + wake});
+    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
     Clock.Now = At(Wednesday, 7, 30);
     QString shownWhileOpen;
     OnNextModal([&](QWidget* modal) {

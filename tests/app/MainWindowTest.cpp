@@ -502,7 +502,7 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
     EXPECT_FALSE(s.ReadFlag("EnableAlarms"));
     EXPECT_FALSE(s.ReadFlag("DoubleClick"));
     EXPECT_TRUE(s.ReadFlag("ListDoubleClick"));
-    EXPECT_FALSE(MainForm->AlarmsEnabled);
+    EXPECT_FALSE(MainForm->Alarms.AlarmsEnabled());
     EXPECT_FALSE(MainForm->Timer3->isActive());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

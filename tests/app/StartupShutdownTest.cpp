@@ -99,7 +99,7 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_FALSE(IsWindowVisible(MainForm->Player.hWinPlay));
     EXPECT_NE(MainForm->Player.hHookLib, nullptr);
     EXPECT_NE(MainForm->Player.hHook, nullptr);
-    EXPECT_TRUE(MainForm->AlarmsEnabled);
+    EXPECT_TRUE(MainForm->Alarms.AlarmsEnabled());
     EXPECT_TRUE(MainForm->Timer3->isActive());
 }
 
@@ -165,10 +165,10 @@ TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
     EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
     EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Playlist Time: "));
     EXPECT_FALSE(MainForm->Timer3->isActive());
-    EXPECT_EQ(MainForm->AlarmCount, 3);
-    EXPECT_EQ(MainForm->AlarmEntries[0], "first");
-    EXPECT_EQ(MainForm->AlarmEntries[1], "");
-    EXPECT_EQ(MainForm->AlarmEntries[2], "third");
+    EXPECT_EQ(MainForm->Alarms.AlarmCount(), 3);
+    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[0], "first");
+    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[1], "");
+    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[2], "third");
     EXPECT_EQ(MainForm->ListView1->columnWidth(0), 359);
     for (int c = 2; c <= 9; ++c)
         EXPECT_EQ(MainForm->ListView1->columnWidth(c - 1), 40 + c);
