@@ -46,28 +46,28 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
 
 std::string TDriveComboBox::Drive() const {
     const int at = currentIndex();
-    return at >= 0 && size_t(at) < Points.size() ? Points[size_t(at)] : std::string();
+    return at >= 0 && size_t(at) < points_.size() ? points_[size_t(at)] : std::string();
 }
 
 void TDriveComboBox::Reload(const std::vector<std::string>& mountPoints) {
     const QSignalBlocker block(this);
     const std::string was = Drive();
     clear();
-    Points = mountPoints;
-    for (const std::string& point : Points)
+    points_ = mountPoints;
+    for (const std::string& point : points_)
         addItem(QString::fromStdString(ShownText(point)));
-    const auto at = std::find(Points.begin(), Points.end(), was);
-    setCurrentIndex(at != Points.end() ? int(at - Points.begin()) : 0);
+    const auto at = std::find(points_.begin(), points_.end(), was);
+    setCurrentIndex(at != points_.end() ? int(at - points_.begin()) : 0);
 }
 
 void TDriveComboBox::SetDrive(const std::string& driveOrFolder) {
-    const std::string drive = DriveOfFolder(CleanFolder(driveOrFolder), Points);
-    const auto at = std::find(Points.begin(), Points.end(), drive);
-    if (at == Points.end() || int(at - Points.begin()) == currentIndex())
+    const std::string drive = DriveOfFolder(CleanFolder(driveOrFolder), points_);
+    const auto at = std::find(points_.begin(), points_.end(), drive);
+    if (at == points_.end() || int(at - points_.begin()) == currentIndex())
         return;
     {
         const QSignalBlocker block(this);
-        setCurrentIndex(int(at - Points.begin()));
+        setCurrentIndex(int(at - points_.begin()));
     }
     emit changed();
 }
@@ -80,18 +80,18 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
 
 void TDirectoryListBox::SetDirectory(const std::string& folder) {
     const std::string clean = CleanFolder(folder);
-    if (clean == Current)
+    if (clean == current_)
         return;
-    Current = clean;
-    Root = DriveOfFolder(Current, MountPoints());
-    LastOnDrive[Root] = Current;
+    current_ = clean;
+    root_ = DriveOfFolder(current_, MountPoints());
+    lastOnDrive_[root_] = current_;
     Fill();
     emit changed();
 }
 
 void TDirectoryListBox::SetDrive(const std::string& drive) {
-    const auto last = LastOnDrive.find(drive);
-    SetDirectory(last != LastOnDrive.end() && FolderExists(last->second) ? last->second : drive);
+    const auto last = lastOnDrive_.find(drive);
+    SetDirectory(last != lastOnDrive_.end() && FolderExists(last->second) ? last->second : drive);
 }
 
 void TDirectoryListBox::Reload() {
@@ -104,7 +104,7 @@ void TDirectoryListBox::Fill() {
     const QIcon folderIcon = Icons().icon(QFileIconProvider::Folder);
     // The chain from the root down to the current folder, indented by depth, then the subfolders.
     std::vector<std::string> chain;
-    for (std::string f = Current;; f = ParentFolder(f)) {
+    for (std::string f = current_;; f = ParentFolder(f)) {
         chain.insert(chain.begin(), f);
         if (f == "/")
             break;
@@ -116,8 +116,8 @@ void TDirectoryListBox::Fill() {
         ++depth;
     }
     setCurrentRow(count() - 1);
-    for (const std::string& sub : ListFolder(Current, "*").Folders)
-        addItem(NewItem(folderIcon, QString(depth * 2, ' '), sub, JoinPath(Current, sub)));
+    for (const std::string& sub : ListFolder(current_, "*").Folders)
+        addItem(NewItem(folderIcon, QString(depth * 2, ' '), sub, JoinPath(current_, sub)));
 }
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
@@ -127,12 +127,12 @@ TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void TFileListBox::SetDirectory(const std::string& folder) {
-    Folder = CleanFolder(folder);
+    folder_ = CleanFolder(folder);
     Update();
 }
 
 void TFileListBox::SetMask(const std::string& mask) {
-    FileMask = mask;
+    fileMask_ = mask;
     Update();
 }
 
@@ -143,14 +143,14 @@ std::string TFileListBox::ItemName(int index) const {
 
 std::string TFileListBox::FileName() const {
     const QListWidgetItem* it = currentItem();
-    return it != nullptr ? JoinPath(Folder, BytesOf(it)) : std::string();
+    return it != nullptr ? JoinPath(folder_, BytesOf(it)) : std::string();
 }
 
 std::vector<std::string> TFileListBox::SelectedFileNames() const {
     std::vector<std::string> paths;
     for (int i = 0; i < count(); ++i)
         if (item(i)->isSelected())
-            paths.push_back(JoinPath(Folder, BytesOf(item(i))));
+            paths.push_back(JoinPath(folder_, BytesOf(item(i))));
     return paths;
 }
 
@@ -180,7 +180,7 @@ void TFileListBox::Update() {
     const QSignalBlocker block(this);
     clear();
     int current = -1;
-    for (const std::string& name : ListFolder(Folder, FileMask).Files) {
+    for (const std::string& name : ListFolder(folder_, fileMask_).Files) {
         if (!keep.empty() && current < 0 && name == keep)
             current = count();
         addItem(NewItem(fileIcon, {}, name, name));

@@ -24,7 +24,7 @@ signals:
     void changed();
 
 private:
-    std::vector<std::string> Points;
+    std::vector<std::string> points_;
 };
 
 // The folder box: the folders from the drive's root down to the current one, then its subfolders.
@@ -33,7 +33,7 @@ class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);
-    std::string Directory() const { return Current; }
+    std::string Directory() const { return current_; }
     void SetDirectory(const std::string& folder); // raises changed when the folder differs
     // Moves to the folder last shown on that drive (its root the first time).
     void SetDrive(const std::string& drive);
@@ -43,9 +43,9 @@ signals:
 
 private:
     void Fill();
-    std::string Current;
-    std::string Root = "/";
-    std::map<std::string, std::string> LastOnDrive;
+    std::string current_;
+    std::string root_ = "/";
+    std::map<std::string, std::string> lastOnDrive_;
 };
 
 // The file box: the files of one folder that match the mask, hidden files included, several
@@ -54,9 +54,9 @@ class TFileListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
-    std::string Directory() const { return Folder; }
+    std::string Directory() const { return folder_; }
     void SetDirectory(const std::string& folder);
-    std::string Mask() const { return FileMask; }
+    std::string Mask() const { return fileMask_; }
     void SetMask(const std::string& mask);
     std::string FileName() const;                       // empty when no item has the focus
     std::vector<std::string> SelectedFileNames() const; // full paths, in list order
@@ -70,6 +70,6 @@ signals:
     void changed();
 
 private:
-    std::string Folder;
-    std::string FileMask = "*.mp3";
+    std::string folder_;
+    std::string fileMask_ = "*.mp3";
 };

@@ -161,24 +161,24 @@ enum class Reach { Held, Cut, Past };
 class FrameWalk {
 public:
     FrameWalk(Bytes frames, size_t end, int version, bool unsynchronised)
-        : Frames(frames), End(end), Version(version), Unsynchronised(unsynchronised),
-          IdLength(version == 2 ? 3 : 4), HeaderLength(version == 2 ? 6 : 10) {}
+        : frames_(frames), end_(end), version_(version), unsynchronised_(unsynchronised),
+          idLength_(version == 2 ? 3 : 4), headerLength_(version == 2 ? 6 : 10) {}
 
     void Run(size_t pos, Id3v2Texts& texts) {
         std::array<std::string*, FieldCount> into{&texts.Title, &texts.Artist,  &texts.Album,
                                                   &texts.Year,  &texts.Comment, &texts.Genre};
         while (!AllFound()) {
-            const Reach head = Where(pos, HeaderLength);
+            const Reach head = Where(pos, headerLength_);
             if (head == Reach::Past)
                 break; // the end of the frames
             if (head == Reach::Cut) {
                 texts.Complete = false;
                 break;
             }
-            const uint8_t* header = Frames.data() + pos;
-            if (header[0] == 0 || !IsFrameId(header, IdLength))
+            const uint8_t* header = frames_.data() + pos;
+            if (header[0] == 0 || !IsFrameId(header, idLength_))
                 break; // padding, or bytes that are no frame: nothing after them is trusted
-            const size_t body = pos + HeaderLength;
+            const size_t body = pos + headerLength_;
             const size_t size = FrameSize(header, body);
             const Reach data = Where(body, size);
             if (data == Reach::Past)
@@ -187,24 +187,24 @@ public:
                 texts.Complete = false;
                 break;
             }
-            TakeFrame(header, Frames.subspan(body, size), into);
+            TakeFrame(header, frames_.subspan(body, size), into);
             pos = body + size;
         }
-        if (!Found[Comment] && OtherComment)
-            texts.Comment = std::move(*OtherComment);
+        if (!found_[Comment] && otherComment_)
+            texts.Comment = std::move(*otherComment_);
     }
 
 private:
     Reach Where(size_t at, size_t n) const {
-        if (at > End || n > End - at)
+        if (at > end_ || n > end_ - at)
             return Reach::Past;
-        if (at > Frames.size() || n > Frames.size() - at)
+        if (at > frames_.size() || n > frames_.size() - at)
             return Reach::Cut;
         return Reach::Held;
     }
 
     bool AllFound() const {
-        for (bool found : Found)
+        for (bool found : found_)
             if (!found)
                 return false;
         return true;
@@ -213,23 +213,24 @@ private:
     // Whether a frame sequence can go on at `at`: the tag's end, padding, or a frame id whose size
     // (read either way) fits the tag; bytes not given count as possible.
     bool GoesOn(size_t at) const {
-        if (at >= End)
-            return at == End;
-        if (at >= Frames.size() || Frames[at] == 0)
+        if (at >= end_)
+            return at == end_;
+        if (at >= frames_.size() || frames_[at] == 0)
             return true;
-        if (HeaderLength > Frames.size() - at)
-            return Frames.size() < End && (IdLength > Frames.size() - at || IsFrameId(&Frames[at], IdLength));
-        const uint8_t* header = &Frames[at];
-        const size_t room = End - at - HeaderLength;
-        return IsFrameId(header, IdLength) && (BigEndian(header + 4, 4) <= room ||
-                                               (IsSynchsafe(header + 4) && Synchsafe(header + 4) <= room));
+        if (headerLength_ > frames_.size() - at)
+            return frames_.size() < end_ &&
+                   (idLength_ > frames_.size() - at || IsFrameId(&frames_[at], idLength_));
+        const uint8_t* header = &frames_[at];
+        const size_t room = end_ - at - headerLength_;
+        return IsFrameId(header, idLength_) && (BigEndian(header + 4, 4) <= room ||
+                                                (IsSynchsafe(header + 4) && Synchsafe(header + 4) <= room));
     }
 
     size_t FrameSize(const uint8_t* header, size_t body) const {
-        if (Version == 2)
+        if (version_ == 2)
             return BigEndian(header + 3, 3);
         const size_t plain = BigEndian(header + 4, 4);
-        if (Version == 3 || !IsSynchsafe(header + 4))
+        if (version_ == 3 || !IsSynchsafe(header + 4))
             return plain;
         // Some 2.4 writers store plain sizes. The plain reading is taken only where it lands on the
         // next frame (or the tag's end) and the synchsafe one does not.
@@ -261,22 +262,22 @@ private:
     }
 
     void TakeFrame(const uint8_t* header, Bytes data, const std::array<std::string*, FieldCount>& into) {
-        const FrameName* name = Named(header, Version);
-        if (name == nullptr || Found[name->Into])
+        const FrameName* name = Named(header, version_);
+        if (name == nullptr || found_[name->Into])
             return;
         std::vector<uint8_t> resynchronised;
-        if (Version == 3) {
+        if (version_ == 3) {
             const uint8_t format = header[9];
             if ((format & 0xC0) != 0)
                 return; // compressed or encrypted
             if ((format & 0x20) != 0 && !Drop(data, 1))
                 return; // the group id
-        } else if (Version == 4) {
+        } else if (version_ == 4) {
             const uint8_t format = header[9];
             if ((format & 0x0C) != 0)
                 return; // compressed or encrypted
             // The tag's flag in 2.4 means every frame is unsynchronised.
-            if ((format & 0x02) != 0 || Unsynchronised) {
+            if ((format & 0x02) != 0 || unsynchronised_) {
                 resynchronised = Resynchronised(data);
                 data = resynchronised;
             }
@@ -292,7 +293,7 @@ private:
         if (name->Into != Comment) {
             if (std::optional<std::string> text = DecodeText(encoding, data)) {
                 *into[name->Into] = std::move(*text);
-                Found[name->Into] = true;
+                found_[name->Into] = true;
             }
             return;
         }
@@ -307,19 +308,19 @@ private:
             return;
         if (description->empty()) {
             *into[Comment] = std::move(*text);
-            Found[Comment] = true;
-        } else if (!OtherComment && !description->starts_with("iTun")) {
-            OtherComment = std::move(*text);
+            found_[Comment] = true;
+        } else if (!otherComment_ && !description->starts_with("iTun")) {
+            otherComment_ = std::move(*text);
         }
     }
 
-    Bytes Frames; // from the end of the tag header (or of the unsynchronised bytes undone), as given
-    size_t End;   // where the frames end as the tag declares, in the terms of Frames
-    int Version;
-    bool Unsynchronised;
-    size_t IdLength, HeaderLength;
-    std::array<bool, FieldCount> Found{};
-    std::optional<std::string> OtherComment;
+    Bytes frames_; // from the end of the tag header (or of the unsynchronised bytes undone), as given
+    size_t end_;   // where the frames end as the tag declares, in the terms of frames_
+    int version_;
+    bool unsynchronised_;
+    size_t idLength_, headerLength_;
+    std::array<bool, FieldCount> found_{};
+    std::optional<std::string> otherComment_;
 };
 
 } // namespace

@@ -34,30 +34,30 @@ constexpr size_t TagSize = 128;
 // Reads a file in blocks through a window that can be moved forward; one pread per block.
 class BlockReader {
 public:
-    BlockReader(int fd, int64_t size) : Fd(fd), Size(size) {}
+    BlockReader(int fd, int64_t size) : fd_(fd), size_(size) {}
 
     // Makes the bytes [pos, pos + need) available when the file has them; returns how many are.
     size_t Ensure(int64_t pos, size_t need) {
         if (!Holds(pos, need)) {
-            if (pos >= Size)
+            if (pos >= size_)
                 return 0;
-            const ssize_t got = pread(Fd, Buffer, sizeof Buffer, pos);
-            Base = pos;
-            Length = got > 0 ? size_t(got) : 0;
+            const ssize_t got = pread(fd_, buffer_, sizeof buffer_, pos);
+            base_ = pos;
+            length_ = got > 0 ? size_t(got) : 0;
         }
         return size_t(std::clamp<int64_t>(WindowEnd() - pos, 0, int64_t(need)));
     }
 
-    const uint8_t* At(int64_t pos) const { return Buffer + (pos - Base); }
-    int64_t WindowEnd() const { return Base + int64_t(Length); }
-    bool Holds(int64_t pos, size_t n) const { return pos >= Base && pos + int64_t(n) <= WindowEnd(); }
+    const uint8_t* At(int64_t pos) const { return buffer_ + (pos - base_); }
+    int64_t WindowEnd() const { return base_ + int64_t(length_); }
+    bool Holds(int64_t pos, size_t n) const { return pos >= base_ && pos + int64_t(n) <= WindowEnd(); }
 
 private:
-    int Fd;
-    int64_t Size;
-    int64_t Base = 0;
-    size_t Length = 0;
-    uint8_t Buffer[BlockSize];
+    int fd_;
+    int64_t size_;
+    int64_t base_ = 0;
+    size_t length_ = 0;
+    uint8_t buffer_[BlockSize];
 };
 
 // How far past the first valid header the scan looks for a confirmed one. Leading junk (a broken tag,

@@ -51,7 +51,7 @@ class RootAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QStringList SupportedUriSchemes READ SupportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 public:
-    RootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), Service(service) {}
+    RootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
     bool CanQuit() const { return true; }
     bool CanRaise() const { return true; }
     bool HasTrackList() const { return false; }
@@ -60,11 +60,11 @@ public:
     QStringList SupportedUriSchemes() const { return {"file"}; }
     QStringList SupportedMimeTypes() const { return {"audio/mpeg", "audio/x-mpegurl", "audio/mpegurl"}; }
 public slots:
-    void Raise() { Service->Host().Raise(); }
-    void Quit() { Service->Host().Quit(); }
+    void Raise() { service_->Host().Raise(); }
+    void Quit() { service_->Host().Quit(); }
 
 private:
-    MprisService* Service;
+    MprisService* service_;
 };
 
 // org.mpris.MediaPlayer2.Player: the play state and the transport.
@@ -87,7 +87,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanSeek READ No)
     Q_PROPERTY(bool CanControl READ Yes)
 public:
-    PlayerAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), Service(service) {}
+    PlayerAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
     QString PlaybackStatus() const { return StatusText(Look().PlaybackStatus); }
     QString LoopStatus() const { return LoopText(Look().Loop); }
     void SetLoopStatus(const QString& text) {
@@ -103,7 +103,7 @@ public:
     void SetVolume(double volume) {
         Run([&](MprisHost& h) { h.SetVolumeBar(BarFromVolume(volume)); });
     }
-    qlonglong Position() const { return qlonglong(Service->Host().PositionUs()); }
+    qlonglong Position() const { return qlonglong(service_->Host().PositionUs()); }
     bool CanGoNext() const { return Look().CanGoNext; }
     bool CanGoPrevious() const { return Look().CanGoPrevious; }
     bool Yes() const { return true; }
@@ -138,13 +138,13 @@ signals:
     void Seeked(qlonglong position);
 
 private:
-    Snapshot Look() const { return Service->Host().Look(); }
+    Snapshot Look() const { return service_->Host().Look(); }
     // A command, then what it changed announced at once.
     template <typename Command> void Run(Command command) {
-        command(Service->Host());
-        Service->Refresh();
+        command(service_->Host());
+        service_->Refresh();
     }
-    MprisService* Service;
+    MprisService* service_;
 };
 
 } // namespace
@@ -152,8 +152,8 @@ private:
 MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), Host_(host) {
     new RootAdaptor(this);
     new PlayerAdaptor(this);
-    Watch.setInterval(WatchMs);
-    connect(&Watch, &QTimer::timeout, this, &MprisService::Refresh);
+    watch_.setInterval(WatchMs);
+    connect(&watch_, &QTimer::timeout, this, &MprisService::Refresh);
 }
 
 MprisService::~MprisService() {
@@ -176,7 +176,7 @@ bool MprisService::Start() {
     }
     Serving_ = true;
     Last_ = Host_.Look();
-    Watch.start();
+    watch_.start();
     return true;
 }
 

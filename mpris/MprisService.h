@@ -28,6 +28,6 @@ public:
 private:
     MprisHost& Host_;
     Snapshot Last_;
-    QTimer Watch;
+    QTimer watch_;
     bool Serving_ = false;
 };
