@@ -18,10 +18,10 @@ namespace {
 
 // How far decoding may run ahead of the wall clock while a sound device is open: the device buffers
 // that much, so it never runs dry. In silence the pace is kept exactly.
-constexpr std::chrono::milliseconds kDeviceLead{400};
-constexpr size_t kChunkBytes = 16384; // about 90 ms of 44.1 kHz stereo
-constexpr int kEncoding = MPG123_ENC_SIGNED_16;
-constexpr int kSampleBytes = 2;
+constexpr std::chrono::milliseconds DeviceLead{400};
+constexpr size_t ChunkBytes = 16384; // about 90 ms of 44.1 kHz stereo
+constexpr int SampleEncoding = MPG123_ENC_SIGNED_16;
+constexpr int SampleBytes = 2;
 
 } // namespace
 
@@ -68,30 +68,30 @@ void ApplyVolume(int16_t* samples, size_t count, int channels, uint32_t volume) 
 // One file's decoder and the (optional) sound output; used by the decoding thread only.
 struct PlaybackEngine::Decoder {
     explicit Decoder(const EngineSettings& s)
-        : wantOutput(s.Output != "none" && s.Speed == 1.0), output(s.Output) {
+        : wantOutput_(s.Output != "none" && s.Speed == 1.0), output_(s.Output) {
         int err = MPG123_OK;
-        mh = mpg123_new(nullptr, &err);
-        if (mh != nullptr) {
-            mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-            mpg123_format_none(mh);
-            mpg123_format2(mh, 0, MPG123_MONO | MPG123_STEREO, kEncoding);
+        mh_ = mpg123_new(nullptr, &err);
+        if (mh_ != nullptr) {
+            mpg123_param(mh_, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+            mpg123_format_none(mh_);
+            mpg123_format2(mh_, 0, MPG123_MONO | MPG123_STEREO, SampleEncoding);
         }
     }
     ~Decoder() {
         End(true);
-        if (ao != nullptr)
-            out123_del(ao);
-        if (mh != nullptr)
-            mpg123_delete(mh);
+        if (ao_ != nullptr)
+            out123_del(ao_);
+        if (mh_ != nullptr)
+            mpg123_delete(mh_);
     }
 
-    // Opens the file and, when wanted, the output. False when the file cannot be decoded.
+    // Opens the file and, when wanted, the output_. False when the file cannot be decoded.
     bool Begin(const std::string& path) {
-        if (mh == nullptr || mpg123_open(mh, path.c_str()) != MPG123_OK)
+        if (mh_ == nullptr || mpg123_open(mh_, path.c_str()) != MPG123_OK)
             return false;
-        fileOpen = true;
+        fileOpen_ = true;
         int enc = 0;
-        if (mpg123_getformat(mh, &rate, &channels, &enc) != MPG123_OK || rate <= 0 || channels <= 0)
+        if (mpg123_getformat(mh_, &rate_, &channels_, &enc) != MPG123_OK || rate_ <= 0 || channels_ <= 0)
             return false;
         StartOutput();
         return true;
@@ -101,89 +101,88 @@ struct PlaybackEngine::Decoder {
     // of the stream or on a decoding error.
     bool Next(uint32_t volume, uint64_t& frames, long& frameRate) {
         frames = 0;
-        frameRate = rate;
+        frameRate = rate_;
         size_t done = 0;
-        const int r = mpg123_read(mh, buffer.data(), buffer.size(), &done);
+        const int r = mpg123_read(mh_, buffer_.data(), buffer_.size(), &done);
         if (r == MPG123_NEW_FORMAT) {
             int enc = 0;
-            if (mpg123_getformat(mh, &rate, &channels, &enc) != MPG123_OK || rate <= 0 || channels <= 0)
+            if (mpg123_getformat(mh_, &rate_, &channels_, &enc) != MPG123_OK || rate_ <= 0 || channels_ <= 0)
                 return false;
             StopOutput(false);
             StartOutput();
-            frameRate = rate;
+            frameRate = rate_;
         }
         if (done > 0) {
-            const size_t frameBytes = static_cast<size_t>(channels) * kSampleBytes;
+            const size_t frameBytes = static_cast<size_t>(channels_) * SampleBytes;
             frames = done / frameBytes;
-            if (started) {
-                ApplyVolume(reinterpret_cast<int16_t*>(buffer.data()), done / kSampleBytes, channels, volume);
-                out123_play(ao, buffer.data(), done);
+            if (started_) {
+                ApplyVolume(reinterpret_cast<int16_t*>(buffer_.data()), done / SampleBytes, channels_,
+                            volume);
+                out123_play(ao_, buffer_.data(), done);
             }
         }
         return r == MPG123_OK || r == MPG123_NEW_FORMAT;
     }
 
     void Pause() {
-        if (started)
-            out123_pause(ao);
+        if (started_)
+            out123_pause(ao_);
     }
     void Resume() {
-        if (started)
-            out123_continue(ao);
+        if (started_)
+            out123_continue(ao_);
     }
     void Drain() {
-        if (started)
-            out123_drain(ao);
+        if (started_)
+            out123_drain(ao_);
     }
     // Ends the session; `drop` throws away what the device still holds.
     void End(bool drop) {
         StopOutput(drop);
-        if (fileOpen)
-            mpg123_close(mh);
-        fileOpen = false;
+        if (fileOpen_)
+            mpg123_close(mh_);
+        fileOpen_ = false;
     }
 
-    bool Started() const { return started; }
+    bool Started() const { return started_; }
 
 private:
     void StartOutput() {
-        if (!wantOutput)
+        if (!wantOutput_)
             return;
-        if (ao == nullptr && !openFailed) {
-            ao = out123_new();
-            if (ao != nullptr) {
-                out123_param_int(ao, OUT123_FLAGS, OUT123_QUIET);
-                if (out123_open(ao, output.empty() ? nullptr : output.c_str(), nullptr) != OUT123_OK) {
-                    out123_del(ao);
-                    ao = nullptr;
+        if (ao_ == nullptr && !openFailed_) {
+            ao_ = out123_new();
+            if (ao_ != nullptr) {
+                out123_param_int(ao_, OUT123_FLAGS, OUT123_QUIET);
+                if (out123_open(ao_, output_.empty() ? nullptr : output_.c_str(), nullptr) != OUT123_OK) {
+                    out123_del(ao_);
+                    ao_ = nullptr;
                 }
             }
-            openFailed = ao == nullptr;
+            openFailed_ = ao_ == nullptr;
         }
-        started = ao != nullptr && out123_start(ao, rate, channels, kEncoding) == OUT123_OK;
+        started_ = ao_ != nullptr && out123_start(ao_, rate_, channels_, SampleEncoding) == OUT123_OK;
     }
     void StopOutput(bool drop) {
-        if (!started)
+        if (!started_)
             return;
         if (drop)
-            out123_drop(ao);
-        out123_stop(ao);
-        started = false;
+            out123_drop(ao_);
+        out123_stop(ao_);
+        started_ = false;
     }
 
-public:
-    mpg123_handle* mh = nullptr;
-    long rate = 0;
-    int channels = 0;
-
 private:
-    const bool wantOutput;
-    const std::string output;
-    out123_handle* ao = nullptr;
-    bool openFailed = false;
-    bool started = false;
-    bool fileOpen = false;
-    std::vector<unsigned char> buffer = std::vector<unsigned char>(kChunkBytes);
+    mpg123_handle* mh_ = nullptr;
+    long rate_ = 0;
+    int channels_ = 0;
+    const bool wantOutput_;
+    const std::string output_;
+    out123_handle* ao_ = nullptr;
+    bool openFailed_ = false;
+    bool started_ = false;
+    bool fileOpen_ = false;
+    std::vector<unsigned char> buffer_ = std::vector<unsigned char>(ChunkBytes);
 };
 
 PlaybackEngine::PlaybackEngine(std::string path, EngineSettings settings, Listener listener)
@@ -327,7 +326,7 @@ void PlaybackEngine::Run() {
             nextBeat = now + settings_.Heartbeat;
         }
         const auto lead =
-            dec.Started() && !atEnd ? std::chrono::nanoseconds(kDeviceLead) : std::chrono::nanoseconds{0};
+            dec.Started() && !atEnd ? std::chrono::nanoseconds(DeviceLead) : std::chrono::nanoseconds{0};
         const auto due = clockBase_ + played - lead;
         if (now < due) {
             cv_.wait_until(lk, std::min(due, nextBeat));

@@ -16,14 +16,14 @@ namespace winplay3 {
 namespace {
 
 struct ControlDef {
-    const char* text;
-    const char* objectName;
+    const char* Text;
+    const char* ObjectName;
 };
 // In the order of WinPlayItemIds.
-constexpr ControlDef kControls[] = {
+constexpr ControlDef Controls[] = {
     {"Play", "btnPlay"}, {"Stop", "btnStop"}, {"Pause", "btnPause"}, {"Hide", "btnHide"}, {"Exit", "btnExit"},
 };
-static_assert(std::size(kControls) == std::size(WinPlayItemIds));
+static_assert(std::size(Controls) == std::size(WinPlayItemIds));
 static_assert(WinPlayItemIds[0] == WINPLAY_CMD_PLAY && WinPlayItemIds[1] == WINPLAY_CMD_STOP &&
               WinPlayItemIds[2] == WINPLAY_CMD_PAUSE);
 
@@ -44,9 +44,9 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     statusLabel_->setObjectName("lblStatus");
 
     auto* buttons = new QHBoxLayout;
-    for (size_t i = 0; i < std::size(kControls); ++i) {
-        auto* b = new QPushButton(kControls[i].text, this);
-        b->setObjectName(kControls[i].objectName);
+    for (size_t i = 0; i < std::size(Controls); ++i) {
+        auto* b = new QPushButton(Controls[i].Text, this);
+        b->setObjectName(Controls[i].ObjectName);
         const int id = WinPlayItemIds[i];
         // A click is a WM_COMMAND to the window, as a command from outside is.
         connect(b, &QPushButton::clicked, this,
@@ -80,8 +80,8 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
         showState = SW_SHOWNORMAL;
     if (showState != SW_HIDE)
         ShowWindow(hwnd_, showState);
-    for (size_t i = 0; i < std::size(kControls); ++i) {
-        controls_[i] = platform::createWindow(ControlClassName, kControls[i].text, hwnd_, WinPlayItemIds[i],
+    for (size_t i = 0; i < std::size(Controls); ++i) {
+        controls_[i] = platform::createWindow(ControlClassName, Controls[i].Text, hwnd_, WinPlayItemIds[i],
                                               &TPlayerWindow::ControlProc, this, true);
         if (controls_[i] == nullptr) {
             DestroyWindow(hwnd_);
