@@ -126,7 +126,7 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     resize(DesignWidth, DesignHeight);
     WMGetMinMaxInfo();
     ResizeConsole();
-    LayerHandle = platform::qt::createWindow(this, "TConsole", &TConsole::WindowProc, this);
+    LayerHandle = platform::qt::CreateWidgetWindow(this, "TConsole", &TConsole::WindowProc, this);
 }
 
 TConsole::~TConsole() {
@@ -135,7 +135,7 @@ TConsole::~TConsole() {
 }
 
 LRESULT CALLBACK TConsole::WindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-    auto* console = static_cast<TConsole*>(platform::windowUserData(hwnd));
+    auto* console = static_cast<TConsole*>(platform::WindowUserData(hwnd));
     if (console != nullptr && message == WM_CLOSE)
         console->close();
     return 0;

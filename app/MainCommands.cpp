@@ -28,7 +28,7 @@ void TMainForm::mnuhelpAboutClick() {
 
 // Beside the program in the build tree, in the documents folder once installed.
 void TMainForm::mnuhelpReadmeClick() {
-    const std::string readme = platform::findProgramFile("readme.txt", platform::ProgramFileKind::Document);
+    const std::string readme = platform::FindProgramFile("readme.txt", platform::ProgramFileKind::Document);
     const std::string folder = readme.substr(0, readme.rfind(PathSeparator));
     ShellExecuteA(Handle(), "open", "readme.txt", nullptr, folder.c_str(), SW_SHOWNORMAL);
 }

@@ -92,7 +92,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Mpris->Start(); // without a session bus Tunaria runs as before
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    LayerHandle = platform::qt::createWindow(this, "TMainForm", &TMainForm::WindowProc, this);
+    LayerHandle = platform::qt::CreateWidgetWindow(this, "TMainForm", &TMainForm::WindowProc, this);
     CreateForm();
 }
 
@@ -404,7 +404,7 @@ void TMainForm::BuildInfo(QWidget* central) {
 // ---- Messages ----
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = static_cast<TMainForm*>(platform::windowUserData(hwnd));
+    auto* form = static_cast<TMainForm*>(platform::WindowUserData(hwnd));
     if (form == nullptr)
         return 0;
     TMessage m{message, wParam, lParam, 0};

@@ -76,12 +76,12 @@ void TMainForm::ShowHookStatus(HookStatus status) {
 }
 
 void TMainForm::PlayStarted(TMessage&) {
-    Sequencer.PlayStarted(platform::postingProcess());
+    Sequencer.PlayStarted(platform::PostingProcess());
 }
 
 void TMainForm::PlayFinished(TMessage&) {
     TWaitCursor wait;
-    Sequencer.PlayFinished(platform::postingProcess());
+    Sequencer.PlayFinished(platform::PostingProcess());
 }
 
 // ---- Commands ----
@@ -165,7 +165,7 @@ NOTIFYICONDATAA TMainForm::TrayData(const std::string& tip) const {
     data.uID = 0;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_TRAYICON;
-    data.hIcon = platform::qt::iconHandle(&AppIcon);
+    data.hIcon = platform::qt::IconHandle(&AppIcon);
     std::strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
     return data;
 }

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     if (FindWindowA("TConsole", "Tunaria Console") != nullptr) {
         HWND running = FindWindowA("TMainForm", nullptr);
         ULONG_PTR tag = OpenFilesAndPlay;
-        for (std::string& batch : PackPaths(files, platform::copyDataLimit())) {
+        for (std::string& batch : PackPaths(files, platform::CopyDataLimit())) {
             COPYDATASTRUCT data{tag, DWORD(batch.size()), batch.data()};
             SendMessageA(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
             tag = OpenMoreFiles;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tunaria");
     // The console and the tray keep the program alive while the main window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::qt::attach();
+    platform::qt::Attach();
     ShowTagWriteFailures();
 
     RunGuarded([&files] {

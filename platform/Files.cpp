@@ -10,33 +10,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::detail::setLastError;
+using platform::detail::SetErrorCode;
 
 namespace {
 
-bool fail(int error) {
-    setLastError(error);
+bool Fail(int error) {
+    SetErrorCode(error);
     return false;
 }
 
 // Copies a regular file to a new name that must not exist, then removes the original.
-bool moveAcross(const char* from, const char* to) {
+bool MoveAcross(const char* from, const char* to) {
     struct stat st {};
     if (lstat(from, &st) != 0) {
-        return fail(errno);
+        return Fail(errno);
     }
     if (!S_ISREG(st.st_mode)) {
-        return fail(EXDEV);
+        return Fail(EXDEV);
     }
     int in = open(from, O_RDONLY | O_CLOEXEC);
     if (in < 0) {
-        return fail(errno);
+        return Fail(errno);
     }
     int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
     if (out < 0) {
         int error = errno;
         close(in);
-        return fail(error);
+        return Fail(error);
     }
     char buffer[65536];
     int error = 0; // of the first step that failed
@@ -76,15 +76,15 @@ bool moveAcross(const char* from, const char* to) {
     close(in);
     if (error != 0) {
         unlink(to); // the original stays whole
-        return fail(error);
+        return Fail(error);
     }
     if (unlink(from) != 0) {
-        return fail(errno);
+        return Fail(errno);
     }
     return true;
 }
 
-void fill(const tm& t, long nanoseconds, SYSTEMTIME* time) {
+void FillSystemTime(const tm& t, long nanoseconds, SYSTEMTIME* time) {
     time->wYear = static_cast<WORD>(t.tm_year + 1900);
     time->wMonth = static_cast<WORD>(t.tm_mon + 1);
     time->wDayOfWeek = static_cast<WORD>(t.tm_wday);
@@ -96,12 +96,12 @@ void fill(const tm& t, long nanoseconds, SYSTEMTIME* time) {
 }
 
 // The current time, broken down by gmtime_r or localtime_r.
-void fillNow(tm* (*breakDown)(const time_t*, tm*), LPSYSTEMTIME time) {
+void FillNow(tm* (*breakDown)(const time_t*, tm*), LPSYSTEMTIME time) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm t{};
     breakDown(&now.tv_sec, &t);
-    fill(t, now.tv_nsec, time);
+    FillSystemTime(t, now.tv_nsec, time);
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void fillNow(tm* (*breakDown)(const time_t*, tm*), LPSYSTEMTIME time) {
 DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD /*languageId*/, LPSTR buffer,
                      DWORD size, va_list* /*arguments*/) {
     if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || buffer == nullptr || size == 0) {
-        setLastError(EINVAL);
+        SetErrorCode(EINVAL);
         return 0;
     }
     char text[512];
@@ -126,7 +126,7 @@ DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD
 DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
     struct stat st {};
     if (longPath == nullptr || stat(longPath, &st) != 0) {
-        setLastError(longPath == nullptr ? EINVAL : errno);
+        SetErrorCode(longPath == nullptr ? EINVAL : errno);
         return 0;
     }
     size_t length = std::strlen(longPath);
@@ -139,18 +139,18 @@ DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
 
 BOOL DeleteFileA(LPCSTR fileName) {
     if (fileName == nullptr) {
-        return fail(EINVAL);
+        return Fail(EINVAL);
     }
     struct stat st {};
     if (lstat(fileName, &st) == 0 && S_ISDIR(st.st_mode)) {
-        return fail(EISDIR);
+        return Fail(EISDIR);
     }
-    return unlink(fileName) == 0 ? TRUE : fail(errno);
+    return unlink(fileName) == 0 ? TRUE : Fail(errno);
 }
 
 BOOL MoveFileA(LPCSTR existingName, LPCSTR newName) {
     if (existingName == nullptr || newName == nullptr) {
-        return fail(EINVAL);
+        return Fail(EINVAL);
     }
     if (renameat2(AT_FDCWD, existingName, AT_FDCWD, newName, RENAME_NOREPLACE) == 0) {
         return TRUE;
@@ -159,21 +159,21 @@ BOOL MoveFileA(LPCSTR existingName, LPCSTR newName) {
     if (error == EINVAL || error == ENOSYS) {
         // A file system without no-replace renames: a hard link fails on an existing name, too.
         if (link(existingName, newName) == 0) {
-            return unlink(existingName) == 0 ? TRUE : fail(errno);
+            return unlink(existingName) == 0 ? TRUE : Fail(errno);
         }
         error = errno;
         if (error == EPERM || error == ENOTSUP) {
             struct stat st {};
             if (lstat(newName, &st) == 0) {
-                return fail(EEXIST);
+                return Fail(EEXIST);
             }
-            return rename(existingName, newName) == 0 ? TRUE : fail(errno);
+            return rename(existingName, newName) == 0 ? TRUE : Fail(errno);
         }
     }
     if (error == EXDEV) {
-        return moveAcross(existingName, newName) ? TRUE : FALSE;
+        return MoveAcross(existingName, newName) ? TRUE : FALSE;
     }
-    return fail(error);
+    return Fail(error);
 }
 
 void Sleep(DWORD milliseconds) {
@@ -184,11 +184,11 @@ void Sleep(DWORD milliseconds) {
 }
 
 void GetSystemTime(LPSYSTEMTIME time) {
-    fillNow(gmtime_r, time);
+    FillNow(gmtime_r, time);
 }
 
 void GetLocalTime(LPSYSTEMTIME time) {
-    fillNow(localtime_r, time);
+    FillNow(localtime_r, time);
 }
 
 int GetTimeFormatA(LCID /*locale*/, DWORD /*flags*/, const SYSTEMTIME* time, LPCSTR picture, LPSTR buffer,
@@ -200,7 +200,7 @@ int GetTimeFormatA(LCID /*locale*/, DWORD /*flags*/, const SYSTEMTIME* time, LPC
     }
     if (time->wHour > 23 || time->wMinute > 59 || time->wSecond > 59 || size < 0 ||
         (size > 0 && buffer == nullptr)) {
-        setLastError(EINVAL);
+        SetErrorCode(EINVAL);
         return 0;
     }
     std::string format = picture != nullptr ? picture : "h:mm:ss tt";
@@ -243,7 +243,7 @@ int GetTimeFormatA(LCID /*locale*/, DWORD /*flags*/, const SYSTEMTIME* time, LPC
             size_t j = i + 1;
             for (;;) {
                 if (j >= format.size()) {
-                    setLastError(EINVAL);
+                    SetErrorCode(EINVAL);
                     return 0;
                 }
                 if (format[j] == '\'') {
@@ -270,7 +270,7 @@ int GetTimeFormatA(LCID /*locale*/, DWORD /*flags*/, const SYSTEMTIME* time, LPC
         return needed;
     }
     if (needed > size) {
-        setLastError(ERANGE);
+        SetErrorCode(ERANGE);
         return 0;
     }
     std::memcpy(buffer, out.c_str(), out.size() + 1);

@@ -2,6 +2,7 @@
 #include "platform/Hooks.h"
 #include "platform/Internal.h"
 #include "platform/System.h"
+#include "platform/Wire.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,44 +22,44 @@ namespace platform::detail {
 namespace {
 
 struct Hook {
-    uint64_t handle = 0;
-    HOOKPROC proc = nullptr;
-    void* library = nullptr; // loaded for a hook installed from another process
-    pid_t installer = 0;
+    uint64_t Handle = 0;
+    HOOKPROC Proc = nullptr;
+    void* Library = nullptr; // loaded for a hook installed from another process
+    pid_t Installer = 0;
     Hook() = default;
     Hook(const Hook&) = delete;
     Hook& operator=(const Hook&) = delete;
     ~Hook() {
-        if (library != nullptr) {
-            dlclose(library);
+        if (Library != nullptr) {
+            dlclose(Library);
         }
     }
 };
 
 using Chain = std::vector<std::shared_ptr<Hook>>; // the hook installed last comes first
 
-std::mutex chainsMutex;
-std::map<pid_t, Chain>* chains = new std::map<pid_t, Chain>;
+std::mutex ChainsMutex;
+std::map<pid_t, Chain>* Chains = new std::map<pid_t, Chain>;
 
 // The chain being walked on this thread, so CallNextHookEx knows what comes next.
 struct Walk {
-    const Chain* chain;
-    size_t index;
+    const Chain* Hooks;
+    size_t Index;
 };
-thread_local Walk* currentWalk = nullptr;
+thread_local Walk* CurrentWalk = nullptr;
 
-void addHook(pid_t tid, std::shared_ptr<Hook> hook) {
-    std::lock_guard lock(chainsMutex);
-    Chain& chain = (*chains)[tid];
+void AddHook(pid_t tid, std::shared_ptr<Hook> hook) {
+    std::lock_guard lock(ChainsMutex);
+    Chain& chain = (*Chains)[tid];
     chain.insert(chain.begin(), std::move(hook));
 }
 
-bool threadIsMine(DWORD threadId) {
+bool ThreadIsMine(DWORD threadId) {
     struct stat st {};
     return threadId != 0 && stat(("/proc/self/task/" + std::to_string(threadId)).c_str(), &st) == 0;
 }
 
-pid_t processOfThread(DWORD threadId) {
+pid_t ProcessOfThread(DWORD threadId) {
     std::ifstream status("/proc/" + std::to_string(threadId) + "/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -70,7 +71,7 @@ pid_t processOfThread(DWORD threadId) {
 }
 
 // The library holding proc and the name under which it exports it.
-bool exportOf(HOOKPROC proc, HINSTANCE module, std::string& path, std::string& symbol) {
+bool ExportOf(HOOKPROC proc, HINSTANCE module, std::string& path, std::string& symbol) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(proc), &info) == 0 || info.dli_sname == nullptr ||
         info.dli_saddr != reinterpret_cast<void*>(proc) || info.dli_fname == nullptr) {
@@ -94,9 +95,9 @@ bool exportOf(HOOKPROC proc, HINSTANCE module, std::string& path, std::string& s
 
 } // namespace
 
-bool installHookHere(DWORD threadId, const std::string& libraryPath, const std::string& symbol,
+bool InstallHookHere(DWORD threadId, const std::string& libraryPath, const std::string& symbol,
                      pid_t installer, uint64_t& handle, int& error) {
-    if (!threadIsMine(threadId)) {
+    if (!ThreadIsMine(threadId)) {
         error = ESRCH;
         return false;
     }
@@ -105,29 +106,29 @@ bool installHookHere(DWORD threadId, const std::string& libraryPath, const std::
         return false;
     }
     auto hook = std::make_shared<Hook>();
-    hook->library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (hook->library == nullptr) {
+    hook->Library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (hook->Library == nullptr) {
         error = ENOENT;
         return false;
     }
-    hook->proc = reinterpret_cast<HOOKPROC>(dlsym(hook->library, symbol.c_str()));
-    if (hook->proc == nullptr) {
+    hook->Proc = reinterpret_cast<HOOKPROC>(dlsym(hook->Library, symbol.c_str()));
+    if (hook->Proc == nullptr) {
         error = ENOENT;
         return false;
     }
-    hook->handle = newHandle();
-    hook->installer = installer;
-    handle = hook->handle;
-    addHook(static_cast<pid_t>(threadId), std::move(hook));
+    hook->Handle = NewHandle();
+    hook->Installer = installer;
+    handle = hook->Handle;
+    AddHook(static_cast<pid_t>(threadId), std::move(hook));
     return true;
 }
 
-bool removeHookHere(uint64_t handle) {
+bool RemoveHookHere(uint64_t handle) {
     std::shared_ptr<Hook> removed; // unloaded after the lock is let go
-    std::lock_guard lock(chainsMutex);
-    for (auto& [tid, chain] : *chains) {
+    std::lock_guard lock(ChainsMutex);
+    for (auto& [tid, chain] : *Chains) {
         for (auto it = chain.begin(); it != chain.end(); ++it) {
-            if ((*it)->handle == handle) {
+            if ((*it)->Handle == handle) {
                 removed = *it;
                 chain.erase(it);
                 return true;
@@ -137,12 +138,12 @@ bool removeHookHere(uint64_t handle) {
     return false;
 }
 
-void removeHooksOf(pid_t installer) {
+void RemoveHooksOf(pid_t installer) {
     std::vector<std::shared_ptr<Hook>> removed;
-    std::lock_guard lock(chainsMutex);
-    for (auto& [tid, chain] : *chains) {
+    std::lock_guard lock(ChainsMutex);
+    for (auto& [tid, chain] : *Chains) {
         std::erase_if(chain, [&](const std::shared_ptr<Hook>& hook) {
-            if (hook->installer != installer || hook->library == nullptr) {
+            if (hook->Installer != installer || hook->Library == nullptr) {
                 return false;
             }
             removed.push_back(hook);
@@ -151,21 +152,21 @@ void removeHooksOf(pid_t installer) {
     }
 }
 
-void runGetMessageHooks(MSG* msg, UINT removeFlag) {
+void RunGetMessageHooks(MSG* msg, UINT removeFlag) {
     Chain chain;
     {
-        std::lock_guard lock(chainsMutex);
-        auto it = chains->find(currentTid());
-        if (it == chains->end() || it->second.empty()) {
+        std::lock_guard lock(ChainsMutex);
+        auto it = Chains->find(CurrentTid());
+        if (it == Chains->end() || it->second.empty()) {
             return;
         }
         chain = it->second; // hooks removed meanwhile stay loaded until this walk ends
     }
     Walk walk{&chain, 0};
-    Walk* outer = currentWalk;
-    currentWalk = &walk;
-    chain.front()->proc(HC_ACTION, removeFlag, reinterpret_cast<LPARAM>(msg));
-    currentWalk = outer;
+    Walk* outer = CurrentWalk;
+    CurrentWalk = &walk;
+    chain.front()->Proc(HC_ACTION, removeFlag, reinterpret_cast<LPARAM>(msg));
+    CurrentWalk = outer;
 }
 
 } // namespace platform::detail
@@ -174,81 +175,72 @@ using namespace platform::detail;
 
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId) {
     if (idHook != WH_GETMESSAGE || proc == nullptr || threadId == 0) {
-        setLastError(EINVAL);
+        SetErrorCode(EINVAL);
         return nullptr;
     }
-    if (threadIsMine(threadId)) {
+    if (ThreadIsMine(threadId)) {
         auto hook = std::make_shared<Hook>();
-        hook->proc = proc;
-        hook->handle = newHandle();
-        hook->installer = getpid();
-        uint64_t handle = hook->handle;
-        addHook(static_cast<pid_t>(threadId), std::move(hook));
-        return toHandle<HHOOK>(handle);
+        hook->Proc = proc;
+        hook->Handle = NewHandle();
+        hook->Installer = getpid();
+        uint64_t handle = hook->Handle;
+        AddHook(static_cast<pid_t>(threadId), std::move(hook));
+        return ToHandle<HHOOK>(handle);
     }
-    pid_t owner = processOfThread(threadId);
+    pid_t owner = ProcessOfThread(threadId);
     if (owner <= 0) {
-        setLastError(ESRCH);
+        SetErrorCode(ESRCH);
         return nullptr;
     }
     std::string path;
     std::string symbol;
-    if (!exportOf(proc, module, path, symbol)) {
-        setLastError(EINVAL);
+    if (!ExportOf(proc, module, path, symbol)) {
+        SetErrorCode(EINVAL);
         return nullptr;
     }
     Request request;
-    request.op = Op::HookInstall;
-    request.args[0] = threadId;
+    request.Operation = Op::HookInstall;
+    request.Args[0] = threadId;
     Reply reply;
     // Loading a library takes a while; allow the full bound.
-    if (!callProcess(owner, request, path, symbol, reply, nullptr,
-                     static_cast<int>(platform::sendTimeout()))) {
+    if (!CallProcess(owner, request, path, symbol, reply, nullptr,
+                     static_cast<int>(platform::SendTimeout()))) {
         return nullptr;
     }
-    if (reply.error != 0 || handleOwner(static_cast<uint64_t>(reply.result)) != owner) {
-        setLastError(reply.error != 0 ? reply.error : EPROTO);
+    if (reply.Error != 0 || HandleOwner(static_cast<uint64_t>(reply.Result)) != owner) {
+        SetErrorCode(reply.Error != 0 ? reply.Error : EPROTO);
         return nullptr;
     }
-    return toHandle<HHOOK>(static_cast<uint64_t>(reply.result));
+    return ToHandle<HHOOK>(static_cast<uint64_t>(reply.Result));
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
-    uint64_t handle = handleValue(hook);
-    pid_t owner = handleOwner(handle);
+    uint64_t handle = HandleValue(hook);
+    pid_t owner = HandleOwner(handle);
     if (handle == 0 || owner <= 0) {
-        setLastError(EINVAL);
+        SetErrorCode(EINVAL);
         return FALSE;
     }
     if (owner == getpid()) {
-        if (!removeHookHere(handle)) {
-            setLastError(ESRCH);
+        if (!RemoveHookHere(handle)) {
+            SetErrorCode(ESRCH);
             return FALSE;
         }
         return TRUE;
     }
     Request request;
-    request.op = Op::HookRemove;
-    request.hwnd = handle;
-    Reply reply;
-    if (!callProcess(owner, request, {}, {}, reply, nullptr, static_cast<int>(platform::sendTimeout()))) {
-        return FALSE;
-    }
-    if (reply.error != 0) {
-        setLastError(reply.error);
-        return FALSE;
-    }
-    return TRUE;
+    request.Operation = Op::HookRemove;
+    return AskOwnerDone(handle, request, static_cast<int>(platform::SendTimeout()));
 }
 
 LRESULT CallNextHookEx(HHOOK /*hook*/, int code, WPARAM wParam, LPARAM lParam) {
-    Walk* walk = currentWalk;
-    if (walk == nullptr || walk->index + 1 >= walk->chain->size()) {
+    Walk* walk = CurrentWalk;
+    if (walk == nullptr || walk->Index + 1 >= walk->Hooks->size()) {
         return 0;
     }
-    size_t mine = walk->index;
-    walk->index = mine + 1;
-    LRESULT result = (*walk->chain)[mine + 1]->proc(code, wParam, lParam);
-    walk->index = mine;
+    size_t mine = walk->Index;
+    walk->Index = mine + 1;
+    LRESULT result = (*walk->Hooks)[mine + 1]->Proc(code, wParam, lParam);
+    walk->Index = mine;
     return result;
 }

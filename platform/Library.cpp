@@ -11,7 +11,7 @@
 
 namespace {
 
-bool endsWithDll(const std::string& name) {
+bool EndsWithDll(const std::string& name) {
     if (name.size() < 4) {
         return false;
     }
@@ -23,15 +23,15 @@ bool endsWithDll(const std::string& name) {
 }
 
 // Where to look for a library name, in order.
-std::vector<std::string> candidates(const std::string& name) {
-    if (!endsWithDll(name)) {
+std::vector<std::string> Candidates(const std::string& name) {
+    if (!EndsWithDll(name)) {
         return {name};
     }
     std::string stem = name.substr(0, name.size() - 4);
     std::vector<std::string> list;
     if (stem.find('/') == std::string::npos) {
         for (const std::string& folder :
-             platform::programFileFolders(platform::executableFolder(), platform::ProgramFileKind::Helper)) {
+             platform::ProgramFileFolders(platform::ExecutableFolder(), platform::ProgramFileKind::Helper)) {
             list.push_back(folder + "/" + stem + ".so");
         }
         list.push_back(stem + ".so");
@@ -42,12 +42,12 @@ std::vector<std::string> candidates(const std::string& name) {
     return list;
 }
 
-HMODULE openLibrary(const char* fileName, int mode) {
+HMODULE OpenLibrary(const char* fileName, int mode) {
     if (fileName == nullptr || fileName[0] == '\0') {
-        platform::detail::setLastError(EINVAL);
+        platform::detail::SetErrorCode(EINVAL);
         return nullptr;
     }
-    for (const std::string& candidate : candidates(fileName)) {
+    for (const std::string& candidate : Candidates(fileName)) {
         // A path with a slash is taken as it stands; dlopen would otherwise search for a bare name.
         if (candidate.find('/') != std::string::npos && access(candidate.c_str(), F_OK) != 0) {
             continue;
@@ -56,24 +56,24 @@ HMODULE openLibrary(const char* fileName, int mode) {
             return reinterpret_cast<HMODULE>(handle);
         }
     }
-    platform::detail::setLastError(ENOENT);
+    platform::detail::SetErrorCode(ENOENT);
     return nullptr;
 }
 
 } // namespace
 
 HMODULE LoadLibraryA(LPCSTR fileName) {
-    return openLibrary(fileName, RTLD_NOW | RTLD_LOCAL);
+    return OpenLibrary(fileName, RTLD_NOW | RTLD_LOCAL);
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (module == nullptr || procName == nullptr) {
-        platform::detail::setLastError(EINVAL);
+        platform::detail::SetErrorCode(EINVAL);
         return nullptr;
     }
     void* symbol = dlsym(reinterpret_cast<void*>(module), procName);
     if (symbol == nullptr) {
-        platform::detail::setLastError(ENOENT);
+        platform::detail::SetErrorCode(ENOENT);
         return nullptr;
     }
     return reinterpret_cast<FARPROC>(symbol);
@@ -81,7 +81,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 
 BOOL FreeLibrary(HMODULE module) {
     if (module == nullptr || dlclose(reinterpret_cast<void*>(module)) != 0) {
-        platform::detail::setLastError(EINVAL);
+        platform::detail::SetErrorCode(EINVAL);
         return FALSE;
     }
     return TRUE;
@@ -95,7 +95,7 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
         }
         return reinterpret_cast<HMODULE>(self);
     }
-    HMODULE module = openLibrary(moduleName, RTLD_NOW | RTLD_NOLOAD);
+    HMODULE module = OpenLibrary(moduleName, RTLD_NOW | RTLD_NOLOAD);
     if (module != nullptr) {
         dlclose(reinterpret_cast<void*>(module)); // RTLD_NOLOAD counted a load; the handle stays valid
     }

@@ -10,7 +10,7 @@
 // and thread. Windows of processes that have ended are never found.
 //
 // Each thread that creates windows has one message queue. A posted message waits there until the thread
-// takes it (GetMessageA, PeekMessageA or, in Qt programs, platform::processQueue from the Qt glue's socket
+// takes it (GetMessageA, PeekMessageA or, in Qt programs, platform::ProcessQueue from the Qt glue's socket
 // notifier); every message taken passes the thread's WH_GETMESSAGE hooks (platform/Hooks.h) and then goes
 // to its window's procedure through DispatchMessageA. Sent messages skip the hooks and are handled by the
 // owner's thread whenever it takes messages (or waits in SendMessageA itself).
@@ -92,7 +92,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Has hwnd's procedure handle the message and returns its result. A window of the calling thread gets the
 // call directly; otherwise the call waits until the owner's thread has handled it, and while it waits the
 // calling thread still handles messages sent to itself. Never hangs: when the owner has ended, does not
-// answer within the send bound (platform::setSendTimeout, 3 seconds unless changed), or the window does not
+// answer within the send bound (platform::SetSendTimeout, 3 seconds unless changed), or the window does not
 // exist, it returns 0 and GetLastError() says why (ESRCH no such window, ETIMEDOUT no answer, ECONNRESET
 // the owner went away while handling it).
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -156,64 +156,64 @@ namespace platform {
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
-    virtual void showWindow(int cmdShow) = 0;
-    virtual void setWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) = 0;
-    virtual void setForeground() = 0;
+    virtual void Show(int cmdShow) = 0;
+    virtual void SetPosition(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) = 0;
+    virtual void Activate() = 0;
 };
 
 // Creates a window owned by the calling thread, hidden unless visible is true. A null parent makes it
 // top-level (FindWindowA finds only those); controlId is what GetDlgItem looks for among the parent's
 // children. proc may be null (messages are then dropped with result 0). userData is kept for the owner
-// (windowUserData). Starts the process's desktop endpoint on first use; null when the desktop cannot be
+// (WindowUserData). Starts the process's desktop endpoint on first use; null when the desktop cannot be
 // used (GetLastError says why, e.g. EPERM for a desktop folder of another user or with a wrong mode).
-HWND createWindow(LPCSTR className, LPCSTR text, HWND parent, int controlId, WNDPROC proc,
-                  void* userData = nullptr, bool visible = false);
+HWND CreateLayerWindow(LPCSTR className, LPCSTR text, HWND parent, int controlId, WNDPROC proc,
+                       void* userData = nullptr, bool visible = false);
 
-// The userData given to createWindow for a window of this process, else null.
-void* windowUserData(HWND hwnd);
+// The userData given to CreateLayerWindow for a window of this process, else null.
+void* WindowUserData(HWND hwnd);
 
 // Binds a window of this process to its real counterpart (null to unbind); the host is not owned and must
 // outlive the binding. ShowWindow, SetWindowPos and SetForegroundWindow requests, from any process, then
 // act on it.
-bool setWindowHost(HWND hwnd, WindowHost* host);
+bool SetWindowHost(HWND hwnd, WindowHost* host);
 
 // Keeps the layer's visible flag in step with the real window when the user or the toolkit shows or hides
 // it (called by the Qt glue).
-void noteWindowVisible(HWND hwnd, bool visible);
+void NoteWindowVisible(HWND hwnd, bool visible);
 
 // Records hwnd as the desktop's foreground window without asking its owner to act (the Qt glue calls it
 // when the user activates a window).
-void noteForegroundWindow(HWND hwnd);
+void NoteForegroundWindow(HWND hwnd);
 
 // The calling thread's queue as a file descriptor that becomes readable whenever something waits in it;
-// a toolkit's event loop watches it and calls processQueue(). Creates the queue on first use; -1 on failure.
-int queueFd();
+// a toolkit's event loop watches it and calls ProcessQueue(). Creates the queue on first use; -1 on failure.
+int QueueFd();
 
 // Handles everything waiting in the calling thread's queue without blocking: sent messages and requests
 // first, then every posted message (through the hooks, then DispatchMessageA). Safe to call again from
 // inside a window procedure (nested event loops). Returns false once PostQuitMessage has been called on
 // this thread (its exit code in *exitCode unless null), so the caller can end its loop.
-bool processQueue(int* exitCode = nullptr);
+bool ProcessQueue(int* exitCode = nullptr);
 
 // The process that posted the message the calling thread last took from its queue (GetMessageA,
-// PeekMessageA with PM_REMOVE, or processQueue): the poster's process id as the desktop's peer credentials
+// PeekMessageA with PM_REMOVE, or ProcessQueue): the poster's process id as the desktop's peer credentials
 // give it, this process's id for its own posts (thread messages and WM_QUIT included), 0 when the thread
 // has taken none. It is set before the WH_GETMESSAGE hooks and the window procedure see the message, so a
 // procedure handling a posted message learns who posted it; a peek with PM_NOREMOVE and sent messages
 // leave it alone, and a nested loop inside the procedure moves it on to the messages it takes.
-DWORD postingProcess();
+DWORD PostingProcess();
 
 // The bound on SendMessageA and on waiting for another process's answer, in milliseconds (default 3000,
 // or $TUNARIA_SEND_TIMEOUT_MS). Applies to the whole process.
-void setSendTimeout(DWORD milliseconds);
-DWORD sendTimeout();
+void SetSendTimeout(DWORD milliseconds);
+DWORD SendTimeout();
 
 // The most bytes one WM_COPYDATA carries to another process; a larger one fails with E2BIG.
-DWORD copyDataLimit();
+DWORD CopyDataLimit();
 
 // Where the mouse position comes from (set by the Qt glue); null restores 0,0.
 using CursorPosProvider = void (*)(POINT* point);
-void setCursorPosProvider(CursorPosProvider provider);
+void SetCursorPosProvider(CursorPosProvider provider);
 
 } // namespace platform
 

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-std::string executableFolder() {
+std::string ExecutableFolder() {
     char path[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) {
@@ -24,17 +24,17 @@ std::string executableFolder() {
     return exe.substr(0, exe.rfind('/'));
 }
 
-std::string installedFolderFromProgram(ProgramFileKind kind) {
+std::string InstalledFolderFromProgram(ProgramFileKind kind) {
     return kind == ProgramFileKind::Helper ? TUNARIA_HELPERS_FROM_PROGRAM : TUNARIA_DOCS_FROM_PROGRAM;
 }
 
-std::vector<std::string> programFileFolders(const std::string& exeFolder, ProgramFileKind kind) {
+std::vector<std::string> ProgramFileFolders(const std::string& exeFolder, ProgramFileKind kind) {
     if (exeFolder.empty()) {
         return {};
     }
     // Normalised, so that messages and /proc/<pid>/maps show the plain path.
     std::string installed =
-        (std::filesystem::path(exeFolder) / installedFolderFromProgram(kind)).lexically_normal().string();
+        (std::filesystem::path(exeFolder) / InstalledFolderFromProgram(kind)).lexically_normal().string();
     while (installed.size() > 1 && installed.back() == '/') {
         installed.pop_back();
     }
@@ -44,8 +44,8 @@ std::vector<std::string> programFileFolders(const std::string& exeFolder, Progra
     return {exeFolder, installed};
 }
 
-std::string findProgramFile(const std::string& exeFolder, const std::string& name, ProgramFileKind kind) {
-    for (const std::string& folder : programFileFolders(exeFolder, kind)) {
+std::string FindProgramFile(const std::string& exeFolder, const std::string& name, ProgramFileKind kind) {
+    for (const std::string& folder : ProgramFileFolders(exeFolder, kind)) {
         const std::string path = folder + "/" + name;
         if (access(path.c_str(), F_OK) == 0) {
             return path;
@@ -54,8 +54,8 @@ std::string findProgramFile(const std::string& exeFolder, const std::string& nam
     return (exeFolder.empty() ? std::string(".") : exeFolder) + "/" + name;
 }
 
-std::string findProgramFile(const std::string& name, ProgramFileKind kind) {
-    return findProgramFile(executableFolder(), name, kind);
+std::string FindProgramFile(const std::string& name, ProgramFileKind kind) {
+    return FindProgramFile(ExecutableFolder(), name, kind);
 }
 
 } // namespace platform

@@ -15,20 +15,20 @@ enum class ProgramFileKind {
 };
 
 // The folder of the running executable; empty when it cannot be read.
-std::string executableFolder();
+std::string ExecutableFolder();
 
 // Where an install puts files of that kind, relative to the folder of the installed program.
-std::string installedFolderFromProgram(ProgramFileKind kind);
+std::string InstalledFolderFromProgram(ProgramFileKind kind);
 
 // The folders a file of that kind is looked for in, in order: the executable's own folder, then the
 // installed folder relative to it. None for an empty executable folder.
-std::vector<std::string> programFileFolders(const std::string& exeFolder, ProgramFileKind kind);
+std::vector<std::string> ProgramFileFolders(const std::string& exeFolder, ProgramFileKind kind);
 
 // The path of `name` in the first of those folders that holds it. When none does, the path beside the
 // executable, so that a message names the usual place; "./name" for an empty executable folder.
-std::string findProgramFile(const std::string& exeFolder, const std::string& name, ProgramFileKind kind);
+std::string FindProgramFile(const std::string& exeFolder, const std::string& name, ProgramFileKind kind);
 
 // The same for the running executable.
-std::string findProgramFile(const std::string& name, ProgramFileKind kind);
+std::string FindProgramFile(const std::string& name, ProgramFileKind kind);
 
 } // namespace platform

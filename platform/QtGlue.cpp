@@ -18,12 +18,12 @@
 
 namespace {
 
-bool onGuiThread() {
+bool OnGuiThread() {
     return qApp != nullptr && QThread::currentThread() == qApp->thread();
 }
 
 class WidgetHost;
-std::map<HWND, WidgetHost*> hosts; // GUI thread only
+std::map<HWND, WidgetHost*> Hosts; // GUI thread only
 
 // Carries out the layer's requests on a widget and reports the widget's own changes back to the layer.
 class WidgetHost : public QObject, public platform::WindowHost {
@@ -35,14 +35,14 @@ public:
     WidgetHost& operator=(const WidgetHost&) = delete;
 
     ~WidgetHost() override {
-        auto it = hosts.find(hwnd_);
-        if (it != hosts.end() && it->second == this) {
-            hosts.erase(it);
-            platform::setWindowHost(hwnd_, nullptr);
+        auto it = Hosts.find(hwnd_);
+        if (it != Hosts.end() && it->second == this) {
+            Hosts.erase(it);
+            platform::SetWindowHost(hwnd_, nullptr);
         }
     }
 
-    void showWindow(int cmdShow) override {
+    void Show(int cmdShow) override {
         if (!widget_) {
             return;
         }
@@ -68,7 +68,7 @@ public:
         }
     }
 
-    void setWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) override {
+    void SetPosition(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) override {
         if (!widget_) {
             return;
         }
@@ -98,7 +98,7 @@ public:
         }
     }
 
-    void setForeground() override {
+    void Activate() override {
         if (!widget_) {
             return;
         }
@@ -114,13 +114,13 @@ protected:
         if (watched == widget_) {
             switch (event->type()) {
             case QEvent::Show:
-                platform::noteWindowVisible(hwnd_, true);
+                platform::NoteWindowVisible(hwnd_, true);
                 break;
             case QEvent::Hide:
-                platform::noteWindowVisible(hwnd_, false);
+                platform::NoteWindowVisible(hwnd_, false);
                 break;
             case QEvent::WindowActivate:
-                platform::noteForegroundWindow(hwnd_);
+                platform::NoteForegroundWindow(hwnd_);
                 break;
             case QEvent::WindowTitleChange:
                 SetWindowTextA(hwnd_, widget_->windowTitle().toLocal8Bit().constData());
@@ -137,29 +137,29 @@ private:
     QPointer<QWidget> widget_;
 };
 
-int trayOverride = -1;
+int TrayOverride = -1;
 
 struct TrayIcon {
-    QSystemTrayIcon* icon = nullptr;
-    UINT callbackMessage = 0;
+    QSystemTrayIcon* Icon = nullptr;
+    UINT CallbackMessage = 0;
 };
-std::map<std::pair<HWND, UINT>, TrayIcon> trayIcons; // GUI thread only
+std::map<std::pair<HWND, UINT>, TrayIcon> TrayIcons; // GUI thread only
 
-bool trayAvailable() {
-    return trayOverride >= 0 ? trayOverride != 0 : QSystemTrayIcon::isSystemTrayAvailable();
+bool TrayAvailable() {
+    return TrayOverride >= 0 ? TrayOverride != 0 : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void applyTray(TrayIcon& tray, const NOTIFYICONDATAA& data) {
+void ApplyTray(TrayIcon& tray, const NOTIFYICONDATAA& data) {
     if ((data.uFlags & NIF_MESSAGE) != 0) {
-        tray.callbackMessage = data.uCallbackMessage;
+        tray.CallbackMessage = data.uCallbackMessage;
     }
     if ((data.uFlags & NIF_ICON) != 0) {
         const auto* icon = reinterpret_cast<const QIcon*>(data.hIcon);
-        tray.icon->setIcon(icon != nullptr ? *icon : QIcon());
+        tray.Icon->setIcon(icon != nullptr ? *icon : QIcon());
     }
     if ((data.uFlags & NIF_TIP) != 0) {
         size_t length = strnlen(data.szTip, sizeof data.szTip - 1); // never past the 63 characters
-        tray.icon->setToolTip(QString::fromLocal8Bit(data.szTip, static_cast<qsizetype>(length)));
+        tray.Icon->setToolTip(QString::fromLocal8Bit(data.szTip, static_cast<qsizetype>(length)));
     }
 }
 
@@ -167,26 +167,26 @@ void applyTray(TrayIcon& tray, const NOTIFYICONDATAA& data) {
 
 namespace platform::qt {
 
-bool attach() {
-    if (!onGuiThread()) {
+bool Attach() {
+    if (!OnGuiThread()) {
         return false;
     }
     static QPointer<QSocketNotifier> notifier;
     if (notifier) {
         return true;
     }
-    int fd = platform::queueFd();
+    int fd = platform::QueueFd();
     if (fd < 0) {
         return false;
     }
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         int exitCode = 0;
-        if (!platform::processQueue(&exitCode)) {
+        if (!platform::ProcessQueue(&exitCode)) {
             QCoreApplication::exit(exitCode);
         }
     });
-    platform::setCursorPosProvider([](POINT* point) {
+    platform::SetCursorPosProvider([](POINT* point) {
         QPoint position = QCursor::pos();
         point->x = position.x();
         point->y = position.y();
@@ -196,7 +196,7 @@ bool attach() {
         qApp,
         [] {
             int exitCode = 0;
-            if (!platform::processQueue(&exitCode)) {
+            if (!platform::ProcessQueue(&exitCode)) {
                 QCoreApplication::exit(exitCode);
             }
         },
@@ -204,64 +204,64 @@ bool attach() {
     return true;
 }
 
-bool bindWindow(HWND hwnd, QWidget* widget) {
-    if (widget == nullptr || !onGuiThread()) {
+bool BindWindow(HWND hwnd, QWidget* widget) {
+    if (widget == nullptr || !OnGuiThread()) {
         return false;
     }
-    auto it = hosts.find(hwnd);
-    if (it != hosts.end()) {
+    auto it = Hosts.find(hwnd);
+    if (it != Hosts.end()) {
         delete it->second;
     }
     auto* host = new WidgetHost(hwnd, widget);
-    if (!platform::setWindowHost(hwnd, host)) {
+    if (!platform::SetWindowHost(hwnd, host)) {
         delete host;
         return false;
     }
-    hosts[hwnd] = host;
-    platform::noteWindowVisible(hwnd, widget->isVisible());
+    Hosts[hwnd] = host;
+    platform::NoteWindowVisible(hwnd, widget->isVisible());
     return true;
 }
 
-HWND createWindow(QWidget* widget, const char* className, WNDPROC proc, void* userData) {
+HWND CreateWidgetWindow(QWidget* widget, const char* className, WNDPROC proc, void* userData) {
     if (widget == nullptr) {
         return nullptr;
     }
-    HWND hwnd = platform::createWindow(className, widget->windowTitle().toLocal8Bit().constData(), nullptr, 0,
-                                       proc, userData, widget->isVisible());
-    if (hwnd != nullptr && !bindWindow(hwnd, widget)) {
+    HWND hwnd = platform::CreateLayerWindow(className, widget->windowTitle().toLocal8Bit().constData(),
+                                            nullptr, 0, proc, userData, widget->isVisible());
+    if (hwnd != nullptr && !BindWindow(hwnd, widget)) {
         DestroyWindow(hwnd);
         return nullptr;
     }
     return hwnd;
 }
 
-HICON iconHandle(const QIcon* icon) {
+HICON IconHandle(const QIcon* icon) {
     return reinterpret_cast<HICON>(const_cast<QIcon*>(icon));
 }
 
-void overrideTrayAvailable(int available) {
-    trayOverride = available;
+void OverrideTrayAvailable(int available) {
+    TrayOverride = available;
 }
 
 } // namespace platform::qt
 
 BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
-    if (data == nullptr || !onGuiThread()) {
+    if (data == nullptr || !OnGuiThread()) {
         return FALSE;
     }
     auto key = std::make_pair(data->hWnd, data->uID);
-    auto it = trayIcons.find(key);
+    auto it = TrayIcons.find(key);
     switch (message) {
     case NIM_ADD: {
-        if (it != trayIcons.end() || !trayAvailable()) {
+        if (it != TrayIcons.end() || !TrayAvailable()) {
             return FALSE;
         }
         TrayIcon tray;
-        tray.icon = new QSystemTrayIcon(qApp);
-        tray.icon->setObjectName(QStringLiteral("TrayIcon"));
+        tray.Icon = new QSystemTrayIcon(qApp);
+        tray.Icon->setObjectName(QStringLiteral("TrayIcon"));
         HWND hwnd = data->hWnd;
         UINT id = data->uID;
-        QObject::connect(tray.icon, &QSystemTrayIcon::activated, tray.icon,
+        QObject::connect(tray.Icon, &QSystemTrayIcon::activated, tray.Icon,
                          [hwnd, id](QSystemTrayIcon::ActivationReason reason) {
                              UINT mouse = 0;
                              switch (reason) {
@@ -277,30 +277,30 @@ BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
                              default:
                                  return;
                              }
-                             auto found = trayIcons.find({hwnd, id});
-                             if (found != trayIcons.end() && found->second.callbackMessage != 0) {
-                                 PostMessageA(hwnd, found->second.callbackMessage, id,
+                             auto found = TrayIcons.find({hwnd, id});
+                             if (found != TrayIcons.end() && found->second.CallbackMessage != 0) {
+                                 PostMessageA(hwnd, found->second.CallbackMessage, id,
                                               static_cast<LPARAM>(mouse));
                              }
                          });
-        applyTray(tray, *data);
-        tray.icon->show();
-        trayIcons.emplace(key, tray);
+        ApplyTray(tray, *data);
+        tray.Icon->show();
+        TrayIcons.emplace(key, tray);
         return TRUE;
     }
     case NIM_MODIFY:
-        if (it == trayIcons.end()) {
+        if (it == TrayIcons.end()) {
             return FALSE;
         }
-        applyTray(it->second, *data);
+        ApplyTray(it->second, *data);
         return TRUE;
     case NIM_DELETE:
-        if (it == trayIcons.end()) {
+        if (it == TrayIcons.end()) {
             return FALSE;
         }
-        it->second.icon->hide();
-        it->second.icon->deleteLater();
-        trayIcons.erase(it);
+        it->second.Icon->hide();
+        it->second.Icon->deleteLater();
+        TrayIcons.erase(it);
         return TRUE;
     default:
         return FALSE;

@@ -190,7 +190,7 @@ TRegKey* FindKey(TRegKey& root, const TKeyPath& path) {
 // The caller holds the state's mutex from here on.
 class TSession {
 public:
-    TSession() : Lock(State().Mutex) { LastErrorText.clear(); }
+    TSession() : lock_(State().Mutex) { LastErrorText.clear(); }
 
     LSTATUS Resolve(HKEY key, TOpenKey& out) {
         auto id = reinterpret_cast<uintptr_t>(key);
@@ -308,7 +308,7 @@ private:
         return ERROR_SUCCESS;
     }
 
-    std::lock_guard<std::mutex> Lock;
+    std::lock_guard<std::mutex> lock_;
 };
 
 bool ValidValueName(LPCSTR name) {
@@ -333,18 +333,23 @@ LSTATUS LoadKeyToQuery(TSession& session, HKEY hKey, const TRegKey*& key) {
     return LoadOpenKey(session, hKey, KEY_QUERY_VALUE, open, key);
 }
 
-// The open key behind hKey (base), the path of its sub-key, and the loaded tree, in which base
+// The open key behind hKey (Base), the path of its sub-key, and the loaded tree, in which Base
 // must still exist.
-LSTATUS ResolveSubKey(TSession& session, HKEY hKey, LPCSTR subKey, TOpenKey& base, TKeyPath& path,
-                      const TRegKey*& root) {
-    if (LSTATUS result = session.Resolve(hKey, base); result != ERROR_SUCCESS)
+struct TSubKey {
+    TOpenKey Base;
+    TKeyPath Path;
+    const TRegKey* Root = nullptr;
+};
+
+LSTATUS ResolveSubKey(TSession& session, HKEY hKey, LPCSTR subKey, TSubKey& sub) {
+    if (LSTATUS result = session.Resolve(hKey, sub.Base); result != ERROR_SUCCESS)
         return result;
-    path = base.Path;
-    if (LSTATUS result = SplitSubKey(subKey, path); result != ERROR_SUCCESS)
+    sub.Path = sub.Base.Path;
+    if (LSTATUS result = SplitSubKey(subKey, sub.Path); result != ERROR_SUCCESS)
         return result;
-    if (LSTATUS result = session.Load(root); result != ERROR_SUCCESS)
+    if (LSTATUS result = session.Load(sub.Root); result != ERROR_SUCCESS)
         return result;
-    return FindKey(*root, base.Path) == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+    return FindKey(*sub.Root, sub.Base.Path) == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
 }
 
 } // namespace
@@ -355,29 +360,27 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*Reserved*/, LPSTR /*
     if (phkResult == nullptr || lpSubKey == nullptr)
         return ERROR_INVALID_PARAMETER;
     TSession session;
-    TOpenKey base;
-    TKeyPath path;
-    const TRegKey* root = nullptr;
-    if (LSTATUS result = ResolveSubKey(session, hKey, lpSubKey, base, path, root); result != ERROR_SUCCESS)
+    TSubKey sub;
+    if (LSTATUS result = ResolveSubKey(session, hKey, lpSubKey, sub); result != ERROR_SUCCESS)
         return result;
     DWORD disposition = REG_OPENED_EXISTING_KEY;
-    if (FindKey(*root, path) == nullptr) {
-        if ((base.Rights & KEY_CREATE_SUB_KEY) == 0)
+    if (FindKey(*sub.Root, sub.Path) == nullptr) {
+        if ((sub.Base.Rights & KEY_CREATE_SUB_KEY) == 0)
             return ERROR_ACCESS_DENIED;
         LSTATUS result = session.Modify([&](TRegKey& tree) {
-            TRegKey* key = FindKey(tree, base.Path);
+            TRegKey* key = FindKey(tree, sub.Base.Path);
             if (key == nullptr)
                 return ERROR_KEY_DELETED;
-            if (FindKey(tree, path) == nullptr)
+            if (FindKey(tree, sub.Path) == nullptr)
                 disposition = REG_CREATED_NEW_KEY;
-            for (size_t i = base.Path.size(); i < path.size(); ++i)
-                key = &key->AddSubKey(path[i]);
+            for (size_t i = sub.Base.Path.size(); i < sub.Path.size(); ++i)
+                key = &key->AddSubKey(sub.Path[i]);
             return ERROR_SUCCESS;
         });
         if (result != ERROR_SUCCESS)
             return result;
     }
-    *phkResult = session.NewHandle(std::move(path), RightsOf(samDesired));
+    *phkResult = session.NewHandle(std::move(sub.Path), RightsOf(samDesired));
     if (lpdwDisposition != nullptr)
         *lpdwDisposition = disposition;
     return ERROR_SUCCESS;
@@ -387,14 +390,12 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*ulOptions*/, REGSAM sa
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     TSession session;
-    TOpenKey base;
-    TKeyPath path;
-    const TRegKey* root = nullptr;
-    if (LSTATUS result = ResolveSubKey(session, hKey, lpSubKey, base, path, root); result != ERROR_SUCCESS)
+    TSubKey sub;
+    if (LSTATUS result = ResolveSubKey(session, hKey, lpSubKey, sub); result != ERROR_SUCCESS)
         return result;
-    if (FindKey(*root, path) == nullptr)
+    if (FindKey(*sub.Root, sub.Path) == nullptr)
         return ERROR_FILE_NOT_FOUND;
-    *phkResult = session.NewHandle(std::move(path), RightsOf(samDesired));
+    *phkResult = session.NewHandle(std::move(sub.Path), RightsOf(samDesired));
     return ERROR_SUCCESS;
 }
 

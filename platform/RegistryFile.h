@@ -1,6 +1,7 @@
 // The registry file of the layer: its tree in memory, its text form (a REGEDIT4 export of
 // HKEY_CURRENT_USER) and the file I/O. The parser and the writer work on text in memory; the parser
-// never throws on bad bytes and never trusts a length.
+// never throws on bad bytes and never trusts a length. The tree and the file are RegistryFile.cpp, the
+// text form RegistryText.cpp.
 //
 //   REGEDIT4
 //
@@ -37,8 +38,8 @@ class TRegKey {
 public:
     std::string Name;
 
-    const std::vector<TRegValue>& Values() const { return ValueList; }
-    const std::vector<TRegKey>& SubKeys() const { return SubKeyList; }
+    const std::vector<TRegValue>& Values() const { return valueList_; }
+    const std::vector<TRegKey>& SubKeys() const { return subKeyList_; }
 
     const TRegValue* FindValue(std::string_view name) const;
     void SetValue(std::string_view name, DWORD type, std::string data);
@@ -53,10 +54,10 @@ public:
     bool operator==(const TRegKey& other) const;
 
 private:
-    std::vector<TRegValue> ValueList;
-    std::unordered_map<std::string, size_t> ValueIndex; // folded name -> position in ValueList
-    std::vector<TRegKey> SubKeyList;
-    std::unordered_map<std::string, size_t> SubKeyIndex;
+    std::vector<TRegValue> valueList_;
+    std::unordered_map<std::string, size_t> valueIndex_; // folded name -> position in valueList_
+    std::vector<TRegKey> subKeyList_;
+    std::unordered_map<std::string, size_t> subKeyIndex_;
 };
 
 // The lookup form of a name: ASCII letters in lower case, other bytes as they are.
@@ -85,9 +86,10 @@ enum class TRegFileRead { Ok, Missing, Failed };
 // Reads the whole file (Missing when it or its folder does not exist). On Failed, `error` says why.
 TRegFileRead ReadRegistryFile(const std::string& path, std::string& text, std::string& error);
 
-// Replaces `path` by `text` atomically: a temporary file in the same folder (`folderFd` is open on it),
-// flushed to disk, renamed over the file, then the folder flushed. Returns 0, or the errno of the step that
-// failed with `error` naming it; the former file is then untouched and the temporary file removed.
+// Replaces `path` by `text` atomically (base/AtomicFile.h; a new file is private to the user): a temporary
+// file in the same folder (`folderFd` is open on it), flushed to disk, renamed over the file, then the
+// folder flushed. Returns 0, or the errno of the step that failed with `error` naming it; up to the rename
+// the former file is then untouched and the temporary file removed.
 int WriteRegistryFile(int folderFd, const std::string& path, std::string_view text, std::string& error);
 
 // Removes temporary files that a writer killed in the middle left behind. Call only with the writers'

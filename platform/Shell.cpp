@@ -21,7 +21,7 @@ namespace {
 
 // Read once when the library is loaded and taken out of the environment, so that it reaches only the program
 // it was meant for and not the programs that one starts in turn.
-const int initialShowState = [] {
+const int InitialShowState = [] {
     int state = SW_SHOWDEFAULT;
     if (const char* text = std::getenv(platform::ShowStateVariable)) {
         char* end = nullptr;
@@ -34,12 +34,12 @@ const int initialShowState = [] {
     return state;
 }();
 
-INT_PTR failWith(int error, INT_PTR code) {
-    platform::detail::setLastError(error);
+INT_PTR FailWith(int error, INT_PTR code) {
+    platform::detail::SetErrorCode(error);
     return code;
 }
 
-INT_PTR codeFor(int error) {
+INT_PTR CodeFor(int error) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -52,7 +52,7 @@ INT_PTR codeFor(int error) {
     }
 }
 
-bool isRunnable(const std::string& path) {
+bool IsRunnable(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
         return false;
@@ -72,7 +72,7 @@ bool isRunnable(const std::string& path) {
            (n >= 2 && head[0] == '#' && head[1] == '!');
 }
 
-std::string searchPath(const std::string& name) {
+std::string FindInPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string list = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
     size_t start = 0;
@@ -95,7 +95,7 @@ std::string searchPath(const std::string& name) {
 
 // Starts program with exactly these arguments, detached from the caller (a grandchild, so no zombie is left),
 // in folder when not empty. Returns 0 once the program runs, else the errno of the failed start.
-int startDetached(const std::string& program, const std::vector<std::string>& arguments,
+int StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& folder, const std::vector<std::string>& environment) {
     std::vector<char*> argv;
     for (const std::string& a : arguments) {
@@ -156,7 +156,7 @@ int startDetached(const std::string& program, const std::vector<std::string>& ar
     return 0;
 }
 
-std::vector<std::string> environmentWith(const char* name, const std::string& value) {
+std::vector<std::string> EnvironmentWith(const char* name, const std::string& value) {
     std::vector<std::string> list;
     size_t length = std::strlen(name);
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
@@ -170,7 +170,7 @@ std::vector<std::string> environmentWith(const char* name, const std::string& va
     return list;
 }
 
-bool isAddress(const std::string& file) {
+bool IsAddress(const std::string& file) {
     if (file.rfind("mailto:", 0) == 0) {
         return true;
     }
@@ -188,19 +188,19 @@ bool isAddress(const std::string& file) {
     return true;
 }
 
-INT_PTR openWithDesktop(const std::string& target) {
-    std::string opener = searchPath("xdg-open");
+INT_PTR OpenWithDesktop(const std::string& target) {
+    std::string opener = FindInPath("xdg-open");
     if (opener.empty()) {
-        return failWith(ENOENT, SE_ERR_NOASSOC);
+        return FailWith(ENOENT, SE_ERR_NOASSOC);
     }
-    int error = startDetached(opener, {opener, target}, {}, environmentWith(platform::ShowStateVariable, {}));
-    return error == 0 ? 42 : failWith(error, codeFor(error));
+    int error = StartDetached(opener, {opener, target}, {}, EnvironmentWith(platform::ShowStateVariable, {}));
+    return error == 0 ? 42 : FailWith(error, CodeFor(error));
 }
 
 } // namespace
 
-int platform::startupShowState() {
-    return initialShowState;
+int platform::StartupShowState() {
+    return InitialShowState;
 }
 
 HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
@@ -208,14 +208,14 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR paramet
     auto result = [](INT_PTR value) { return reinterpret_cast<HINSTANCE>(value); };
     std::string action = verb != nullptr ? verb : "open";
     if (action != "open" && action != "explore") {
-        return result(failWith(EINVAL, SE_ERR_NOASSOC));
+        return result(FailWith(EINVAL, SE_ERR_NOASSOC));
     }
     if (file == nullptr || file[0] == '\0') {
-        return result(failWith(ENOENT, SE_ERR_FNF));
+        return result(FailWith(ENOENT, SE_ERR_FNF));
     }
     std::string target = file;
-    if (isAddress(target)) {
-        return result(openWithDesktop(target));
+    if (IsAddress(target)) {
+        return result(OpenWithDesktop(target));
     }
     std::string folder = directory != nullptr ? directory : "";
     std::string path = target;
@@ -230,7 +230,7 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR paramet
         path = base + "/" + target;
         struct stat st {};
         if (stat(path.c_str(), &st) != 0 && target.find('/') == std::string::npos) {
-            std::string found = searchPath(target);
+            std::string found = FindInPath(target);
             if (!found.empty()) {
                 path = found;
             }
@@ -238,16 +238,16 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR paramet
     }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        return result(failWith(errno, codeFor(errno)));
+        return result(FailWith(errno, CodeFor(errno)));
     }
-    if (action == "open" && isRunnable(path)) {
+    if (action == "open" && IsRunnable(path)) {
         std::vector<std::string> arguments{path};
         if (parameters != nullptr && parameters[0] != '\0') {
             arguments.emplace_back(parameters); // one argument, as it stands
         }
-        int error = startDetached(path, arguments, folder,
-                                  environmentWith(platform::ShowStateVariable, std::to_string(showCmd)));
-        return result(error == 0 ? 42 : failWith(error, codeFor(error)));
+        int error = StartDetached(path, arguments, folder,
+                                  EnvironmentWith(platform::ShowStateVariable, std::to_string(showCmd)));
+        return result(error == 0 ? 42 : FailWith(error, CodeFor(error)));
     }
-    return result(openWithDesktop(path));
+    return result(OpenWithDesktop(path));
 }

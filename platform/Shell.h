@@ -14,7 +14,7 @@ constexpr INT_PTR SE_ERR_NOASSOC = 31;     // unknown verb, or nothing to open t
 // - an executable (a runnable file that starts with an ELF header or "#!") is started directly, never
 //   through a shell: parameters, when not empty, reach it as exactly ONE argument whatever blanks or
 //   quotes or shell characters it holds, and the show state reaches it in the environment variable
-//   TUNARIA_SHOW_STATE (decimal SW_* value), which the child's layer reads (platform::startupShowState),
+//   TUNARIA_SHOW_STATE (decimal SW_* value), which the child's layer reads (platform::StartupShowState),
 //   so a program started with SW_HIDE starts hidden.
 // A relative file is taken in directory when directory is given, else in the current folder; a bare name
 // that is not found there is looked up in PATH. The child starts in directory when given. The started
@@ -32,7 +32,7 @@ constexpr const char* ShowStateVariable = "TUNARIA_SHOW_STATE";
 // How this process was asked to show its main window: the SW_* value that ShellExecuteA passed, or
 // SW_SHOWDEFAULT when the process was not started that way. The layer reads (and removes) the variable
 // when it is loaded, so programs this process starts do not inherit it.
-int startupShowState();
+int StartupShowState();
 
 } // namespace platform
 
@@ -53,7 +53,7 @@ struct NOTIFYICONDATAA {
     UINT uID;
     UINT uFlags;
     UINT uCallbackMessage;
-    HICON hIcon; // in Qt programs: platform::qt::iconHandle of a QIcon that outlives the icon
+    HICON hIcon; // in Qt programs: platform::qt::IconHandle of a QIcon that outlives the icon
     CHAR szTip[64];
 };
 using PNOTIFYICONDATAA = NOTIFYICONDATAA*;

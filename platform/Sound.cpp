@@ -2,6 +2,7 @@
 #include "platform/Sound.h"
 #include "platform/Desktop.h"
 #include "platform/Internal.h"
+#include "platform/Wire.h"
 
 #include <atomic>
 #include <cstdio>
@@ -13,16 +14,16 @@ namespace {
 
 constexpr DWORD FullVolume = 0xFFFFFFFF;
 
-std::mutex listenerMutex;
-platform::VolumeListener listener = nullptr;
-void* listenerContext = nullptr;
+std::mutex ListenerMutex;
+platform::VolumeListener Listener = nullptr;
+void* ListenerContext = nullptr;
 
-bool readVolume(DWORD& volume) {
-    if (platform::prepareDesktopFolder(platform::desktopFolderPath()) != 0) {
+bool ReadVolume(DWORD& volume) {
+    if (platform::PrepareDesktopFolder(platform::DesktopFolderPath()) != 0) {
         return false;
     }
     volume = FullVolume;
-    if (FILE* file = std::fopen(platform::detail::desktopFile("volume").c_str(), "r")) {
+    if (FILE* file = std::fopen(platform::detail::DesktopFile("volume").c_str(), "r")) {
         unsigned long value = 0;
         if (std::fscanf(file, "%lx", &value) == 1 && value <= FullVolume) {
             volume = static_cast<DWORD>(value);
@@ -32,12 +33,12 @@ bool readVolume(DWORD& volume) {
     return true;
 }
 
-bool writeVolume(DWORD volume) {
-    if (platform::prepareDesktopFolder(platform::desktopFolderPath()) != 0) {
+bool WriteVolume(DWORD volume) {
+    if (platform::PrepareDesktopFolder(platform::DesktopFolderPath()) != 0) {
         return false;
     }
     static std::atomic<unsigned> counter{0};
-    std::string path = platform::detail::desktopFile("volume");
+    std::string path = platform::detail::DesktopFile("volume");
     std::string temp = path + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
     FILE* file = std::fopen(temp.c_str(), "w");
     if (file == nullptr) {
@@ -56,14 +57,14 @@ bool writeVolume(DWORD volume) {
 
 namespace platform::detail {
 
-void volumeChanged() {
+void VolumeChanged() {
     DWORD volume = FullVolume;
-    if (!readVolume(volume)) {
+    if (!ReadVolume(volume)) {
         return;
     }
-    std::lock_guard lock(listenerMutex); // held during the call, so removing a listener waits for it
-    if (listener != nullptr) {
-        listener(volume, listenerContext);
+    std::lock_guard lock(ListenerMutex); // held during the call, so removing a listener waits for it
+    if (Listener != nullptr) {
+        Listener(volume, ListenerContext);
     }
 }
 
@@ -76,28 +77,28 @@ MMRESULT waveOutGetVolume(HWAVEOUT device, LPDWORD volume) {
     if (volume == nullptr) {
         return MMSYSERR_INVALPARAM;
     }
-    return readVolume(*volume) ? MMSYSERR_NOERROR : MMSYSERR_ERROR;
+    return ReadVolume(*volume) ? MMSYSERR_NOERROR : MMSYSERR_ERROR;
 }
 
 MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume) {
     if (device != nullptr) {
         return MMSYSERR_BADDEVICEID;
     }
-    if (!writeVolume(volume)) {
+    if (!WriteVolume(volume)) {
         return MMSYSERR_ERROR;
     }
     // Everyone re-reads the file, so notices that overtake each other still end on the last value.
     platform::detail::Request request;
-    request.op = platform::detail::Op::VolumeChanged;
-    for (pid_t pid : platform::detail::desktopPeers()) {
-        platform::detail::notifyProcess(pid, request);
+    request.Operation = platform::detail::Op::VolumeChanged;
+    for (pid_t pid : platform::detail::DesktopPeers()) {
+        platform::detail::NotifyProcess(pid, request);
     }
-    platform::detail::volumeChanged();
+    platform::detail::VolumeChanged();
     return MMSYSERR_NOERROR;
 }
 
-void platform::setVolumeListener(VolumeListener newListener, void* context) {
-    std::lock_guard lock(listenerMutex);
-    listener = newListener;
-    listenerContext = context;
+void platform::SetVolumeListener(VolumeListener newListener, void* context) {
+    std::lock_guard lock(ListenerMutex);
+    Listener = newListener;
+    ListenerContext = context;
 }

@@ -5,7 +5,7 @@
 // so every process of the user sees the same value; full volume when nothing was ever stored.
 //
 // A player learns of a change at once: waveOutSetVolume tells every process on the desktop, and each calls
-// the listener it set with platform::setVolumeListener. The listener runs on the layer's background thread,
+// the listener it set with platform::SetVolumeListener. The listener runs on the layer's background thread,
 // not on the user-interface thread, so it must be quick and thread-safe (store the value in an atomic, or
 // post a message to your own window). Only processes that have created a window are told; others read the
 // value with waveOutGetVolume when they need it.
@@ -27,6 +27,6 @@ namespace platform {
 // Called with the new volume whenever any process on the desktop (this one included) sets it. Null removes
 // the listener. See above for the thread it runs on.
 using VolumeListener = void (*)(DWORD volume, void* context);
-void setVolumeListener(VolumeListener listener, void* context);
+void SetVolumeListener(VolumeListener listener, void* context);
 
 } // namespace platform

@@ -57,7 +57,7 @@ std::string PlayerDidNotStartText(const std::string& executable) {
 std::string PlayerChannel::Executable() const {
     if (!WinPlayPath.empty())
         return WinPlayPath;
-    return platform::findProgramFile("winplay3", platform::ProgramFileKind::Helper);
+    return platform::FindProgramFile("winplay3", platform::ProgramFileKind::Helper);
 }
 
 void PlayerChannel::Launch(const std::string& parameter) {

@@ -1,10 +1,8 @@
 #include "playlist/PlaylistFiles.h"
 
-#include <atomic>
+#include "base/AtomicFile.h"
+
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,51 +21,10 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded (a late write error shows here).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(size_t(written));
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A name for the temporary file beside the target; short enough for any target name.
-std::string TemporaryName(const std::string& target, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (base.size() > 200)
-        base.resize(200);
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%u-%llx", long(::getpid()), counter++, attempt,
-                  static_cast<unsigned long long>(ticks) & 0xffffffu);
-    return folder + "." + base + suffix;
-}
 
 } // namespace
 
@@ -121,37 +78,16 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& er
         return false;
     }
 
-    std::string temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = TemporaryName(target, attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            error = errno;
-            return false;
-        }
-    }
-    if (fd < 0) {
-        error = EEXIST;
-        return false;
-    }
-    FileDescriptor file(fd);
-    const auto fail = [&] {
-        error = errno;
-        ::unlink(temporary.c_str());
-        return false;
-    };
     // A file replaced keeps its permissions; a new one gets the usual ones (umask applied).
-    if (exists && ::fchmod(file.get(), existing.st_mode & 07777) != 0)
-        return fail();
-    if (!WriteAll(file.get(), text) || ::fsync(file.get()) != 0 || !file.close())
-        return fail();
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail();
-    // Make the rename itself durable; the data are safe already, so a failure here is not one.
-    FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        ::fsync(folder.get());
+    AtomicWriteOptions options;
+    if (exists)
+        options.ExactMode = existing.st_mode & 07777;
+    const AtomicWriteResult result = WriteFileAtomic(target, text, options);
+    // The data are safe once the rename is done, so a folder that cannot be flushed is no failure.
+    if (result.Error != 0 && result.FailedStep != AtomicWriteStep::FlushFolder) {
+        error = result.Error;
+        return false;
+    }
     return true;
 }
 

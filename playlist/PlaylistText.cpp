@@ -1,5 +1,7 @@
 #include "playlist/PlaylistText.h"
 
+#include "base/TextScan.h"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
@@ -48,28 +50,6 @@ long FileKeyNumber(std::string_view key) {
 
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Lines of the file as a whole, which stay at its top whatever happens to the entries.
@@ -236,10 +216,10 @@ std::optional<ExtInf> FindExtInf(std::string_view before) {
     const std::string_view text = rest.substr(i + 1);
     const size_t dash = text.find(" - ");
     if (dash == std::string_view::npos) {
-        info.Title = Trimmed(text);
+        info.Title = TrimBlanks(text);
     } else {
-        info.Artist = Trimmed(text.substr(0, dash));
-        info.Title = Trimmed(text.substr(dash + 3));
+        info.Artist = TrimBlanks(text.substr(0, dash));
+        info.Title = TrimBlanks(text.substr(dash + 3));
     }
     return info;
 }

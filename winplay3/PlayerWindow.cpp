@@ -72,8 +72,8 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
 
     // Volume changes reach processes with a window: listen, create the window, then read the volume, so
     // a change made in between is not missed.
-    platform::setVolumeListener(&TPlayerWindow::VolumeChanged, this);
-    hwnd_ = platform::qt::createWindow(this, WinPlayClass, &TPlayerWindow::WindowProc, this);
+    platform::SetVolumeListener(&TPlayerWindow::VolumeChanged, this);
+    hwnd_ = platform::qt::CreateWidgetWindow(this, WinPlayClass, &TPlayerWindow::WindowProc, this);
     if (hwnd_ == nullptr)
         return;
     if (showState == SW_SHOWDEFAULT)
@@ -81,8 +81,9 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     if (showState != SW_HIDE)
         ShowWindow(hwnd_, showState);
     for (size_t i = 0; i < std::size(Controls); ++i) {
-        controls_[i] = platform::createWindow(ControlClassName, Controls[i].Text, hwnd_, WinPlayItemIds[i],
-                                              &TPlayerWindow::ControlProc, this, true);
+        controls_[i] =
+            platform::CreateLayerWindow(ControlClassName, Controls[i].Text, hwnd_, WinPlayItemIds[i],
+                                        &TPlayerWindow::ControlProc, this, true);
         if (controls_[i] == nullptr) {
             DestroyWindow(hwnd_);
             hwnd_ = nullptr;
@@ -95,7 +96,7 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
 }
 
 TPlayerWindow::~TPlayerWindow() {
-    platform::setVolumeListener(nullptr, nullptr);
+    platform::SetVolumeListener(nullptr, nullptr);
     engine_.reset(); // joins the decoding thread before the window goes
     if (hwnd_ != nullptr)
         DestroyWindow(hwnd_);
@@ -118,13 +119,13 @@ EngineState TPlayerWindow::State() const {
 }
 
 LRESULT CALLBACK TPlayerWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<TPlayerWindow*>(platform::windowUserData(hwnd));
+    auto* self = static_cast<TPlayerWindow*>(platform::WindowUserData(hwnd));
     return self != nullptr ? self->WindowMessage(message, wParam, lParam) : 0;
 }
 
 // The controls act as buttons: a WM_COMMAND or BM_CLICK sent to one is its click.
 LRESULT CALLBACK TPlayerWindow::ControlProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-    auto* self = static_cast<TPlayerWindow*>(platform::windowUserData(hwnd));
+    auto* self = static_cast<TPlayerWindow*>(platform::WindowUserData(hwnd));
     if (self == nullptr || (message != WM_COMMAND && message != BM_CLICK))
         return 0;
     for (size_t i = 0; i < std::size(WinPlayItemIds); ++i)

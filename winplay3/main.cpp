@@ -29,12 +29,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv); // takes Qt's own options out of argv
-    if (!platform::qt::attach()) {
+    if (!platform::qt::Attach()) {
         std::fprintf(stderr, "winplay3: cannot reach the desktop's message queue\n");
         return 1;
     }
     winplay3::TPlayerWindow window(argc > 1 ? argv[1] : "", winplay3::EngineSettings::FromEnvironment(),
-                                   platform::startupShowState());
+                                   platform::StartupShowState());
     if (!window.Created()) {
         std::fprintf(stderr, "winplay3: cannot create the player's window\n");
         return 1;

@@ -45,7 +45,7 @@ LRESULT CALLBACK peerProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int runPeer(const char* report) {
     reportTo = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(report, nullptr, 16)));
-    HWND window = platform::createWindow("BenchPeer", "", nullptr, 0, &peerProc);
+    HWND window = platform::CreateLayerWindow("BenchPeer", "", nullptr, 0, &peerProc);
     if (window == nullptr) {
         return 1;
     }
@@ -65,7 +65,7 @@ struct Side {
     pid_t pid = 0;
 
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = static_cast<Side*>(platform::windowUserData(hwnd));
+        auto* self = static_cast<Side*>(platform::WindowUserData(hwnd));
         self->inbox.push_back(MSG{hwnd, message, wParam, lParam, 0, {0, 0}});
         return 0;
     }
@@ -80,15 +80,15 @@ struct Side {
                 inbox.erase(it);
                 return true;
             }
-            pollfd p{platform::queueFd(), POLLIN, 0};
+            pollfd p{platform::QueueFd(), POLLIN, 0};
             poll(&p, 1, 100);
-            platform::processQueue();
+            platform::ProcessQueue();
         }
         return false;
     }
 
     bool start(const char* self) {
-        window = platform::createWindow("BenchSide", "", nullptr, 0, &Side::proc, this);
+        window = platform::CreateLayerWindow("BenchSide", "", nullptr, 0, &Side::proc, this);
         char handle[32];
         std::snprintf(handle, sizeof handle, "%llx",
                       static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));

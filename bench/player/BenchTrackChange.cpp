@@ -60,9 +60,9 @@ void CloseAllPlayers() {
 
 // Handles what waits in this thread's queue for at most `ms`.
 void Pump(int ms) {
-    pollfd fd{platform::queueFd(), POLLIN, 0};
+    pollfd fd{platform::QueueFd(), POLLIN, 0};
     if (poll(&fd, 1, ms) > 0)
-        platform::processQueue();
+        platform::ProcessQueue();
 }
 
 // The windows as the bench sees them: only whether the clock was started.
@@ -83,7 +83,7 @@ struct Program {
     Program() {
         TheDesktop();
         CloseAllPlayers();
-        window = platform::createWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
+        window = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
         player.WinPlayPath = WINPLAY3_PATH;
         player.FindAtStartup();
         player.LoadHook();
@@ -92,11 +92,11 @@ struct Program {
     }
     ~Program() { DestroyWindow(window); }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-        auto* self = static_cast<Program*>(platform::windowUserData(hwnd));
+        auto* self = static_cast<Program*>(platform::WindowUserData(hwnd));
         if (self != nullptr && message == WM_PLAYSTARTED)
-            self->sequencer.PlayStarted(platform::postingProcess());
+            self->sequencer.PlayStarted(platform::PostingProcess());
         if (self != nullptr && message == WM_PLAYFINISHED)
-            self->sequencer.PlayFinished(platform::postingProcess());
+            self->sequencer.PlayFinished(platform::PostingProcess());
         return 0;
     }
     bool WaitStarted() {

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::qt::attach();
+    platform::qt::Attach();
     ShowTagWriteFailures();
     const int result = RUN_ALL_TESTS();
     testsupport::RemoveScratchFolder(root);

@@ -68,7 +68,7 @@ protected:
         NOTIFYICONDATAA icon{};
         icon.hWnd = MainForm->Handle();
         Shell_NotifyIconA(NIM_DELETE, &icon);
-        platform::qt::overrideTrayAvailable(-1);
+        platform::qt::OverrideTrayAvailable(-1);
         FormsTest::TearDown();
     }
     void Start(const std::function<void(TSettingsStore&)>& extra = {}) {
@@ -323,7 +323,7 @@ QSystemTrayIcon* TrayIcon() {
 }
 
 TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
-    platform::qt::overrideTrayAvailable(1);
+    platform::qt::OverrideTrayAvailable(1);
     Start();
     MakePlaylist({"Tipped", "Next"}, Long * 3);
     MainForm->show();
@@ -361,7 +361,7 @@ TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
 }
 
 TEST_F(PlaybackTest, ClosingTheConsoleRemembersItsPlaceAndGoesToTheTray) {
-    platform::qt::overrideTrayAvailable(1);
+    platform::qt::OverrideTrayAvailable(1);
     Start();
     Console->move(30, 40);
     Console->resize(420, Console->height());
@@ -378,7 +378,7 @@ TEST_F(PlaybackTest, ClosingTheConsoleRemembersItsPlaceAndGoesToTheTray) {
 }
 
 TEST_F(PlaybackTest, WithoutATrayNothingLeavesTunariaWithoutAWindow) {
-    platform::qt::overrideTrayAvailable(0);
+    platform::qt::OverrideTrayAvailable(0);
     Start();
     MainForm->show();
     MainForm->showMinimized();

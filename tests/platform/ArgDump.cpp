@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(file, "arg=%s\n", argv[i]);
     }
     std::fprintf(file, "cwd=%s\n", getcwd(cwd, sizeof cwd) != nullptr ? cwd : "?");
-    std::fprintf(file, "show=%d\n", platform::startupShowState());
+    std::fprintf(file, "show=%d\n", platform::StartupShowState());
     std::fprintf(file, "inherited=%s\n", std::getenv(platform::ShowStateVariable) != nullptr ? "yes" : "no");
     std::fclose(file);
     return std::rename(temp.c_str(), out) == 0 ? 0 : 1; // whole or not at all

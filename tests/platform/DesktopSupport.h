@@ -67,8 +67,8 @@ struct Received {
 class RecordingWindow {
 public:
     explicit RecordingWindow(const std::string& className, const std::string& text = "") {
-        hwnd_ =
-            platform::createWindow(className.c_str(), text.c_str(), nullptr, 0, &RecordingWindow::proc, this);
+        hwnd_ = platform::CreateLayerWindow(className.c_str(), text.c_str(), nullptr, 0,
+                                            &RecordingWindow::proc, this);
     }
     ~RecordingWindow() {
         if (hwnd_ != nullptr) {
@@ -99,9 +99,9 @@ public:
             if (std::chrono::steady_clock::now() >= deadline) {
                 return false;
             }
-            pollfd p{platform::queueFd(), POLLIN, 0};
+            pollfd p{platform::QueueFd(), POLLIN, 0};
             poll(&p, 1, 50);
-            platform::processQueue();
+            platform::ProcessQueue();
         }
         return true;
     }
@@ -120,7 +120,7 @@ public:
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = static_cast<RecordingWindow*>(platform::windowUserData(hwnd));
+        auto* self = static_cast<RecordingWindow*>(platform::WindowUserData(hwnd));
         if (self != nullptr && message != WM_DESTROY) {
             self->received_.push_back({hwnd, message, wParam, lParam});
         }

@@ -1,5 +1,6 @@
 // The desktop folder's checks and the refusal of peers of another user.
 #include "platform/Internal.h"
+#include "platform/Wire.h"
 #include "tests/platform/DesktopSupport.h"
 
 #include <chrono>
@@ -36,43 +37,43 @@ TEST(DesktopFolder, IsCreatedPrivateAndRefusedWhenOthersCouldEnterIt) {
     ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
 
     std::string fresh = base + "/fresh";
-    EXPECT_EQ(platform::prepareDesktopFolder(fresh), 0);
+    EXPECT_EQ(platform::PrepareDesktopFolder(fresh), 0);
     struct stat st {};
     ASSERT_EQ(lstat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(platform::prepareDesktopFolder(fresh), 0) << "an existing good folder is used again";
+    EXPECT_EQ(platform::PrepareDesktopFolder(fresh), 0) << "an existing good folder is used again";
 
     std::string open = base + "/open";
     ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
     ASSERT_EQ(chmod(open.c_str(), 0755), 0);
-    EXPECT_EQ(platform::prepareDesktopFolder(open), EPERM);
+    EXPECT_EQ(platform::PrepareDesktopFolder(open), EPERM);
 
     std::string link = base + "/link";
     ASSERT_EQ(symlink(fresh.c_str(), link.c_str()), 0);
-    EXPECT_EQ(platform::prepareDesktopFolder(link), ENOTDIR) << "a link could be turned elsewhere";
+    EXPECT_EQ(platform::PrepareDesktopFolder(link), ENOTDIR) << "a link could be turned elsewhere";
 
     std::string file = base + "/file";
     ASSERT_EQ(close(creat(file.c_str(), 0600)), 0);
-    EXPECT_EQ(platform::prepareDesktopFolder(file), ENOTDIR);
+    EXPECT_EQ(platform::PrepareDesktopFolder(file), ENOTDIR);
 
-    EXPECT_EQ(platform::prepareDesktopFolder(base + "/missing/deeper"), ENOENT);
+    EXPECT_EQ(platform::PrepareDesktopFolder(base + "/missing/deeper"), ENOENT);
 
     if (geteuid() == 0) {
         std::string foreign = base + "/foreign";
         ASSERT_EQ(mkdir(foreign.c_str(), 0700), 0);
         ASSERT_EQ(chown(foreign.c_str(), Nobody, Nobody), 0);
-        EXPECT_EQ(platform::prepareDesktopFolder(foreign), EPERM);
+        EXPECT_EQ(platform::PrepareDesktopFolder(foreign), EPERM);
     }
 }
 
 TEST(DesktopFolder, FollowsTheRuntimeFolder) {
-    EXPECT_EQ(platform::desktopFolderPath(), scratchFolder() + "/tunaria");
+    EXPECT_EQ(platform::DesktopFolderPath(), scratchFolder() + "/tunaria");
 }
 
 TEST(PeerCredentials, OnlyTheSameUserIsServed) {
-    EXPECT_TRUE(platform::peerAllowed(geteuid()));
-    EXPECT_FALSE(platform::peerAllowed(geteuid() + 1));
-    EXPECT_FALSE(platform::peerAllowed(Nobody == geteuid() ? 0 : Nobody));
+    EXPECT_TRUE(platform::PeerAllowed(geteuid()));
+    EXPECT_FALSE(platform::PeerAllowed(geteuid() + 1));
+    EXPECT_FALSE(platform::PeerAllowed(Nobody == geteuid() ? 0 : Nobody));
 }
 
 // A child posts to our window over a raw connection, once as another user and once as our own; only the
@@ -83,7 +84,7 @@ TEST(PeerCredentials, APeerOfAnotherUserIsRefused) {
     }
     RecordingWindow own(uniqueName("Guarded"));
     ASSERT_NE(own.hwnd(), nullptr);
-    std::string endpoint = platform::desktopFolderPath() + "/" + std::to_string(getpid()) + ".sock";
+    std::string endpoint = platform::DesktopFolderPath() + "/" + std::to_string(getpid()) + ".sock";
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(endpoint.size(), sizeof address.sun_path);
@@ -91,9 +92,9 @@ TEST(PeerCredentials, APeerOfAnotherUserIsRefused) {
 
     auto attempt = [&](bool otherUser, UINT message) {
         platform::detail::Request request;
-        request.op = platform::detail::Op::Post;
-        request.hwnd = reinterpret_cast<uintptr_t>(own.hwnd());
-        request.message = message;
+        request.Operation = platform::detail::Op::Post;
+        request.Hwnd = reinterpret_cast<uintptr_t>(own.hwnd());
+        request.Message = message;
         pid_t child = fork();
         if (child == 0) {
             // Only async-signal-safe calls from here: the parent has threads.
@@ -139,7 +140,7 @@ size_t openDescriptors() {
 
 // A session talks to many processes that come and go (a player per track): nothing kept for one outlives it.
 TEST(KeptConnections, GoWithTheProcessesTheyLeadTo) {
-    platform::setSendTimeout(3000);
+    platform::SetSendTimeout(3000);
     RecordingWindow report(uniqueName("Report"));
     ASSERT_NE(report.hwnd(), nullptr);
     std::string peerClass = uniqueName("Passing");
@@ -202,7 +203,7 @@ int lowestFreeDescriptor(pid_t pid) {
 // Out of descriptors, an endpoint cannot take a new connection off its queue. It waits for descriptors to
 // come free instead of spinning, and serves the connection once they have.
 TEST(Endpoint, OutOfDescriptorsItWaitsAndServesTheConnectionLater) {
-    platform::setSendTimeout(3000);
+    platform::SetSendTimeout(3000);
     RecordingWindow report(uniqueName("Report"));
     ASSERT_NE(report.hwnd(), nullptr);
     std::string peerClass = uniqueName("Starved");
@@ -215,7 +216,7 @@ TEST(Endpoint, OutOfDescriptorsItWaitsAndServesTheConnectionLater) {
     rlimit starved = old;
     starved.rlim_cur = static_cast<rlim_t>(lowestFreeDescriptor(other.pid()));
     ASSERT_EQ(prlimit(other.pid(), RLIMIT_NOFILE, &starved, nullptr), 0);
-    int fd = platform::detail::connectProcess(other.pid(), 3000); // queued: the peer cannot accept it
+    int fd = platform::detail::ConnectProcess(other.pid(), 3000); // queued: the peer cannot accept it
     ASSERT_GE(fd, 0);
 
     const long before = cpuTicks(other.pid());
@@ -225,24 +226,24 @@ TEST(Endpoint, OutOfDescriptorsItWaitsAndServesTheConnectionLater) {
 
     ASSERT_EQ(prlimit(other.pid(), RLIMIT_NOFILE, &old, nullptr), 0);
     platform::detail::Request request;
-    request.op = platform::detail::Op::FindWindow;
-    request.args[0] = 1; // by class
-    ASSERT_TRUE(platform::detail::writeRequest(fd, request, peerClass, {}));
+    request.Operation = platform::detail::Op::FindWindow;
+    request.Args[0] = 1; // by class
+    ASSERT_TRUE(platform::detail::WriteRequest(fd, request, peerClass, {}));
     platform::detail::Reply reply;
-    const uint64_t deadline = platform::detail::monotonicMs() + 10000;
-    EXPECT_EQ(platform::detail::readReply(fd, reply, nullptr, deadline), 1)
+    const uint64_t deadline = platform::detail::MonotonicMs() + 10000;
+    EXPECT_EQ(platform::detail::ReadReply(fd, reply, nullptr, deadline), 1)
         << "the queued connection is served";
-    EXPECT_EQ(reply.result, reinterpret_cast<int64_t>(other.hwnd()));
+    EXPECT_EQ(reply.Result, reinterpret_cast<int64_t>(other.hwnd()));
     close(fd);
 }
 
 // A child forked from a process with an endpoint (to run something, say) and ending through exit() runs the
 // exit handlers it inherited: they must leave the parent's endpoint alone.
 TEST(Endpoint, AForkedChildThatExitsLeavesTheParentsEndpointAlone) {
-    platform::setSendTimeout(3000);
+    platform::SetSendTimeout(3000);
     RecordingWindow report(uniqueName("Report"));
     ASSERT_NE(report.hwnd(), nullptr);
-    std::string endpoint = platform::desktopFolderPath() + "/" + std::to_string(getpid()) + ".sock";
+    std::string endpoint = platform::DesktopFolderPath() + "/" + std::to_string(getpid()) + ".sock";
     struct stat st {};
     ASSERT_EQ(lstat(endpoint.c_str(), &st), 0);
 

@@ -134,7 +134,7 @@ TEST(HookCalls, RefuseWhatTheyCannotDo) {
 class RemoteHookTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setSendTimeout(3000);
+        platform::SetSendTimeout(3000);
         ASSERT_NE(witness.hwnd(), nullptr);
         ASSERT_NE(other.hwnd(), nullptr);
         library = LoadLibraryA((binFolder() + "/platform_test_hook.so").c_str());

@@ -15,7 +15,7 @@ namespace {
 class MessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setSendTimeout(3000);
+        platform::SetSendTimeout(3000);
         ASSERT_NE(report.hwnd(), nullptr);
     }
 
@@ -96,14 +96,14 @@ TEST_F(MessagesTest, CopyDataCarriesItsBytesToAnotherProcess) {
     Peer other(report, peerClass, "");
     ASSERT_NE(other.hwnd(), nullptr);
     for (const std::string& bytes : {std::string("/music/caf\xE9.mp3\0/b.mp3", 23), std::string(),
-                                     std::string(platform::copyDataLimit(), 'x')}) {
+                                     std::string(platform::CopyDataLimit(), 'x')}) {
         COPYDATASTRUCT data{7, DWORD(bytes.size()), const_cast<char*>(bytes.data())};
         EXPECT_EQ(SendMessageA(other.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)),
                   peer::CopyDigest(7, bytes.data(), DWORD(bytes.size())))
             << bytes.size();
     }
     // More than one request carries is refused, never cut.
-    std::string tooLong(platform::copyDataLimit() + 1, 'y');
+    std::string tooLong(platform::CopyDataLimit() + 1, 'y');
     COPYDATASTRUCT data{7, DWORD(tooLong.size()), tooLong.data()};
     EXPECT_EQ(SendMessageA(other.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
     EXPECT_EQ(GetLastError(), DWORD(E2BIG));
@@ -137,7 +137,7 @@ TEST_F(MessagesTest, AWindowOfAnEndedProcessIsGoneAndCallsOnItFailAtOnce) {
     EXPECT_FALSE(ShowWindow(stale, SW_SHOW));
 
     // Its endpoint, left behind a while ago, is cleared away by the next search.
-    std::string endpoint = platform::desktopFolderPath() + "/" + std::to_string(pid) + ".sock";
+    std::string endpoint = platform::DesktopFolderPath() + "/" + std::to_string(pid) + ".sock";
     struct stat st {};
     ASSERT_EQ(lstat(endpoint.c_str(), &st), 0) << "a killed process leaves its endpoint";
     timeval old[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
@@ -163,13 +163,13 @@ TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {
 
     // Its user-interface thread hangs in a window procedure; its endpoint still answers lookups. The short
     // bound is kept to the sends that must run into it: it bounds lookups too.
-    platform::setSendTimeout(300);
+    platform::SetSendTimeout(300);
     SetLastError(0);
     EXPECT_EQ(SendMessageA(other.hwnd(), peer::Hang, 0, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
     EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
-    platform::setSendTimeout(3000);
+    platform::SetSendTimeout(3000);
     EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), other.hwnd());
     EXPECT_TRUE(PostMessageA(other.hwnd(), 1100, 0, 0)) << "posting never waits for the owner's thread";
 
@@ -177,7 +177,7 @@ TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {
     other.kill(SIGSTOP);
     waitpid(other.pid(), nullptr, WUNTRACED); // stopped for sure
     EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
-    platform::setSendTimeout(300);
+    platform::SetSendTimeout(300);
     EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
     other.kill();
@@ -248,16 +248,16 @@ TEST_F(MessagesTest, PostingProcessNamesThePosterOfTheMessageLastTaken) {
     MSG msg{};
     ASSERT_TRUE(PeekMessageA(&msg, own.hwnd(), 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_USER + 60);
-    EXPECT_EQ(platform::postingProcess(), peerPid);
+    EXPECT_EQ(platform::PostingProcess(), peerPid);
     ASSERT_TRUE(PeekMessageA(&msg, own.hwnd(), 0, 0, PM_NOREMOVE));
     EXPECT_EQ(msg.message, WM_USER + 61);
-    EXPECT_EQ(platform::postingProcess(), peerPid) << "a message only peeked at was not taken";
+    EXPECT_EQ(platform::PostingProcess(), peerPid) << "a message only peeked at was not taken";
     ASSERT_GT(GetMessageA(&msg, own.hwnd(), 0, 0), 0);
     EXPECT_EQ(msg.message, WM_USER + 61);
-    EXPECT_EQ(platform::postingProcess(), ownPid);
+    EXPECT_EQ(platform::PostingProcess(), ownPid);
     ASSERT_GT(GetMessageA(&msg, own.hwnd(), 0, 0), 0);
     EXPECT_EQ(msg.message, WM_USER + 62);
-    EXPECT_EQ(platform::postingProcess(), peerPid);
+    EXPECT_EQ(platform::PostingProcess(), peerPid);
 }
 
 // Who a hook ('H') and the window procedure ('P') were told posted each message of the window they saw.
@@ -273,14 +273,14 @@ HWND posterWindow = nullptr;
 LRESULT CALLBACK posterHook(int code, WPARAM wParam, LPARAM lParam) {
     const MSG* msg = reinterpret_cast<const MSG*>(lParam);
     if (msg->hwnd == posterWindow) {
-        postersSeen.push_back({'H', msg->message, platform::postingProcess()});
+        postersSeen.push_back({'H', msg->message, platform::PostingProcess()});
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK posterProc(HWND, UINT message, WPARAM, LPARAM) {
     if (message != WM_DESTROY) {
-        postersSeen.push_back({'P', message, platform::postingProcess()});
+        postersSeen.push_back({'P', message, platform::PostingProcess()});
     }
     return 0;
 }
@@ -291,7 +291,7 @@ TEST_F(MessagesTest, HooksAndTheWindowProcedureSeeThePosterOfTheMessageAtHand) {
     const DWORD peerPid = static_cast<DWORD>(other.pid());
     const DWORD ownPid = GetCurrentProcessId();
     postersSeen.clear();
-    posterWindow = platform::createWindow(uniqueName("Poster").c_str(), "", nullptr, 0, &posterProc);
+    posterWindow = platform::CreateLayerWindow(uniqueName("Poster").c_str(), "", nullptr, 0, &posterProc);
     ASSERT_NE(posterWindow, nullptr);
     HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &posterHook, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
@@ -300,7 +300,7 @@ TEST_F(MessagesTest, HooksAndTheWindowProcedureSeeThePosterOfTheMessageAtHand) {
     ASSERT_TRUE(peerPosts(other, posterWindow, WM_USER + 70));
     ASSERT_TRUE(PostMessageA(posterWindow, WM_USER + 71, 0, 0));
     ASSERT_TRUE(peerPosts(other, posterWindow, WM_USER + 72));
-    EXPECT_TRUE(platform::processQueue());
+    EXPECT_TRUE(platform::ProcessQueue());
     UnhookWindowsHookEx(hook);
     DestroyWindow(posterWindow);
     posterWindow = nullptr;
@@ -316,14 +316,14 @@ TEST_F(MessagesTest, HooksAndTheWindowProcedureSeeThePosterOfTheMessageAtHand) {
 TEST(Pump, PostingProcessIsZeroUntilTheThreadTakesAMessageAndThenItsOwnForAThreadMessage) {
     std::vector<DWORD> seen;
     std::thread fresh([&] {
-        seen.push_back(platform::postingProcess());
+        seen.push_back(platform::PostingProcess());
         PostMessageA(nullptr, WM_USER + 4, 0, 0);
         MSG msg{};
         PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        seen.push_back(platform::postingProcess());
+        seen.push_back(platform::PostingProcess());
         PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
         seen.push_back(msg.message);
-        seen.push_back(platform::postingProcess());
+        seen.push_back(platform::PostingProcess());
     });
     fresh.join();
     EXPECT_EQ(seen, (std::vector<DWORD>{0, 0, WM_USER + 4, GetCurrentProcessId()}));

@@ -6,8 +6,8 @@
 #include <fstream>
 
 using namespace testsupport;
-using platform::findProgramFile;
-using platform::programFileFolders;
+using platform::FindProgramFile;
+using platform::ProgramFileFolders;
 using platform::ProgramFileKind;
 
 namespace {
@@ -23,7 +23,7 @@ protected:
     }
     std::string bin() const { return prefix + "/bin"; }
     std::string installed(ProgramFileKind kind) const {
-        return (fs::path(bin()) / platform::installedFolderFromProgram(kind)).lexically_normal().string();
+        return (fs::path(bin()) / platform::InstalledFolderFromProgram(kind)).lexically_normal().string();
     }
     static void put(const std::string& path) {
         fs::create_directories(fs::path(path).parent_path());
@@ -37,10 +37,10 @@ TEST_F(ProgramFilesTest, TheInstalledFoldersSitBesideBinUnderThePrefix) {
         const std::string folder = installed(kind);
         EXPECT_EQ(folder.rfind(prefix + "/", 0), 0u) << folder; // inside the prefix
         EXPECT_NE(folder, bin());
-        EXPECT_EQ(programFileFolders(bin(), kind), (std::vector<std::string>{bin(), folder}));
+        EXPECT_EQ(ProgramFileFolders(bin(), kind), (std::vector<std::string>{bin(), folder}));
     }
     EXPECT_NE(installed(ProgramFileKind::Helper), installed(ProgramFileKind::Document));
-    EXPECT_TRUE(programFileFolders("", ProgramFileKind::Helper).empty());
+    EXPECT_TRUE(ProgramFileFolders("", ProgramFileKind::Helper).empty());
 }
 
 TEST_F(ProgramFilesTest, BesideTheProgramComesFirstThenTheInstalledFolder) {
@@ -66,25 +66,25 @@ TEST_F(ProgramFilesTest, BesideTheProgramComesFirstThenTheInstalledFolder) {
             put(beside);
         if (c.installedToo)
             put(there);
-        EXPECT_EQ(findProgramFile(bin(), c.name, c.kind), c.expectBeside ? beside : there)
+        EXPECT_EQ(FindProgramFile(bin(), c.name, c.kind), c.expectBeside ? beside : there)
             << c.name << " beside " << c.beside << " installed " << c.installedToo;
     }
 }
 
 TEST_F(ProgramFilesTest, AFileOfTheOtherKindsFolderIsNotFound) {
     put(installed(ProgramFileKind::Document) + "/winplay3");
-    EXPECT_EQ(findProgramFile(bin(), "winplay3", ProgramFileKind::Helper), bin() + "/winplay3");
+    EXPECT_EQ(FindProgramFile(bin(), "winplay3", ProgramFileKind::Helper), bin() + "/winplay3");
     put(installed(ProgramFileKind::Helper) + "/readme.txt");
-    EXPECT_EQ(findProgramFile(bin(), "readme.txt", ProgramFileKind::Document), bin() + "/readme.txt");
+    EXPECT_EQ(FindProgramFile(bin(), "readme.txt", ProgramFileKind::Document), bin() + "/readme.txt");
 }
 
 TEST_F(ProgramFilesTest, WithoutAnExecutableFolderTheNameIsTakenFromTheWorkingFolder) {
-    EXPECT_EQ(findProgramFile("", "winplay3", ProgramFileKind::Helper), "./winplay3");
+    EXPECT_EQ(FindProgramFile("", "winplay3", ProgramFileKind::Helper), "./winplay3");
 }
 
 TEST(ProgramFiles, TheRunningTestFindsTheBuildTreesHelpersBesideItself) {
-    EXPECT_EQ(platform::executableFolder(), binFolder());
-    EXPECT_EQ(findProgramFile("platform_test_peer", ProgramFileKind::Helper),
+    EXPECT_EQ(platform::ExecutableFolder(), binFolder());
+    EXPECT_EQ(FindProgramFile("platform_test_peer", ProgramFileKind::Helper),
               binFolder() + "/platform_test_peer");
 }
 

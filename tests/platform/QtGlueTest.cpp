@@ -49,11 +49,11 @@ class QtGlueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         application();
-        ASSERT_TRUE(platform::qt::attach());
+        ASSERT_TRUE(platform::qt::Attach());
         got.clear();
         owned = std::make_unique<QWidget>();
         owned->setWindowTitle("Glue Title");
-        hwnd = platform::qt::createWindow(owned.get(), className.c_str(), &proc);
+        hwnd = platform::qt::CreateWidgetWindow(owned.get(), className.c_str(), &proc);
         ASSERT_NE(hwnd, nullptr);
     }
     void TearDown() override { DestroyWindow(hwnd); }
@@ -122,7 +122,7 @@ TEST_F(QtGlueTest, CursorPositionComesFromQt) {
 class TrayTest : public QtGlueTest {
 protected:
     void TearDown() override {
-        platform::qt::overrideTrayAvailable(-1);
+        platform::qt::OverrideTrayAvailable(-1);
         QtGlueTest::TearDown();
     }
     NOTIFYICONDATAA data(const char* tip) {
@@ -132,7 +132,7 @@ protected:
         d.uID = 0;
         d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
         d.uCallbackMessage = WM_USER + 400;
-        d.hIcon = platform::qt::iconHandle(&icon);
+        d.hIcon = platform::qt::IconHandle(&icon);
         // May fill all 64 without a terminator.
         std::memcpy(d.szTip, tip, std::min(std::strlen(tip) + 1, sizeof d.szTip));
         return d;
@@ -143,7 +143,7 @@ protected:
 };
 
 TEST_F(TrayTest, WithoutANotificationAreaNoIconIsAdded) {
-    platform::qt::overrideTrayAvailable(0);
+    platform::qt::OverrideTrayAvailable(0);
     NOTIFYICONDATAA d = data("Tunaria - Stopped");
     EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &d));
     EXPECT_FALSE(Shell_NotifyIconA(NIM_MODIFY, &d));
@@ -151,7 +151,7 @@ TEST_F(TrayTest, WithoutANotificationAreaNoIconIsAdded) {
 }
 
 TEST_F(TrayTest, AddModifyClickAndDelete) {
-    platform::qt::overrideTrayAvailable(1);
+    platform::qt::OverrideTrayAvailable(1);
     const std::string longTip(80, 'x');
     NOTIFYICONDATAA d = data(longTip.c_str());
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &d));

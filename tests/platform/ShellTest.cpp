@@ -130,7 +130,7 @@ TEST_F(ShellTest, FailuresAreAtMost32) {
 }
 
 TEST(ShowState, IsTheDefaultWhenNotStartedThroughTheShell) {
-    EXPECT_EQ(platform::startupShowState(), SW_SHOWDEFAULT);
+    EXPECT_EQ(platform::StartupShowState(), SW_SHOWDEFAULT);
 }
 
 } // namespace

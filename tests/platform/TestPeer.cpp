@@ -74,12 +74,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     reportTo = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[3], nullptr, 16)));
-    HWND window = platform::createWindow(argv[1], argv[2], nullptr, 0, &proc);
-    HWND child = platform::createWindow("PeerButton", "Stop", window, peer::ChildId, &proc, nullptr, true);
+    HWND window = platform::CreateLayerWindow(argv[1], argv[2], nullptr, 0, &proc);
+    HWND child =
+        platform::CreateLayerWindow("PeerButton", "Stop", window, peer::ChildId, &proc, nullptr, true);
     if (window == nullptr || child == nullptr) {
         return 1;
     }
-    platform::setVolumeListener(
+    platform::SetVolumeListener(
         [](DWORD volume, void*) {
             PostMessageA(reportTo, peer::Saw, peer::Volume, static_cast<LPARAM>(volume));
         },

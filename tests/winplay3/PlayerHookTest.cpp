@@ -46,9 +46,9 @@ LRESULT CALLBACK MainFormProc(HWND, UINT message, WPARAM, LPARAM) {
 // Handles this thread's queue until `done` holds or `bound` passes; returns whether `done` held.
 bool PumpUntil(const std::function<bool()>& done, Clock::duration bound = kBound) {
     const auto end = Clock::now() + bound;
-    const int fd = platform::queueFd();
+    const int fd = platform::QueueFd();
     for (;;) {
-        platform::processQueue();
+        platform::ProcessQueue();
         if (done())
             return true;
         if (Clock::now() >= end)
@@ -100,7 +100,7 @@ protected:
 
     void SetUp() override {
         g_reports.clear();
-        mainForm_ = platform::createWindow("TMainForm", "Tunaria", nullptr, 0, &MainFormProc);
+        mainForm_ = platform::CreateLayerWindow("TMainForm", "Tunaria", nullptr, 0, &MainFormProc);
         ASSERT_NE(mainForm_, nullptr) << "errno " << GetLastError();
     }
 

@@ -35,7 +35,7 @@ protected:
         static char name[] = "winplay3_window_test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
-        ASSERT_TRUE(platform::qt::attach());
+        ASSERT_TRUE(platform::qt::Attach());
     }
     static void TearDownTestSuite() {
         delete app_;

@@ -1,0 +1,234 @@
+// The atomic write: a good write replaces the file whole; a failed one leaves the former file and no
+// temporary file behind, and says which step failed.
+#include "base/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A scratch folder of the test's own.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tunaria-base-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::string Put(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name), std::ios::binary) << text;
+        return File(name);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Sets a resource limit for the length of a case and puts it back afterwards.
+class LimitFor {
+public:
+    LimitFor(int resource, rlim_t soft) : resource_(resource) {
+        ::getrlimit(resource_, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = soft;
+        ::setrlimit(resource_, &limit);
+    }
+    LimitFor(const LimitFor&) = delete;
+    LimitFor& operator=(const LimitFor&) = delete;
+    ~LimitFor() { ::setrlimit(resource_, &old_); }
+
+private:
+    int resource_;
+    rlimit old_{};
+};
+
+TEST(AtomicFile, AGoodWriteReplacesTheFileWhole) {
+    const std::string longName(255, 'n'); // the longest name a folder takes: the temporary name still fits
+    const struct {
+        const char* Name;
+        std::string File;
+        const char* Former; // null: no file before
+        std::string Text;
+    } cases[] = {
+        {"a new file", "new.txt", nullptr, "first\n"},
+        {"a longer text over a shorter", "list.m3u", "old\n", std::string(100'000, 'x')},
+        {"a shorter text over a longer", "list.m3u", "a much longer former text\n", "short"},
+        {"an empty text", "list.m3u", "old\n", ""},
+        {"bytes that are no text", "blob", "old", std::string("\0\xff\r\n\0", 5)},
+        {"the longest name", longName, "old", "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder folder;
+        if (c.Former != nullptr)
+            folder.Put(c.File, c.Former);
+        const AtomicWriteResult result = WriteFileAtomic(folder.File(c.File), c.Text);
+        EXPECT_EQ(result.Error, 0) << std::strerror(result.Error);
+        EXPECT_EQ(result.FailedStep, AtomicWriteStep::None);
+        EXPECT_EQ(ReadAll(folder.File(c.File)), c.Text);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{c.File});
+    }
+}
+
+TEST(AtomicFile, TheNewFileTakesTheModeAsked) {
+    const mode_t mask = CurrentUmask();
+    const struct {
+        const char* Name;
+        mode_t Former; // 0: no file before
+        AtomicWriteOptions Options;
+        mode_t Expected;
+    } cases[] = {
+        {"the usual mode, umask applied", 0, {}, 0666 & ~mask},
+        {"a private file, umask applied", 0, {0600, std::nullopt, -1}, 0600 & ~mask},
+        {"a replaced file keeps its mode", 0640, {0666, 0640, -1}, 0640},
+        {"an exact mode ignores the umask", 0, {0600, 0666, -1}, 0666},
+        {"a replaced file without a mode asked gets the new one",
+         0644,
+         {0600, std::nullopt, -1},
+         0600 & ~mask},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder folder;
+        if (c.Former != 0)
+            ::chmod(folder.Put("file", "old").c_str(), c.Former);
+        EXPECT_EQ(WriteFileAtomic(folder.File("file"), "new", c.Options).Error, 0);
+        EXPECT_EQ(ModeOf(folder.File("file")), c.Expected);
+        EXPECT_EQ(ReadAll(folder.File("file")), "new");
+    }
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheFormerFileAndNoTemporary) {
+    enum class Arrange { None, FileSize4 };
+    const struct {
+        const char* Name;
+        const char* Target; // in the scratch folder, which also holds "list.m3u" and "folder/inside"
+        Arrange Before;
+        int Error;
+        AtomicWriteStep Step;
+    } cases[] = {
+        {"its folder does not exist", "absent/list.m3u", Arrange::None, ENOENT,
+         AtomicWriteStep::CreateTemporary},
+        {"the target is a folder", "folder", Arrange::None, EISDIR, AtomicWriteStep::Rename},
+        {"the disk refuses the data", "list.m3u", Arrange::FileSize4, EFBIG, AtomicWriteStep::Write},
+    };
+    std::signal(SIGXFSZ, SIG_IGN); // a write past the size limit fails instead of ending the test
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder folder;
+        folder.Put("list.m3u", "/old/one.mp3\n");
+        std::filesystem::create_directory(folder.File("folder"));
+        folder.Put("folder/inside", "kept");
+        AtomicWriteResult result;
+        {
+            std::optional<LimitFor> limit;
+            if (c.Before == Arrange::FileSize4)
+                limit.emplace(RLIMIT_FSIZE, 4);
+            result = WriteFileAtomic(folder.File(c.Target), "/new/one.mp3\n/new/two.mp3\n");
+        }
+        EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
+        EXPECT_EQ(result.FailedStep, c.Step);
+        EXPECT_EQ(ReadAll(folder.File("list.m3u")), "/old/one.mp3\n");
+        EXPECT_EQ(ReadAll(folder.File("folder/inside")), "kept");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder", "list.m3u"}));
+    }
+}
+
+TEST(AtomicFile, AReadOnlyFolderKeepsTheFormerFile) {
+    ScratchFolder folder;
+    const std::string target = folder.Put("list.m3u", "old\n");
+    ::chmod(folder.Path().c_str(), 0555);
+    // Root may write anything, so the write is tried by an ordinary user when the test runs as root.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const AtomicWriteResult result = WriteFileAtomic(target, "new\n");
+        ::_exit(result.Error == EACCES && result.FailedStep == AtomicWriteStep::CreateTemporary ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadAll(target), "old\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"list.m3u"});
+}
+
+TEST(AtomicFile, AFolderThatCannotBeFlushedComesAfterTheNewFileIsInPlace) {
+    ScratchFolder folder;
+    folder.Put("list.m3u", "old\n");
+    const int closed = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(closed, 0);
+    ::close(closed); // a descriptor number nothing holds
+    const AtomicWriteResult result =
+        WriteFileAtomic(folder.File("list.m3u"), "new\n", {0666, std::nullopt, closed});
+    EXPECT_EQ(result.Error, EBADF);
+    EXPECT_EQ(result.FailedStep, AtomicWriteStep::FlushFolder);
+    EXPECT_EQ(ReadAll(folder.File("list.m3u")), "new\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"list.m3u"});
+}
+
+TEST(AtomicFile, TemporaryNamesAreHiddenBesideTheTarget) {
+    const struct {
+        std::string Path;
+        std::string Prefix;
+    } cases[] = {
+        {"/music/lists/party.m3u", "/music/lists/.party.m3u."},
+        {"party.m3u", ".party.m3u."},
+        {"/user.reg", "/.user.reg."},
+        {"/music/" + std::string(255, 'n'), "/music/." + std::string(200, 'n') + "."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AtomicTemporaryPrefix(c.Path), c.Prefix);
+}
+
+} // namespace
