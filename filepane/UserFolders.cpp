@@ -1,15 +1,13 @@
 #include "filepane/UserFolders.h"
 
+#include "base/TextScan.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // Inside double quotes the shell takes a backslash as an escape only before these.
 bool IsEscapable(char c) {
