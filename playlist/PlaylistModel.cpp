@@ -291,38 +291,29 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
 }
 
 PlaylistResult PlaylistModel::MoveUp(int selected, PlayState& state) {
-    PlaylistResult result;
-    if (selected <= 0 || selected >= RowCount())
-        return result;
-    int target = selected - 1;
-    if (target == state.CurrentTrack)
-        target = selected - 2; // pass over the current track's row
-    if (target < 0)
-        return result;
-    Exchange(selected, target);
-    if (selected == state.CurrentTrack)
-        state.CurrentTrack = target;
-    Notify([=](PlaylistListener& l) { l.RowsChanged(target, selected); });
-    modified_ = true;
-    result.Outcome = PlaylistOutcome::Done;
-    result.SelectRow = target;
-    result.ConsoleTracksChanged = true;
-    return result;
+    return MoveBy(selected, -1, state);
 }
 
 PlaylistResult PlaylistModel::MoveDown(int selected, PlayState& state) {
+    return MoveBy(selected, +1, state);
+}
+
+// Swaps the row with its neighbour one `step` away, passing over the current track's row.
+PlaylistResult PlaylistModel::MoveBy(int selected, int step, PlayState& state) {
     PlaylistResult result;
-    if (selected < 0 || selected >= RowCount() - 1)
+    const auto inside = [this](int row) { return row >= 0 && row < RowCount(); };
+    if (!inside(selected) || !inside(selected + step))
         return result;
-    int target = selected + 1;
+    int target = selected + step;
     if (target == state.CurrentTrack)
-        target = selected + 2;
-    if (target >= RowCount())
+        target += step;
+    if (!inside(target))
         return result;
     Exchange(selected, target);
     if (selected == state.CurrentTrack)
         state.CurrentTrack = target;
-    Notify([=](PlaylistListener& l) { l.RowsChanged(selected, target); });
+    const int first = std::min(selected, target), last = std::max(selected, target);
+    Notify([=](PlaylistListener& l) { l.RowsChanged(first, last); });
     modified_ = true;
     result.Outcome = PlaylistOutcome::Done;
     result.SelectRow = target;

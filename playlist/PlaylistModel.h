@@ -174,6 +174,7 @@ public:
                               const std::string& homePage = DefaultHomePage) const;
 
 private:
+    PlaylistResult MoveBy(int selected, int step, PlayState& state);
     // What an M3U file held for an entry besides its path.
     struct M3uEntryLines {
         std::string Before;  // the "#" lines before the entry, each followed by CR LF
