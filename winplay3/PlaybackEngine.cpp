@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-namespace winplay3 {
-
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -354,5 +352,3 @@ void PlaybackEngine::Run() {
     lk.unlock();
     dec.End(true);
 }
-
-} // namespace winplay3

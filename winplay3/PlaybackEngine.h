@@ -11,8 +11,6 @@
 #include <string>
 #include <thread>
 
-namespace winplay3 {
-
 // What the engine reports; the window turns them into the player's private messages 1025 and 1027.
 enum class PlayerEvent {
     Playing, // playback runs: at its start, after a resume, and as a heartbeat while it goes on
@@ -89,5 +87,3 @@ private:
     bool quit_ = false;
     std::thread worker_;
 };
-
-} // namespace winplay3

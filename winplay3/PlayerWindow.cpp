@@ -11,8 +11,6 @@
 
 #include <filesystem>
 
-namespace winplay3 {
-
 namespace {
 
 struct ControlDef {
@@ -231,5 +229,3 @@ void TPlayerWindow::ApplyVolume(uint32_t volume) {
 void TPlayerWindow::ShowStatus(const char* text) {
     statusLabel_->setText(QString::fromLatin1(text));
 }
-
-} // namespace winplay3

@@ -18,8 +18,6 @@
 class QLabel;
 class QPushButton;
 
-namespace winplay3 {
-
 // What only the stand-in player defines beyond the contract: the class of its controls, what the last two
 // controls do, and the click a control takes by message.
 inline constexpr const char* ControlClassName = "Button";
@@ -84,5 +82,3 @@ private:
     bool closing_ = false;
     bool closed_ = false;
 };
-
-} // namespace winplay3

@@ -33,13 +33,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "winplay3: cannot reach the desktop's message queue\n");
         return 1;
     }
-    winplay3::TPlayerWindow window(argc > 1 ? argv[1] : "", winplay3::EngineSettings::FromEnvironment(),
-                                   platform::StartupShowState());
+    TPlayerWindow window(argc > 1 ? argv[1] : "", EngineSettings::FromEnvironment(),
+                         platform::StartupShowState());
     if (!window.Created()) {
         std::fprintf(stderr, "winplay3: cannot create the player's window\n");
         return 1;
     }
-    QObject::connect(&window, &winplay3::TPlayerWindow::Closed, &app, &QCoreApplication::quit);
+    QObject::connect(&window, &TPlayerWindow::Closed, &app, &QCoreApplication::quit);
     window.Start();
     return app.exec();
 }

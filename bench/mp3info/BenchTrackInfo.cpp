@@ -3,6 +3,7 @@
 // ReadShownTrackInfo over as many files tagged with ID3v2 only, next to the same library.
 #include "mp3info/MpegHeader.h"
 #include "mp3info/TrackInfo.h"
+#include "tests/support/Mp3Fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,8 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -26,50 +25,25 @@ namespace {
 
 constexpr int FileCount = 4000;
 
+// Files with an ID3v1 tag; every other one behind an ID3v2 tag whose bytes look like frames.
 struct Corpus {
-    std::filesystem::path Folder;
+    ScratchFolder Folder{"tunaria-bench"};
     std::vector<std::string> Paths;
     std::vector<uint32_t> AudioStart; // where the first frame is, for the bare-calls baseline
 
     Corpus() {
-        char pattern[] = "/tmp/tunaria-bench-XXXXXX";
-        Folder = mkdtemp(pattern);
         std::mt19937 random(42);
-        std::vector<char> frame(417, 0); // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, silent
-        frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x44);
         for (int i = 0; i < FileCount; ++i) {
-            const std::string path = (Folder / ("track" + std::to_string(i) + ".mp3")).string();
-            std::ofstream out(path, std::ios::binary);
-            uint32_t start = 0;
-            if (i % 2 == 1) {
-                const uint32_t body = 1000 + random() % 30000;
-                const char header[10] = {'I',
-                                         'D',
-                                         '3',
-                                         3,
-                                         0,
-                                         0,
-                                         char(body >> 21 & 0x7F),
-                                         char(body >> 14 & 0x7F),
-                                         char(body >> 7 & 0x7F),
-                                         char(body & 0x7F)};
-                out.write(header, 10);
-                out.write(std::string(body, 'x').data(), body);
-                start = 10 + body;
-            }
+            const Bytes id3v2 = i % 2 == 1 ? Id3v2Filler(1000 + random() % 30000) : Bytes{};
             const int frames = 40 + int(random() % 80);
-            for (int f = 0; f < frames; ++f)
-                out.write(frame.data(), long(frame.size()));
-            char tag[128] = {'T', 'A', 'G'};
-            std::snprintf(tag + 3, 30, "Song %d", i);
-            std::snprintf(tag + 33, 30, "Artist %d", i % 50);
-            tag[127] = char(i % 44);
-            out.write(tag, sizeof tag);
-            Paths.push_back(path);
-            AudioStart.push_back(start);
+            const Id3v1 tag{.Song = "Song " + std::to_string(i),
+                            .Artist = "Artist " + std::to_string(i % 50),
+                            .Genre = uint8_t(i % 44)};
+            Paths.push_back(Folder.Write("track" + std::to_string(i) + ".mp3",
+                                         Join({id3v2, Frames(Mpeg1At128, frames), Id3v1Bytes(tag)})));
+            AudioStart.push_back(uint32_t(id3v2.size()));
         }
     }
-    ~Corpus() { std::filesystem::remove_all(Folder); }
 };
 
 Corpus& Files() {
@@ -77,78 +51,44 @@ Corpus& Files() {
     return corpus;
 }
 
-// Big-endian and synchsafe sizes, and the frames a current tagger writes.
-void PutSize(std::string& out, uint32_t n, bool synchsafe) {
-    for (int i = 3; i >= 0; --i)
-        out += char(synchsafe ? n >> (7 * i) & 0x7F : n >> (8 * i) & 0xFF);
-}
-
-std::string TagFrame(const char* id, const std::string& body, int version) {
-    std::string frame(id);
-    PutSize(frame, uint32_t(body.size()), version == 4);
-    frame += std::string(2, '\0');
-    return frame + body;
-}
-
-// A text in encoding 0 (Latin-1), 1 (UTF-16 with a byte order mark) or 3 (UTF-8); ASCII texts here.
-std::string TextIn(int encoding, const std::string& text) {
-    if (encoding != 1)
-        return text;
-    std::string wide = "\xFF\xFE";
-    for (char c : text)
-        wide += std::string{c, '\0'};
-    return wide;
+// A text frame in encoding 0 (Latin-1), 1 (UTF-16 with a byte order mark) or 3 (UTF-8); ASCII texts here.
+Id3v2Frame TextFrame(const char* id, Id3v2Encoding encoding, const std::string& text) {
+    return {id, TextBody(encoding, text)};
 }
 
 // Files without an ID3v1 tag: an ID3v2.3 or 2.4 tag with the six texts in one of three encodings,
 // padding, and on every fourth file a cover picture (on every eighth before the texts), then audio.
 struct Id3v2Corpus {
-    std::filesystem::path Folder;
+    ScratchFolder Folder{"tunaria-bench"};
     std::vector<std::string> Paths;
 
     Id3v2Corpus() {
-        char pattern[] = "/tmp/tunaria-bench-XXXXXX";
-        Folder = mkdtemp(pattern);
         std::mt19937 random(7);
-        std::vector<char> frame(417, 0);
-        frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x44);
         for (int i = 0; i < FileCount; ++i) {
             const int version = i % 3 == 0 ? 4 : 3;
-            const int encoding = version == 4 ? int(random() % 2) * 2 + 1 : int(random() % 2);
-            const std::string mark(1, char(encoding)); // the encoding byte that starts a text frame
-            const auto text = [&](const std::string& t) { return mark + TextIn(encoding, t); };
-            const std::string nul = encoding == 1 ? std::string(2, '\0') : std::string(1, '\0');
-            std::string texts =
-                TagFrame("TIT2", text("Song number " + std::to_string(i)), version) +
-                TagFrame("TPE1", text("Artist " + std::to_string(i % 50)), version) +
-                TagFrame("TALB", text("Album " + std::to_string(i % 300)), version) +
-                TagFrame(version == 4 ? "TDRC" : "TYER", text("1999"), version) +
-                TagFrame("COMM", mark + "eng" + TextIn(encoding, "") + nul + TextIn(encoding, "A comment"),
-                         version) +
-                TagFrame("TCON", text(std::string("(").append(std::to_string(i % 44)).append(")")), version);
-            std::string picture;
-            if (i % 4 == 0)
-                picture = TagFrame("APIC",
-                                   std::string("\0image/jpeg\0\3\0", 14) +
-                                       std::string(20'000 + random() % 40'000, 'j'),
-                                   version);
-            const std::string frames = i % 8 == 0 ? picture + texts : texts + picture;
-            const uint32_t body = uint32_t(frames.size() + 1024 + random() % 3072);
-            std::string tag = {'I', 'D', '3', char(version), 0, 0};
-            PutSize(tag, body, true);
-            tag += frames;
-            tag.resize(10 + body, '\0');
-
-            const std::string path = (Folder / ("v2track" + std::to_string(i) + ".mp3")).string();
-            std::ofstream out(path, std::ios::binary);
-            out.write(tag.data(), long(tag.size()));
+            const Id3v2Encoding encoding =
+                version == 4 ? (random() % 2 == 0 ? Id3v2Encoding::Utf16LeBom : Id3v2Encoding::Utf8)
+                             : (random() % 2 == 0 ? Id3v2Encoding::Latin1 : Id3v2Encoding::Utf16LeBom);
+            std::vector<Id3v2Frame> texts{
+                TextFrame("TIT2", encoding, "Song number " + std::to_string(i)),
+                TextFrame("TPE1", encoding, "Artist " + std::to_string(i % 50)),
+                TextFrame("TALB", encoding, "Album " + std::to_string(i % 300)),
+                TextFrame(version == 4 ? "TDRC" : "TYER", encoding, "1999"),
+                {"COMM", CommentBody(encoding, "", "A comment")},
+                TextFrame("TCON", encoding, std::string("(").append(std::to_string(i % 44)).append(")")),
+            };
+            std::vector<Id3v2Frame> frames = texts;
+            if (i % 4 == 0) {
+                Bytes picture{0, 'i', 'm', 'a', 'g', 'e', '/', 'j', 'p', 'e', 'g', 0, 3, 0};
+                picture.resize(picture.size() + 20'000 + random() % 40'000, 'j');
+                frames.insert(i % 8 == 0 ? frames.begin() : frames.end(), Id3v2Frame("APIC", picture));
+            }
+            const Id3v2Tag tag(version, frames, {}, 1024 + random() % 3072);
             const int frameCount = 40 + int(random() % 80);
-            for (int f = 0; f < frameCount; ++f)
-                out.write(frame.data(), long(frame.size()));
-            Paths.push_back(path);
+            Paths.push_back(Folder.Write("v2track" + std::to_string(i) + ".mp3",
+                                         Join({Id3v2Bytes(tag), Frames(Mpeg1At128, frameCount)})));
         }
     }
-    ~Id3v2Corpus() { std::filesystem::remove_all(Folder); }
 };
 
 Id3v2Corpus& Id3v2Files() {

@@ -2,6 +2,7 @@
 // The same program, started with --echo-peer, is the other process.
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -178,9 +178,7 @@ int main(int argc, char** argv) {
         return runPeer(argv[2]);
     }
     // A private desktop, so nothing else on the machine takes part.
-    char pattern[] = "/tmp/tunaria-bench-XXXXXX";
-    std::string folder = mkdtemp(pattern);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    const PrivateDesktop desktop("tunaria-bench");
     int status = 0;
     {
         Side local;
@@ -194,6 +192,5 @@ int main(int argc, char** argv) {
             benchmark::Shutdown();
         }
     }
-    std::filesystem::remove_all(folder);
     return status;
 }

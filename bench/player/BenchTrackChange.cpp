@@ -2,18 +2,17 @@
 // playing report reaches the main window, next to what the layer alone needs for the same steps (close
 // the old player and see it go, launch the new one, wait until its window and five controls exist).
 // Each repetition is one change; the medians of 20 are the figures to read.
-#include "bench/winplay3/ReadyPlayer.h"
 #include "platform/Win32.h"
 #include "player/PlaybackSequencer.h"
 #include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
-#include "tests/winplay3/PlayerFixtures.h"
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,25 +26,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto Bound = std::chrono::seconds(15);
 constexpr int Changes = 20;
 
-struct Desktop {
-    Desktop() {
-        const std::string run = dir.File("run");
-        mkdir(run.c_str(), 0700);
-        mkdir(dir.File("config").c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
-        file = dir.File("track.mp3");
-        winplay3_test::WriteSilentMp3(file, 120); // long enough never to end during a change
-    }
-    winplay3_test::TempDir dir;
-    std::string file;
-};
-
-Desktop& TheDesktop() {
-    static Desktop desktop;
-    return desktop;
+// A desktop of the bench's own, and the track: long enough never to end during a change.
+const std::string& Track() {
+    static const PlayerDesktop desktop("tunaria-bench");
+    static const std::string file = WriteSilentMp3(desktop.Folder().File("track.mp3"), FramesFor(120));
+    return file;
 }
 
 // Closes every player on the bench's desktop, so one measurement never finds another's player.
@@ -81,13 +66,13 @@ public:
 // sequencer and a playlist long enough for every change.
 struct Program {
     Program() {
-        TheDesktop();
+        Track();
         CloseAllPlayers();
         window = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
         player.WinPlayPath = WINPLAY3_PATH;
         player.FindAtStartup();
         player.LoadHook();
-        std::vector<std::string> paths(Changes + 2, TheDesktop().file);
+        std::vector<std::string> paths(Changes + 2, Track());
         playlist.LoadPlaylistRows(paths);
     }
     ~Program() { DestroyWindow(window); }
@@ -116,7 +101,7 @@ struct Program {
 
 // Runs first: its last player is closed by the next measurement.
 void BM_LayerCloseLaunchReady(benchmark::State& state) {
-    const std::string& file = TheDesktop().file;
+    const std::string& file = Track();
     static HWND player = nullptr;
     if (player == nullptr) {
         ShellExecuteA(nullptr, "open", WINPLAY3_PATH, file.c_str(), nullptr, SW_HIDE);

@@ -8,15 +8,15 @@
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistText.h"
+#include "tests/support/Mp3Fixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,45 +28,32 @@ constexpr int EntryCount = 100'000;
 class Corpus {
 public:
     Corpus() {
-        char pattern[] = "/tmp/tunaria-bench-playlist-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::vector<char> frame(417, 0); // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
-        frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x44);
         for (int i = 0; i < TrackCount; ++i) {
-            const std::string path =
-                (folder_ / ("Artist " + std::to_string(i % 97) + " - Track " + std::to_string(i) + ".mp3"))
-                    .string();
-            std::ofstream out(path, std::ios::binary);
-            for (int f = 0; f < 8 + i % 16; ++f)
-                out.write(frame.data(), long(frame.size()));
-            if (i % 4 != 0) { // a quarter without a tag
-                char tag[128] = {'T', 'A', 'G'};
-                std::snprintf(tag + 3, 30, "Song number %d", i);
-                std::snprintf(tag + 33, 30, "Artist %d", i % 97);
-                std::snprintf(tag + 63, 30, "Album %d", i % 13);
-                std::snprintf(tag + 93, 5, "%d", 1990 + i % 30);
-                tag[127] = char(i % 44);
-                out.write(tag, sizeof tag);
-            }
-            tracks.push_back(path);
+            const std::string name =
+                "Artist " + std::to_string(i % 97) + " - Track " + std::to_string(i) + ".mp3";
+            std::optional<Id3v1> tag; // a quarter without one
+            if (i % 4 != 0)
+                tag = Id3v1{.Song = "Song number " + std::to_string(i),
+                            .Artist = "Artist " + std::to_string(i % 97),
+                            .Album = "Album " + std::to_string(i % 13),
+                            .Year = std::to_string(1990 + i % 30),
+                            .Genre = uint8_t(i % 44)};
+            tracks.push_back(WriteSilentMp3(folder_.File(name), 8 + i % 16, tag));
         }
 
         std::vector<std::string> entries;
         for (int i = 0; i < EntryCount; ++i)
             entries.push_back("/home/listener/Music/Artist " + std::to_string(i % 977) + "/Album " +
                               std::to_string(i % 31) + "/Track " + std::to_string(i) + ".mp3");
-        m3u = (folder_ / "big.m3u").string();
-        pls = (folder_ / "big.pls").string();
-        std::ofstream(m3u, std::ios::binary) << FormatM3u(entries);
-        std::ofstream(pls, std::ios::binary) << FormatPls(entries);
+        m3u = folder_.Write("big.m3u", FormatM3u(entries));
+        pls = folder_.Write("big.pls", FormatPls(entries));
     }
-    ~Corpus() { std::filesystem::remove_all(folder_); }
 
     std::vector<std::string> tracks;
     std::string m3u, pls;
 
 private:
-    std::filesystem::path folder_;
+    ScratchFolder folder_{"tunaria-bench-playlist"};
 };
 
 Corpus& Files() {

@@ -4,13 +4,12 @@
 #include "platform/Win32.h"
 #include "player/PlayerContract.h"
 
-#include "bench/winplay3/ReadyPlayer.h"
-#include "tests/winplay3/PlayerFixtures.h"
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,32 +20,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kBound = std::chrono::seconds(15);
-
-struct Desktop {
-    Desktop() {
-        const std::string run = dir.File("run");
-        const std::string config = dir.File("config");
-        mkdir(run.c_str(), 0700);
-        mkdir(config.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
-        file = dir.File("track.mp3");
-        winplay3_test::WriteSilentMp3(file, 60);
-    }
-    winplay3_test::TempDir dir;
-    std::string file;
-};
+constexpr auto Bound = std::chrono::seconds(15);
 
 void BM_PlayerLaunchToReady(benchmark::State& state) {
-    static Desktop desktop;
+    static const PlayerDesktop desktop("tunaria-bench");
+    static const std::string file = WriteSilentMp3(desktop.Folder().File("track.mp3"), FramesFor(60));
     for (auto _ : state) {
         const auto start = Clock::now();
-        ShellExecuteA(nullptr, "open", WINPLAY3_PATH, desktop.file.c_str(), nullptr, SW_HIDE);
+        ShellExecuteA(nullptr, "open", WINPLAY3_PATH, file.c_str(), nullptr, SW_HIDE);
         HWND player = nullptr;
-        while ((player = ReadyPlayer()) == nullptr && Clock::now() - start < kBound)
+        while ((player = ReadyPlayer()) == nullptr && Clock::now() - start < Bound)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         const auto ready = Clock::now();
         if (player == nullptr) {
@@ -59,7 +42,7 @@ void BM_PlayerLaunchToReady(benchmark::State& state) {
         GetWindowThreadProcessId(player, &pid);
         SendMessageA(player, WM_CLOSE, 0, 0);
         const auto closing = Clock::now();
-        while (IsWindow(player) && Clock::now() - closing < kBound)
+        while (IsWindow(player) && Clock::now() - closing < Bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (IsWindow(player) && pid != 0)
             kill(pid_t(pid), SIGKILL);

@@ -7,14 +7,7 @@
 namespace {
 
 LocalDateTime At(int dayOfWeek, int hour, int minute) {
-    LocalDateTime t;
-    t.Year = 2024;
-    t.Month = 5;
-    t.Day = 15;
-    t.DayOfWeek = dayOfWeek;
-    t.Hour = hour;
-    t.Minute = minute;
-    return t;
+    return {.Year = 2024, .Month = 5, .Day = 15, .DayOfWeek = dayOfWeek, .Hour = hour, .Minute = minute};
 }
 
 constexpr int Sunday = 0, Tuesday = 2, Wednesday = 3, Thursday = 4;

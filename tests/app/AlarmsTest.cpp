@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +18,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-using namespace forms_test;
 
 namespace {
 
@@ -165,11 +162,7 @@ TEST_F(AlarmsTest, TheDialogShowsItsComponentsAndIsRenderedForReview) {
                                                            "12:15 AM, Weekly"}));
 
     d.ListBox1->setCurrentRow(1);
-    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath("."));
-    const QString path = folder.filePath("alarms.png");
-    EXPECT_TRUE(d.grab().save(path));
-    EXPECT_GT(QFileInfo(path).size(), 1000);
+    RenderForReview(d, "alarms.png");
 }
 
 TEST_F(AlarmsTest, InvalidFieldsAreRefusedWithTheirMessageAndNothingStored) {
@@ -449,8 +442,8 @@ constexpr int Long = 4000; // about two seconds at the tests' pace
 
 TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
     const std::string earlier = Music("earlier.mp3"), wake = Music("wake up.mp3");
-    WriteMp3(earlier, Long, "Earlier Song", "Someone");
-    WriteMp3(wake, Long, "Wake Up", "Rooster");
+    WriteSilentMp3(earlier, Long, Id3v1{.Song = "Earlier Song", .Artist = "Someone"});
+    WriteSilentMp3(wake, Long, Id3v1{.Song = "Wake Up", .Artist = "Rooster"});
     MainForm->Sequencer.PlayFile(earlier); // the track read before
     ASSERT_TRUE(WaitForClock());
     StopAndWait();
@@ -491,8 +484,8 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
 
 TEST_F(AlarmPlaybackTest, AnAlarmDueWhilePlayingIsPassedOver) {
     const std::string song = Music("song.mp3"), wake = Music("wake.mp3");
-    WriteMp3(song, Long, "Song", "Band");
-    WriteMp3(wake, Long, "Wake", "Rooster");
+    WriteSilentMp3(song, Long, Id3v1{.Song = "Song", .Artist = "Band"});
+    WriteSilentMp3(wake, Long, Id3v1{.Song = "Wake", .Artist = "Rooster"});
     MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
     MainForm->Sequencer.PlayFile(song);
     ASSERT_TRUE(WaitForClock());
@@ -507,8 +500,8 @@ TEST_F(AlarmPlaybackTest, AnAlarmDueWhilePlayingIsPassedOver) {
 
 TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChanges) {
     const std::string alpha = Music("alpha.mp3"), beta = Music("beta.mp3"), list = Music("wake.m3u");
-    WriteMp3(alpha, Long, "Alpha", "Band");
-    WriteMp3(beta, Long, "Beta", "Band");
+    WriteSilentMp3(alpha, Long, Id3v1{.Song = "Alpha", .Artist = "Band"});
+    WriteSilentMp3(beta, Long, Id3v1{.Song = "Beta", .Artist = "Band"});
     std::ofstream(list, std::ios::binary) << "\r\n" << alpha << "\r\n" << beta << "\r\n";
     MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + list});
 
@@ -524,7 +517,7 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
 
     // Unsaved changes stay: no question, and the alarm playlist's first track plays alone.
     const std::string own = Music("own.mp3");
-    WriteMp3(own, Long, "Own", "Band");
+    WriteSilentMp3(own, Long, Id3v1{.Song = "Own", .Artist = "Band"});
     MainForm->Playlist.NewPlaylist(MainForm->Sequencer.Play());
     MainForm->Playlist.AddFiles({own});
     ASSERT_TRUE(MainForm->Playlist.PlaylistModified());
@@ -540,7 +533,7 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
 
 TEST_F(AlarmPlaybackTest, AnAlarmFallingDueWhileTheEditorIsOpenStartsWithoutAnError) {
     const std::string wake = Music("wake.mp3");
-    WriteMp3(wake, Long, "Wake", "Rooster");
+    WriteSilentMp3(wake, Long, Id3v1{.Song = "Wake", .Artist = "Rooster"});
     MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
     Clock.Now = At(Wednesday, 7, 30);
     QString shownWhileOpen;

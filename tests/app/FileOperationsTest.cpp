@@ -4,11 +4,8 @@
 #include "app/RenameDialog.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
-#include "tests/mp3info/Id3v2Fixture.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,8 +13,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-
-using namespace forms_test;
 
 namespace {
 
@@ -44,10 +39,6 @@ protected:
             names << MainForm->FileListBox1->item(i)->text();
         return names;
     }
-    static id3v2fixture::Bytes ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return id3v2fixture::Bytes(std::istreambuf_iterator<char>(in), {});
-    }
     static std::string TagSong(const std::string& path) {
         TTrackInfo info{};
         return ReadTrackInfo(info, path.c_str()) == tiTagFound ? info.SongName : "(no tag)";
@@ -64,7 +55,9 @@ protected:
 };
 
 TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEitherAnswer) {
-    WriteMp3(Music("song.mp3"), 8289, "Old & Song", "Band", 60); // 3,456,641 bytes with the tag
+    WriteSilentMp3(
+        Music("song.mp3"), 8289,
+        Id3v1{.Song = "Old & Song", .Artist = "Band", .Genre = 60}); // 3,456,641 bytes with the tag
     ShowFolder();
     Select("song.mp3");
 
@@ -90,15 +83,16 @@ TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEith
     EXPECT_EQ(MainForm->lblGenre->text(), "Rock");
 
     // Changed from outside while the editor is open: Cancel still refreshes the panel.
-    OnTagEditor([this](TProperties&) { WriteMp3(Music("song.mp3"), 10, "Outside"); }, false);
+    OnTagEditor([this](TProperties&) { WriteSilentMp3(Music("song.mp3"), 10, Id3v1{.Song = "Outside"}); },
+                false);
     MainForm->mnuProperties->trigger();
     EXPECT_EQ(MainForm->lblSongName->text(), "Outside");
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebuildsRows) {
-    WriteMp3(Music("row.mp3"), 100, "Row Song");
-    WriteMp3(Music("box.mp3"), 100, "Box Song");
+    WriteSilentMp3(Music("row.mp3"), 100, Id3v1{.Song = "Row Song"});
+    WriteSilentMp3(Music("box.mp3"), 100, Id3v1{.Song = "Box Song"});
     MainForm->Playlist.AddFiles({Music("row.mp3")});
     ShowFolder();
     Select("box.mp3"); // the file box shows another file
@@ -108,7 +102,7 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
     OnTagEditor(
         [this](TProperties& d) {
             EXPECT_EQ(d.txtSongName->text(), "Row Song");
-            WriteMp3(Music("row.mp3"), 100, "Outside"); // rows are rebuilt only after OK
+            WriteSilentMp3(Music("row.mp3"), 100, Id3v1{.Song = "Outside"}); // rows are rebuilt only after OK
         },
         false);
     MainForm->mnuProperties1->trigger();
@@ -121,15 +115,16 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
 }
 
 TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
-    WriteMp3(Music("gone.mp3"), 100, "Gone");
-    WriteMp3(Music("other.mp3"), 100, "Other");
+    WriteSilentMp3(Music("gone.mp3"), 100, Id3v1{.Song = "Gone"});
+    WriteSilentMp3(Music("other.mp3"), 100, Id3v1{.Song = "Other"});
     MainForm->Playlist.AddFiles({Music("gone.mp3"), Music("other.mp3")});
     MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(0, 0));
     OnTagEditor(
         [this](TProperties& d) {
             d.txtSongName->setText("Never");
-            std::filesystem::remove(Music("gone.mp3"));   // removed while the editor is open
-            WriteMp3(Music("other.mp3"), 100, "Changed"); // shows once the rows are rebuilt
+            std::filesystem::remove(Music("gone.mp3")); // removed while the editor is open
+            WriteSilentMp3(Music("other.mp3"), 100,
+                           Id3v1{.Song = "Changed"}); // shows once the rows are rebuilt
         },
         true);
     MainForm->mnuProperties1Click();
@@ -142,8 +137,8 @@ TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
 }
 
 TEST_F(FileOperationsTest, AFileThatCannotBeReadIsRefusedBeforeTheEditorOpens) {
-    WriteMp3(Music("gone.mp3"), 100, "Gone");
-    WriteMp3(Music("other.mp3"), 100, "Other");
+    WriteSilentMp3(Music("gone.mp3"), 100, Id3v1{.Song = "Gone"});
+    WriteSilentMp3(Music("other.mp3"), 100, Id3v1{.Song = "Other"});
     ShowFolder();
     Select("other.mp3"); // the panel shows another file's tag
     Select("gone.mp3");
@@ -164,7 +159,7 @@ TEST_F(FileOperationsTest, AFileThatCannotBeReadIsRefusedBeforeTheEditorOpens) {
 
 TEST_F(FileOperationsTest, DeleteAsksWhenSetAndRemovesOnlyTheCurrentFile) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
-        WriteMp3(Music(name), 10);
+        WriteSilentMp3(Music(name), 10);
     ShowFolder();
     MainForm->FileListBox1->selectAll();
     MainForm->FileListBox1->setCurrentRow(1, QItemSelectionModel::NoUpdate);
@@ -190,8 +185,8 @@ TEST_F(FileOperationsTest, DeleteAsksWhenSetAndRemovesOnlyTheCurrentFile) {
 }
 
 TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
-    WriteMp3(Music("song.mp3"), 10);
-    WriteMp3(Music("taken.mp3"), 10);
+    WriteSilentMp3(Music("song.mp3"), 10);
+    WriteSilentMp3(Music("taken.mp3"), 10);
     ShowFolder();
     auto rename = [this](const QString& typed, bool enter) {
         OnNextModal([typed, enter](QWidget* modal) {
@@ -231,7 +226,7 @@ TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
 
 TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) {
     const std::string latin = Music("caf\xE9.mp3");
-    WriteMp3(latin, 100, "Caf\xE9", "Q & A");
+    WriteSilentMp3(latin, 100, Id3v1{.Song = "Caf\xE9", .Artist = "Q & A"});
     ShowFolder();
     Select("caf\xC3\xA9.mp3");
     EXPECT_EQ(MainForm->FileListBox1->FileName(), latin);
@@ -264,18 +259,12 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
 }
 
 TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
-    using namespace id3v2fixture;
-    const Bytes tag = TagBytes(Tag{3,
-                                   {{"TIT2", TextBody(Text::Utf16LeBom, "D\xC3\xA9j\xC3\xA0 Vu")},
-                                    {"TPE1", TextBody(Text::Latin1, "Band")},
-                                    {"TCON", TextBody(Text::Latin1, "(17)Rock")}}});
-    const std::string path = Music("v2.mp3");
-    WriteMp3(path, 100);
-    Bytes before = tag;
-    const Bytes audio = ReadBytes(path);
-    before.insert(before.end(), audio.begin(), audio.end());
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(before.data()), long(before.size()));
+    const Bytes tag = Id3v2Bytes({3,
+                                  {{"TIT2", TextBody(Id3v2Encoding::Utf16LeBom, "D\xC3\xA9j\xC3\xA0 Vu")},
+                                   {"TPE1", TextBody(Id3v2Encoding::Latin1, "Band")},
+                                   {"TCON", TextBody(Id3v2Encoding::Latin1, "(17)Rock")}}});
+    const Bytes before = Join({tag, Frames(Mpeg1At128, 100)});
+    const std::string path = WriteFile(Music("v2.mp3"), before);
 
     ShowFolder();
     Select("v2.mp3");
@@ -290,7 +279,7 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
         true);
     MainForm->PropertiesClick();
 
-    const Bytes after = ReadBytes(path);
+    const Bytes after = ReadFileBytes(path);
     ASSERT_EQ(after.size(), before.size() + 128);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())); // the ID3v2 tag untouched
     EXPECT_EQ(TagSong(path), "D\xE9j\xE0 Vu"); // the shown text's own bytes, in the ID3v1 tag
@@ -300,9 +289,8 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
 }
 
 TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
-    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath("."));
-    WriteMp3(Music("Shown Song.mp3"), 8289, "Shown Song", "The Artist", 17);
+    WriteSilentMp3(Music("Shown Song.mp3"), 8289,
+                   Id3v1{.Song = "Shown Song", .Artist = "The Artist", .Genre = 17});
     ShowFolder();
     Select("Shown Song.mp3");
     MainForm->PropertiesSource = "FileBox";
@@ -313,9 +301,7 @@ TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
                                                         {&rename, "rename.png"}};
     for (const auto& [window, file] : windows) {
         window->show();
-        const QString path = folder.filePath(file);
-        EXPECT_TRUE(window->grab().save(path)) << file;
-        EXPECT_GT(QFileInfo(path).size(), 1000) << file;
+        RenderForReview(*window, file);
     }
     EXPECT_EQ(properties.txtArtist->text(), "The Artist");
 }

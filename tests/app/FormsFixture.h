@@ -2,15 +2,19 @@
 // stand-in player in its fast silent mode, dialogs answered by the test, and small MP3 files.
 #pragma once
 
+#include "app/Console.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
 #include "app/UserDialogs.h"
-#include "app/Console.h"
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <deque>
@@ -20,8 +24,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace forms_test {
 
 // Every message box is recorded; each answer is taken from the front of a queue (OK by default).
 class ScriptedDialogs : public IUserDialogs {
@@ -92,30 +94,23 @@ inline void OnNextModal(std::function<void(QWidget*)> act) {
     poll->start(20);
 }
 
-// A silent MP3 file of about `seconds`, with an ID3v1 tag when `song` is given.
-inline void WriteMp3(const std::string& path, int frames, const std::string& song = {},
-                     const std::string& artist = {}, uint8_t genre = 0) {
-    std::vector<char> frame(417, 0);
-    frame[0] = char(0xFF), frame[1] = char(0xFB), frame[2] = char(0x90), frame[3] = char(0x64);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (int i = 0; i < frames; ++i)
-        out.write(frame.data(), long(frame.size()));
-    if (!song.empty()) {
-        char tag[128] = {'T', 'A', 'G'};
-        song.copy(tag + 3, 30);
-        artist.copy(tag + 33, 30);
-        tag[127] = char(genre);
-        out.write(tag, sizeof tag);
-    }
+// Renders `window` as it is to <build>/screenshots/<file>, for a person to review.
+inline void RenderForReview(QWidget& window, const QString& file) {
+    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
+    ASSERT_TRUE(folder.mkpath("."));
+    const QString path = folder.filePath(file);
+    EXPECT_TRUE(window.grab().save(path)) << file.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 1000) << file.toStdString();
 }
 
-// The process's own folders; each test runs in a process of its own.
-inline const std::filesystem::path& TestRoot() {
-    static const std::filesystem::path root = [] {
-        char pattern[] = "/tmp/tunaria-forms-XXXXXX";
-        return std::filesystem::path(mkdtemp(pattern));
-    }();
-    return root;
+// The process's own desktop and folders (made by the test's entry before anything else); each test runs in
+// a process of its own.
+inline const PrivateDesktop& FormsDesktop() {
+    static const PrivateDesktop desktop("tunaria-forms");
+    return desktop;
+}
+inline std::filesystem::path TestRoot() {
+    return FormsDesktop().Folder().Path();
 }
 
 // A store of its own on Software\Tunaria, as a second reader of the settings.
@@ -177,13 +172,11 @@ protected:
     static void MakePlaylist(const std::vector<std::string>& names, int frames) {
         std::vector<std::string> paths;
         for (const std::string& name : names) {
-            paths.push_back(Music(name + ".mp3"));
-            WriteMp3(paths.back(), frames, name, "Band");
+            paths.push_back(
+                WriteSilentMp3(Music(name + ".mp3"), frames, Id3v1{.Song = name, .Artist = "Band"}));
         }
         MainForm->Playlist.AddFiles(paths);
         MainForm->FillConsoleTracks();
     }
     ScriptedDialogs Dialogs;
 };
-
-} // namespace forms_test

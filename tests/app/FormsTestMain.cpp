@@ -3,16 +3,10 @@
 #include "FormsFixture.h"
 
 #include "platform/QtGlue.h"
-#include "tests/ScratchFolder.h"
-
-#include <sys/stat.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    const std::filesystem::path root = forms_test::TestRoot();
-    std::filesystem::create_directories(root / "runtime");
-    chmod((root / "runtime").c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    FormsDesktop(); // removed at exit, after the layer's own exit handlers
     setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
     setenv("TUNARIA_WINPLAY3_SPEED", "50", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -24,7 +18,5 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::Attach();
     ShowTagWriteFailures();
-    const int result = RUN_ALL_TESTS();
-    testsupport::RemoveScratchFolder(root);
-    return result;
+    return RUN_ALL_TESTS();
 }

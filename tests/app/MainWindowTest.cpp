@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -26,8 +25,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-
-using namespace forms_test;
 
 namespace {
 
@@ -212,9 +209,9 @@ TEST_F(FormsTest, PrivateMessagesReachTheirHandlersThroughTheLayer) {
 }
 
 TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
-    WriteMp3(Music("a.mp3"), 100, "Alpha", "Ann", 14);
-    WriteMp3(Music("b.mp3"), 200);
-    WriteMp3(Music("c.mp3"), 300, "Gamma");
+    WriteSilentMp3(Music("a.mp3"), 100, Id3v1{.Song = "Alpha", .Artist = "Ann", .Genre = 14});
+    WriteSilentMp3(Music("b.mp3"), 200);
+    WriteSilentMp3(Music("c.mp3"), 300, Id3v1{.Song = "Gamma"});
     OpenSettings(*MainForm);
     MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     ASSERT_EQ(MainForm->FileListBox1->count(), 3);
@@ -273,7 +270,7 @@ TEST(FileDialogFilters, QtFiltersByThePatternsAfterEachBar) {
 }
 
 TEST_F(FormsTest, ReplacingAnUnsavedPlaylistAsksFirst) {
-    WriteMp3(Music("x.mp3"), 50);
+    WriteSilentMp3(Music("x.mp3"), 50);
     MainForm->Playlist.AddFiles({Music("x.mp3")});
     Dialogs.Answers = {idCancel};
     MainForm->mnufileNew->trigger();
@@ -287,7 +284,7 @@ TEST_F(FormsTest, ReplacingAnUnsavedPlaylistAsksFirst) {
 
 TEST_F(FormsTest, EditingCommandsActOnTheSelectedRow) {
     for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
-        WriteMp3(Music(name), 50, std::string("Song ") + name[0]);
+        WriteSilentMp3(Music(name), 50, Id3v1{.Song = std::string("Song ") + name[0]});
     MainForm->Playlist.AddFiles({Music("1.mp3"), Music("2.mp3"), Music("3.mp3")});
     auto select = [&](int row) {
         MainForm->ListView1->selectionModel()->setCurrentIndex(MainForm->ListView1->model()->index(row, 0),
@@ -316,7 +313,7 @@ TEST_F(FormsTest, EditingCommandsActOnTheSelectedRow) {
 }
 
 TEST_F(FormsTest, ExportsAndImportUseTheirDialogs) {
-    WriteMp3(Music("e.mp3"), 50, "Tom & <Jerry>");
+    WriteSilentMp3(Music("e.mp3"), 50, Id3v1{.Song = "Tom & <Jerry>"});
     // Nothing to export: no dialog at all.
     MainForm->mnufileHTML->trigger();
     MainForm->mnumuseArc->trigger();
@@ -346,8 +343,10 @@ TEST_F(FormsTest, ExportsAndImportUseTheirDialogs) {
 
 TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
     OpenSettings(*MainForm);
-    WriteMp3(Music("tagged.mp3"), 8289, "Night & Day", "Band", 14); // 3,456,641 bytes with the tag
-    WriteMp3(Music("plain.mp3"), 100);
+    WriteSilentMp3(
+        Music("tagged.mp3"), 8289,
+        Id3v1{.Song = "Night & Day", .Artist = "Band", .Genre = 14}); // 3,456,641 bytes with the tag
+    WriteSilentMp3(Music("plain.mp3"), 100);
     MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     auto select = [&](const char* name) {
         const auto found = MainForm->FileListBox1->findItems(name, Qt::MatchExactly);
@@ -381,11 +380,11 @@ TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
 
 TEST_F(FormsTest, F5ListsFilesAddedFromOutsideAndADoubleClickAdds) {
     OpenSettings(*MainForm, false);
-    WriteMp3(Music("old.mp3"), 10);
+    WriteSilentMp3(Music("old.mp3"), 10);
     MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     const int before = MainForm->FileListBox1->count();
-    WriteMp3(Music("new.mp3"), 10);
-    WriteMp3(Music("LOUD.MP3"), 10);
+    WriteSilentMp3(Music("new.mp3"), 10);
+    WriteSilentMp3(Music("LOUD.MP3"), 10);
     std::ofstream(Music("notes.txt")) << "not music";
     MainForm->show();
     MainForm->activateWindow();
@@ -427,9 +426,7 @@ TEST_F(FormsTest, TheConsoleFollowsItsResizeRules) {
 }
 
 TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
-    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath("."));
-    WriteMp3(Music("Shown.mp3"), 300, "Shown Song", "The Artist", 17);
+    WriteSilentMp3(Music("Shown.mp3"), 300, Id3v1{.Song = "Shown Song", .Artist = "The Artist", .Genre = 17});
     MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     MainForm->Playlist.AddFiles({Music("Shown.mp3")});
     OpenSettings(*MainForm);
@@ -446,9 +443,7 @@ TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
                                                         {&splash, "splash.png"}};
     for (const auto& [window, file] : windows) {
         window->show();
-        const QString path = folder.filePath(file);
-        EXPECT_TRUE(window->grab().save(path)) << file;
-        EXPECT_GT(QFileInfo(path).size(), 1000) << file;
+        RenderForReview(*window, file);
     }
 }
 

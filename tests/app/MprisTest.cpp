@@ -9,8 +9,6 @@
 #include <QSlider>
 #include <QToolButton>
 
-using namespace forms_test;
-
 namespace {
 
 // A private session bus for this test process, gone with it.
@@ -133,7 +131,7 @@ TEST_F(MprisTest, ChangesAreAnnouncedAndTheEndOfThePlaylistIsStopped) {
 }
 
 TEST_F(MprisTest, OpenUriPlaysAFileAndRaiseShowsTheWindow) {
-    WriteMp3(Music("caf\xE9 & co.mp3"), 4000, "Opened", "Band");
+    WriteSilentMp3(Music("caf\xE9 & co.mp3"), 4000, Id3v1{.Song = "Opened", .Artist = "Band"});
     MainForm->hide();
     Playerctl({"open", QString::fromStdString(FileUrl(Music("caf\xE9 & co.mp3")))});
     ASSERT_TRUE(NowPlaying("Playing... Opened"));

@@ -10,8 +10,6 @@
 #include <QTreeView>
 #include <QUrl>
 
-using namespace forms_test;
-
 namespace {
 
 class OpenFilesTest : public FormsTest {
@@ -27,8 +25,8 @@ protected:
 };
 
 TEST_F(OpenFilesTest, ASecondStartHandsItsFilesOverAndTheFirstPlays) {
-    WriteMp3(Music("one.mp3"), 4000, "One");
-    WriteMp3(Music("two.mp3"), 4000, "Two");
+    WriteSilentMp3(Music("one.mp3"), 4000, Id3v1{.Song = "One"});
+    WriteSilentMp3(Music("two.mp3"), 4000, Id3v1{.Song = "Two"});
     const QString program = QCoreApplication::applicationDirPath() + "/tunaria";
     QProcess second;
     second.setWorkingDirectory(QString::fromStdString(MusicFolder().string()));
@@ -46,7 +44,7 @@ TEST_F(OpenFilesTest, ASecondStartHandsItsFilesOverAndTheFirstPlays) {
 }
 
 TEST_F(OpenFilesTest, EachKindDoesWhatItsMenuCommandDoes) {
-    WriteMp3(Music("single.mp3"), 4000, "Single");
+    WriteSilentMp3(Music("single.mp3"), 4000, Id3v1{.Song = "Single"});
     MainForm->OpenFiles({Music("single.mp3")}, true); // one file: as "Play Selected File"
     ASSERT_TRUE(NowPlaying("Playing... Single"));
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
@@ -69,9 +67,9 @@ TEST_F(OpenFilesTest, EachKindDoesWhatItsMenuCommandDoes) {
 
 TEST_F(OpenFilesTest, DroppedFilesAndFoldersJoinThePlaylist) {
     std::filesystem::create_directories(MusicFolder() / "album");
-    WriteMp3(Music("album/2.mp3"), 100);
-    WriteMp3(Music("album/1.mp3"), 100);
-    WriteMp3(Music("loose \xE9.mp3"), 100);
+    WriteSilentMp3(Music("album/2.mp3"), 100);
+    WriteSilentMp3(Music("album/1.mp3"), 100);
+    WriteSilentMp3(Music("loose \xE9.mp3"), 100);
     QMimeData data;
     data.setUrls({QUrl::fromEncoded(QByteArray::fromStdString(FileUrl(Music("loose \xE9.mp3")))),
                   QUrl::fromEncoded(QByteArray::fromStdString(FileUrl(Music("album"))))});

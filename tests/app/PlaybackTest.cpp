@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -19,8 +18,6 @@
 #include <QTreeView>
 
 #include <signal.h>
-
-using namespace forms_test;
 
 namespace {
 
@@ -233,7 +230,7 @@ TEST_F(PlaybackTest, ThirtyTracksPlayThroughLeavingOnePlayerAndNoDescriptors) {
 
 TEST_F(PlaybackTest, TheFileBoxPlaysAFileByDoubleClickButtonAndMenu) {
     Start([](TSettingsStore& s) { s.WriteFlag("DoubleClick", true); });
-    WriteMp3(Music("picked.mp3"), Long); // untagged: shown by its file name
+    WriteSilentMp3(Music("picked.mp3"), Long); // untagged: shown by its file name
     MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
     MainForm->FileListBox1->setCurrentRow(0);
     ASSERT_EQ(MainForm->FileListBox1->FileName(), Music("picked.mp3"));
@@ -283,9 +280,7 @@ TEST_F(PlaybackTest, TheConsoleWhilePlayingIsRenderedForReview) {
     EXPECT_EQ(Console->lblBitrate->text(), "128 kBps");
     EXPECT_EQ(Console->StatusBar1->PanelText(1), "Track Time: 0:04");
     EXPECT_EQ(Console->cmbTrack->currentText(), "01 - Morning Light");
-    const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
-    ASSERT_TRUE(folder.mkpath("."));
-    EXPECT_TRUE(Console->grab().save(folder.filePath("console-playing.png")));
+    RenderForReview(*Console, "console-playing.png");
     MainForm->StopClick();
     EXPECT_TRUE(WaitFor("Stopped"));
 }

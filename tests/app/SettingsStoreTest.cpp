@@ -1,9 +1,12 @@
 // TSettingsStore: the three kinds, positioning, the error texts and a damaged registry file.
 #include "app/SettingsStore.h"
-#include "tests/platform/RegistryTestFolder.h"
+#include "tests/support/Processes.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -41,7 +44,7 @@ protected:
         return "no error";
     }
 
-    TRegistryTestFolder Config;
+    ScratchRegistry Config;
     TSettingsStore Store;
 };
 

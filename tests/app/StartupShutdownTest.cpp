@@ -22,8 +22,6 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace forms_test;
-
 namespace {
 
 std::string ProgramFolder() {
@@ -134,7 +132,7 @@ TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
 TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
     const std::string music = MakeUserMusic(MusicFolder());
     const std::string song = Music("one.mp3");
-    WriteMp3(song, 40, "One");
+    WriteSilentMp3(song, 40, Id3v1{.Song = "One"});
     const std::string list = Music("party.m3u");
     std::ofstream(list) << song << "\r\n";
     StoreLaterRun([&](TSettingsStore& s) {
@@ -225,7 +223,7 @@ TEST_F(FormsTest, WithoutAStoredFolderThatIsThereTheFilePaneStartsInTheUsersMusi
 
 TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
     const std::string song = Music("two.mp3");
-    WriteMp3(song, 40);
+    WriteSilentMp3(song, 40);
     // An M3U8 file reopens like an M3U file.
     const std::string utf8 = Music("party.m3u8");
     std::ofstream(utf8) << "\xEF\xBB\xBF#EXTM3U\r\ntwo.mp3\r\n";
@@ -249,7 +247,7 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
 TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
     StoreLaterRun();
     const std::string song = Music("long.mp3");
-    WriteMp3(song, 2000);
+    WriteSilentMp3(song, 2000);
     const std::string player =
         QDir(QCoreApplication::applicationDirPath()).filePath("winplay3").toStdString();
     ASSERT_GT(reinterpret_cast<intptr_t>(
@@ -313,7 +311,7 @@ TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
 
 TEST_F(FormsTest, LastPlaylistIsStoredOnlyWhenRemembered) {
     const std::string song = Music("song.mp3");
-    WriteMp3(song, 40);
+    WriteSilentMp3(song, 40);
     const std::string list = Music("kept.m3u");
     std::ofstream(list) << song << "\r\n";
     for (const bool remember : {true, false}) {
@@ -344,7 +342,7 @@ TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {
     StoreLaterRun();
     RunStartup(*MainForm, *Console);
     const std::string song = Music("keep.mp3");
-    WriteMp3(song, 40);
+    WriteSilentMp3(song, 40);
     MainForm->Playlist.AddFiles({song});
     ASSERT_TRUE(MainForm->Playlist.PlaylistModified());
     std::ifstream before(RegFilePath());
@@ -365,7 +363,7 @@ TEST_F(FormsTest, ASaveThatCannotBeWrittenKeepsTheWindowOpen) {
     StoreLaterRun();
     RunStartup(*MainForm, *Console);
     const std::string song = Music("song.mp3");
-    WriteMp3(song, 40);
+    WriteSilentMp3(song, 40);
     std::filesystem::create_directories(MusicFolder() / "lists");
     const std::string list = (MusicFolder() / "lists" / "mine.m3u").string();
     std::ofstream(list) << song << "\r\n";

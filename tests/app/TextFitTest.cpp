@@ -32,8 +32,6 @@
 #include <memory>
 #include <string_view>
 
-using namespace forms_test;
-
 namespace {
 
 constexpr const char* DataProperty = "tunariaData";
@@ -405,7 +403,8 @@ protected:
 
     // The form as the user meets it, with a tagged file in the file box and the later run's settings.
     QWidget* Open(std::string_view name) {
-        WriteMp3(Music("Shown Song.mp3"), 8289, "Shown Song", "The Artist", 17);
+        WriteSilentMp3(Music("Shown Song.mp3"), 8289,
+                       Id3v1{.Song = "Shown Song", .Artist = "The Artist", .Genre = 17});
         StoreLaterRun();
         Store.OpenPath("Software", true);
         Store.OpenPath("Tunaria", true);

@@ -4,7 +4,7 @@
 #include "filepane/Folders.h"
 #include "filepane/OpenedFiles.h"
 #include "mp3info/TagWriter.h"
-#include "tests/mp3info/Mp3Fixture.h"
+#include "tests/support/Mp3Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
-
-const Bytes Frame{0xFF, 0xFB, 0x90, 0x00}; // 128 kbit/s, 44.1 kHz
 
 // Opens `path` in the tag editor as the program does, applies `edits` and writes the tag.
 void EditTag(const std::string& path, const TagEdits& edits) {
@@ -36,14 +35,14 @@ TagEdits Unchanged(const std::string& path) {
 } // namespace
 
 TEST(Folders, ListByTheBytesTheFileSystemHolds) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const char* name : {"b.mp3", "caf\xE9.mp3", "A.MP3", ".hidden.mp3", "notes.txt", "x.Mp3.bak"})
         dir.Write(name, Bytes{1});
     ASSERT_EQ(mkdir(dir.File("Sub").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(dir.File("\xE9t\xE9").c_str(), 0700), 0);
     ASSERT_EQ(symlink(dir.File("Sub").c_str(), dir.File("link").c_str()), 0);
 
-    const FolderListing listing = ListFolder(dir.Path.string(), "*.mp3");
+    const FolderListing listing = ListFolder(dir.Path(), "*.mp3");
     EXPECT_EQ(listing.Files, (std::vector<std::string>{".hidden.mp3", "A.MP3", "b.mp3", "caf\xE9.mp3"}));
     EXPECT_EQ(listing.Folders, (std::vector<std::string>{"link", "Sub", "\xE9t\xE9"}));
     EXPECT_TRUE(ListFolder(dir.File("none"), "*").Files.empty());
@@ -79,14 +78,14 @@ TEST(TagEditor, ShowsSizeBitrateAndTheTagAsItIs) {
     EXPECT_EQ(TagEditorSizeText(0), "0.00MB (0 bytes)");
     EXPECT_EQ(TagEditorSizeText(1'048'576), "1.00MB (1,048,576 bytes)");
 
-    TempDir dir;
-    const std::string tagged =
-        dir.Write("caf\xE9.mp3", FileBytes(3'456'789, {}, Frame,
-                                           TagBytes({"Caf\xE9 & Bar", "Q & A", "Alb", "1997", "Note", 14})));
+    ScratchFolder dir;
+    const std::string tagged = dir.Write(
+        "caf\xE9.mp3", FileBytes(3'456'789, {}, Mpeg1At128.Header,
+                                 Id3v1Bytes({"Caf\xE9 & Bar", "Q & A", "Alb", "1997", "Note", 14})));
     TTrackInfo info{};
     const TagEditorView view = MakeTagEditorView(tagged, ReadTrackInfo(info, tagged.c_str()), info);
     EXPECT_EQ(view.FileName, "caf\xC3\xA9.mp3");
-    EXPECT_EQ(view.Location, dir.Path.string());
+    EXPECT_EQ(view.Location, dir.Path());
     EXPECT_EQ(view.Size, "3.30MB (3,456,789 bytes)");
     EXPECT_EQ(view.Bitrate, "128 kBit");
     EXPECT_TRUE(view.HasTag);
@@ -97,10 +96,10 @@ TEST(TagEditor, ShowsSizeBitrateAndTheTagAsItIs) {
     EXPECT_EQ(GenreListEntry(14), "R&B");
 
     const std::string odd =
-        dir.Write("odd.mp3", FileBytes(5000, {}, Frame, TagBytes({"S", "", "", "", "", 60})));
+        dir.Write("odd.mp3", FileBytes(5000, {}, Mpeg1At128.Header, Id3v1Bytes({"S", "", "", "", "", 60})));
     EXPECT_EQ(MakeTagEditorView(odd, ReadTrackInfo(info, odd.c_str()), info).Genre, -1);
 
-    const std::string plain = dir.Write("plain.mp3", FileBytes(5000, {}, Frame));
+    const std::string plain = dir.Write("plain.mp3", FileBytes(5000, {}, Mpeg1At128.Header));
     TTrackInfo fresh{};
     const TagEditorView untagged = MakeTagEditorView(plain, ReadTrackInfo(fresh, plain.c_str()), fresh);
     EXPECT_FALSE(untagged.HasTag);
@@ -109,15 +108,15 @@ TEST(TagEditor, ShowsSizeBitrateAndTheTagAsItIs) {
 }
 
 TEST(TagEditor, OkWritesOnlyTheTagAndKeepsWhatWasNotChanged) {
-    TempDir dir;
+    ScratchFolder dir;
     Id3v1 old{"Caf\xE9", "Caf\xC3\xA9", "Alb  ", "2001", "v1.1", 17};
     old.Comment += std::string(24, '\0') + '\0' + char(5); // track 5
-    const Bytes before = FileBytes(40'000, {}, Frame, TagBytes(old));
+    const Bytes before = FileBytes(40'000, {}, Mpeg1At128.Header, Id3v1Bytes(old));
 
     // Opened and confirmed without a change: the same bytes, in either encoding, track number kept.
     const std::string same = dir.Write("same.mp3", before);
     EditTag(same, Unchanged(same));
-    EXPECT_EQ(TempDir::Read(same), before);
+    EXPECT_EQ(ReadFileBytes(same), before);
 
     // Edited: only the last 128 bytes change; texts cut to their fields in the tag encoding.
     const std::string edited = dir.Write("edited.mp3", before);
@@ -129,21 +128,21 @@ TEST(TagEditor, OkWritesOnlyTheTagAndKeepsWhatWasNotChanged) {
     edits.Comments = "new";
     edits.Genre = -1;
     EditTag(edited, edits);
-    const Bytes after = TempDir::Read(edited);
+    const Bytes after = ReadFileBytes(edited);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end() - 128, after.begin()));
     Id3v1 expected{std::string(30, 'n'), "\xC9lodie", "\xCE\xB1\xCE\xB2", "1997", "new", 255};
     expected.Comment += std::string(26, '\0') + char(5);
-    EXPECT_EQ(Bytes(after.end() - 128, after.end()), TagBytes(expected));
+    EXPECT_EQ(Bytes(after.end() - 128, after.end()), Id3v1Bytes(expected));
 
     // A file without a tag grows by one: empty texts and genre 255.
-    const Bytes plain = FileBytes(20'000, {}, Frame);
+    const Bytes plain = FileBytes(20'000, {}, Mpeg1At128.Header);
     const std::string untagged = dir.Write("plain.mp3", plain);
     EditTag(untagged, Unchanged(untagged));
-    const Bytes grown = TempDir::Read(untagged);
+    const Bytes grown = ReadFileBytes(untagged);
     ASSERT_EQ(grown.size(), plain.size() + 128);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), grown.begin()));
-    EXPECT_EQ(Bytes(grown.end() - 128, grown.end()), TagBytes({"", "", "", "", "", 255}));
+    EXPECT_EQ(Bytes(grown.end() - 128, grown.end()), Id3v1Bytes({"", "", "", "", "", 255}));
 }
 
 TEST(TagEditor, YearBoxKeys) {
@@ -154,7 +153,7 @@ TEST(TagEditor, YearBoxKeys) {
 }
 
 TEST(Rename, WithinTheFolderOnlyAndNeverOverAnotherFile) {
-    TempDir dir;
+    ScratchFolder dir;
     const Bytes song{1, 2, 3};
     const struct {
         const char* NewName;
@@ -181,15 +180,15 @@ TEST(Rename, WithinTheFolderOnlyAndNeverOverAnotherFile) {
         EXPECT_NE(outcome.Message.find(c.Message), std::string::npos) << outcome.Message;
         if (c.Renamed) {
             EXPECT_EQ(outcome.NewPath, dir.File(c.NewName));
-            EXPECT_EQ(TempDir::Read(outcome.NewPath), song);
+            EXPECT_EQ(ReadFileBytes(outcome.NewPath), song);
             EXPECT_NE(access(path.c_str(), F_OK), 0);
             std::filesystem::remove(outcome.NewPath);
         } else {
-            EXPECT_EQ(TempDir::Read(path), song);
-            EXPECT_EQ(TempDir::Read(dir.File("other.mp3")), Bytes{9});
+            EXPECT_EQ(ReadFileBytes(path), song);
+            EXPECT_EQ(ReadFileBytes(dir.File("other.mp3")), Bytes{9});
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.Path.parent_path() / "escaped.mp3"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path()).parent_path() / "escaped.mp3"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("sub")));
 
     // Too long for the file system: its own message.
@@ -197,13 +196,13 @@ TEST(Rename, WithinTheFolderOnlyAndNeverOverAnotherFile) {
     const RenameOutcome tooLong = RenameInFolder(path, std::string(300, 'x') + ".mp3");
     EXPECT_FALSE(tooLong.Renamed);
     EXPECT_EQ(tooLong.Message, std::strerror(ENAMETOOLONG));
-    EXPECT_EQ(TempDir::Read(path), song);
+    EXPECT_EQ(ReadFileBytes(path), song);
     EXPECT_EQ(FirstLine("first\r\nsecond"), "first");
     EXPECT_EQ(FirstLine("one"), "one");
 }
 
 TEST(OpenedFiles, SortedByWhatTheProgramDoesWithThem) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const char* name : {"b.mp3", "A.MP3", "notes.txt", "list.M3U8", "x.pls"})
         dir.Write(name, Bytes{1});
     ASSERT_EQ(mkdir(dir.File("album").c_str(), 0700), 0);

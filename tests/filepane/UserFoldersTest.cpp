@@ -1,14 +1,12 @@
 // The user's music folder from user-dirs.dirs, the environment and the home folder.
 #include "filepane/UserFolders.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <stdlib.h>
 
 namespace {
 
@@ -64,59 +62,23 @@ TEST(UserDirs, TheFilesLastSettingWins) {
     EXPECT_EQ(UserDirOfFile("", "XDG_MUSIC_DIR", "/home/ann"), std::nullopt);
 }
 
-// Sets or unsets environment variables for one test and puts them back.
-class Environment {
-public:
-    void Set(const char* name, const std::optional<std::string>& value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
-
 // A home of its own with a configuration folder; user-dirs.dirs written when asked.
 class MusicFolderTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tunaria-userdirs-XXXXXX";
-        root_ = mkdtemp(pattern);
-        home = (root_ / "home").string();
-        config = (root_ / "config").string();
         fs::create_directories(home);
         fs::create_directories(config);
         env.Set("HOME", home);
         env.Set("XDG_CONFIG_HOME", config);
         env.Set("XDG_MUSIC_DIR", std::nullopt);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
     void WriteUserDirs(const std::string& folder, const std::string& text) {
         fs::create_directories(folder);
         std::ofstream(folder + "/user-dirs.dirs") << text;
     }
+    ScratchFolder root{"tunaria-userdirs"};
     Environment env;
-    std::string home, config;
-
-private:
-    fs::path root_;
+    std::string home = root.File("home"), config = root.File("config");
 };
 
 TEST_F(MusicFolderTest, TheFileInTheConfigurationFolderNamesIt) {

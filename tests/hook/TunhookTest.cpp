@@ -2,9 +2,10 @@
 // "TMainForm", first called directly, then running inside another process.
 #include "platform/Hooks.h"
 #include "platform/Library.h"
-#include "tests/platform/DesktopSupport.h"
+#include "player/PlayerContract.h"
+#include "tests/support/TestDesktop.h"
 
-using namespace testsupport;
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,6 +13,9 @@ constexpr UINT Playing = 1025;
 constexpr UINT Ended = 1027;
 constexpr UINT PlayStarted = 1425;
 constexpr UINT PlayFinished = 1426;
+// The numbers on the wire, spelled out here on purpose; the contract must say the same.
+static_assert(Playing == WINPLAY_MSG_PLAYING && Ended == WINPLAY_MSG_ENDED);
+static_assert(PlayStarted == WM_PLAYSTARTED && PlayFinished == WM_PLAYFINISHED);
 
 using GetMsgProcFn = LRESULT(CALLBACK*)(int, WPARAM, LPARAM);
 using InitHookFn = int (*)(HHOOK);
@@ -172,7 +176,7 @@ protected:
     // The peer posts each message to itself, as the player does while it plays.
     void play(std::initializer_list<UINT> messages) {
         for (UINT message : messages) {
-            ASSERT_EQ(SendMessageA(player.hwnd(), peer::PostSelf, message, 0), TRUE);
+            ASSERT_EQ(SendMessageA(player.hwnd(), PEER_POSTSELF, message, 0), TRUE);
         }
         ASSERT_TRUE(player.sync());
     }
@@ -198,7 +202,7 @@ TEST_F(TunhookInPeerTest, EachNewPlayerStartsWithNoStartSeen) {
     ASSERT_NE(next.hwnd(), nullptr);
     HHOOK nextHook = SetWindowsHookExA(WH_GETMESSAGE, getMsgProc, library, next.pid());
     ASSERT_NE(nextHook, nullptr);
-    ASSERT_EQ(SendMessageA(next.hwnd(), peer::PostSelf, Ended, 0), TRUE);
+    ASSERT_EQ(SendMessageA(next.hwnd(), PEER_POSTSELF, Ended, 0), TRUE);
     ASSERT_TRUE(next.sync());
     EXPECT_EQ(reports(), (std::vector<UINT>{PlayStarted})) << "an end before any start in that player";
 }

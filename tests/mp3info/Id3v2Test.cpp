@@ -1,12 +1,13 @@
 #include "mp3info/Id3v2.h"
 #include "mp3info/TrackInfo.h"
 
-#include "Id3v2Fixture.h"
-#include "Mp3Fixture.h"
+#include "TrackInfoChecks.h"
+#include "tests/support/Mp3Fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 
-using namespace id3v2fixture;
 using mp3info::Id3v2Texts;
 using mp3info::ReadId3v2Texts;
 
@@ -17,14 +18,9 @@ Id3v2Texts Read(const Bytes& tag) {
     return ReadId3v2Texts(tag);
 }
 
-Bytes Joined(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A tag holding all six texts in one form.
-Tag AllTexts(int version, Text form, const std::string& text) {
-    const Ids id = IdsOf(version);
+Id3v2Tag AllTexts(int version, Id3v2Encoding form, const std::string& text) {
+    const Id3v2Ids id = Id3v2IdsOf(version);
     return {version,
             {{id.Title, TextBody(form, "T " + text)},
              {id.Artist, TextBody(form, "A " + text)},
@@ -47,16 +43,17 @@ void ExpectAllTexts(const Id3v2Texts& texts, const std::string& text) {
 const char* const Latin1Text = "D\xC3\xA9j\xC3\xA0 \xC3\xBF\xC3\xA0"; // "Déjà ÿà": 0xFF 0xE0 in Latin-1
 const char* const WideText = "Caf\xC3\xA9 \xE2\x98\x83 \xF0\x9D\x84\x9E \xC3\xBF"; // "Café ☃ 𝄞 ÿ"
 
-const Text Forms[] = {Text::Latin1, Text::Utf16LeBom, Text::Utf16BeBom, Text::Utf16Be, Text::Utf8};
+const Id3v2Encoding Forms[] = {Id3v2Encoding::Latin1, Id3v2Encoding::Utf16LeBom, Id3v2Encoding::Utf16BeBom,
+                               Id3v2Encoding::Utf16Be, Id3v2Encoding::Utf8};
 
 } // namespace
 
 TEST(ReadId3v2Texts, ReadsEveryVersionInEveryEncoding) {
     for (int version : {2, 3, 4}) {
-        for (Text form : Forms) {
-            const std::string text = form == Text::Latin1 ? Latin1Text : WideText;
+        for (Id3v2Encoding form : Forms) {
+            const std::string text = form == Id3v2Encoding::Latin1 ? Latin1Text : WideText;
             SCOPED_TRACE(testing::Message() << "2." << version << " encoding " << int(form));
-            ExpectAllTexts(Read(TagBytes(AllTexts(version, form, text))), text);
+            ExpectAllTexts(Read(Id3v2Bytes(AllTexts(version, form, text))), text);
         }
     }
 }
@@ -74,15 +71,17 @@ TEST(ReadId3v2Texts, UndoesUnsynchronisation) {
         {"2.4 tag flag", 4, true, 0},
     };
     for (const Case& c : cases) {
-        for (Text form : {Text::Latin1, Text::Utf16LeBom}) { // 0xFF 0xE0 in the text, 0xFF 0xFE in the mark
+        for (Id3v2Encoding form :
+             {Id3v2Encoding::Latin1,
+              Id3v2Encoding::Utf16LeBom}) { // 0xFF 0xE0 in the text, 0xFF 0xFE in the mark
             SCOPED_TRACE(testing::Message() << c.Name << " encoding " << int(form));
-            const std::string text = form == Text::Latin1 ? Latin1Text : WideText;
-            Tag tag = AllTexts(c.Version, form, text);
+            const std::string text = form == Id3v2Encoding::Latin1 ? Latin1Text : WideText;
+            Id3v2Tag tag = AllTexts(c.Version, form, text);
             tag.Unsynchronise = c.TagFlag;
-            for (Frame& f : tag.Frames)
+            for (Id3v2Frame& f : tag.Frames)
                 f.Format = c.FrameFlag;
-            const Bytes bytes = TagBytes(tag);
-            ASSERT_GT(bytes.size(), TagBytes(AllTexts(c.Version, form, text)).size()); // zero bytes went in
+            const Bytes bytes = Id3v2Bytes(tag);
+            ASSERT_GT(bytes.size(), Id3v2Bytes(AllTexts(c.Version, form, text)).size()); // zero bytes went in
             ExpectAllTexts(Read(bytes), text);
         }
     }
@@ -101,80 +100,85 @@ TEST(ReadId3v2Texts, SkipsExtendedHeaders) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Tag tag = AllTexts(c.Version, Text::Utf8, WideText);
+        Id3v2Tag tag = AllTexts(c.Version, Id3v2Encoding::Utf8, WideText);
         tag.Extended = c.Extended;
-        ExpectAllTexts(Read(TagBytes(tag)), WideText);
+        ExpectAllTexts(Read(Id3v2Bytes(tag)), WideText);
         tag.Unsynchronise = true;
-        ExpectAllTexts(Read(TagBytes(tag)), WideText);
+        ExpectAllTexts(Read(Id3v2Bytes(tag)), WideText);
     }
 }
 
 TEST(ReadId3v2Texts, FollowsFrameFlags) {
-    const Bytes title = TextBody(Text::Latin1, "Title");
+    const Bytes title = TextBody(Id3v2Encoding::Latin1, "Title");
     const Bytes dataLength{0, 0, 0, uint8_t(title.size())};
     struct Case {
         const char* Name;
         int Version;
-        Frame First; // a title frame before a plain one
+        Id3v2Frame First; // a title frame before a plain one
         const char* Title;
     } cases[] = {
         {"2.3 compressed", 3, {"TIT2", Bytes{0, 0, 0, 9, 0x78, 0x9C}, 0x80}, "Second"},
-        {"2.3 encrypted", 3, {"TIT2", Joined({0x81}, title), 0x40}, "Second"},
-        {"2.3 grouped", 3, {"TIT2", Joined({0x07}, title), 0x20}, "Title"},
-        {"2.4 compressed", 4, {"TIT2", Joined(dataLength, {0x78, 0x9C}), 0x09}, "Second"},
-        {"2.4 encrypted", 4, {"TIT2", Joined({0x81}, title), 0x04}, "Second"},
-        {"2.4 grouped", 4, {"TIT2", Joined({0x07}, title), 0x40}, "Title"},
-        {"2.4 data length", 4, {"TIT2", Joined(dataLength, title), 0x01}, "Title"},
-        {"2.4 grouped, data length", 4, {"TIT2", Joined(Joined({0x07}, dataLength), title), 0x41}, "Title"},
+        {"2.3 encrypted", 3, {"TIT2", Join({{0x81}, title}), 0x40}, "Second"},
+        {"2.3 grouped", 3, {"TIT2", Join({{0x07}, title}), 0x20}, "Title"},
+        {"2.4 compressed", 4, {"TIT2", Join({dataLength, {0x78, 0x9C}}), 0x09}, "Second"},
+        {"2.4 encrypted", 4, {"TIT2", Join({{0x81}, title}), 0x04}, "Second"},
+        {"2.4 grouped", 4, {"TIT2", Join({{0x07}, title}), 0x40}, "Title"},
+        {"2.4 data length", 4, {"TIT2", Join({dataLength, title}), 0x01}, "Title"},
+        {"2.4 grouped, data length", 4, {"TIT2", Join({{0x07}, dataLength, title}), 0x41}, "Title"},
         {"2.4 data length, unsynchronised",
          4,
-         {"TIT2", Joined(dataLength, TextBody(Text::Utf16LeBom, "Title")), 0x03},
+         {"TIT2", Join({dataLength, TextBody(Id3v2Encoding::Utf16LeBom, "Title")}), 0x03},
          "Title"},
         {"2.4 too short for its data length", 4, {"TIT2", Bytes{0, 0}, 0x01}, "Second"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Tag tag{c.Version, {c.First, {"TIT2", TextBody(Text::Latin1, "Second")}}};
-        EXPECT_EQ(Read(TagBytes(tag)).Title, c.Title);
+        const Id3v2Tag tag{c.Version, {c.First, {"TIT2", TextBody(Id3v2Encoding::Latin1, "Second")}}};
+        EXPECT_EQ(Read(Id3v2Bytes(tag)).Title, c.Title);
     }
 }
 
 TEST(ReadId3v2Texts, TakesTheCommentWithoutADescription) {
     struct Case {
         const char* Name;
-        std::vector<Frame> Comments;
+        std::vector<Id3v2Frame> Comments;
         const char* Comment;
     } cases[] = {
         {"the one without a description comes later",
-         {{"COMM", CommentBody(Text::Latin1, "Notes", "described")},
-          {"COMM", CommentBody(Text::Latin1, "", "plain")}},
+         {{"COMM", CommentBody(Id3v2Encoding::Latin1, "Notes", "described")},
+          {"COMM", CommentBody(Id3v2Encoding::Latin1, "", "plain")}},
          "plain"},
         {"only described ones: the first",
-         {{"COMM", CommentBody(Text::Utf16LeBom, "Notes", "first")},
-          {"COMM", CommentBody(Text::Latin1, "More", "second")}},
+         {{"COMM", CommentBody(Id3v2Encoding::Utf16LeBom, "Notes", "first")},
+          {"COMM", CommentBody(Id3v2Encoding::Latin1, "More", "second")}},
          "first"},
         {"iTunes machine data is no comment",
-         {{"COMM", CommentBody(Text::Latin1, "iTunNORM", " 00000B5B 00000B5B")},
-          {"COMM", CommentBody(Text::Latin1, "Notes", "mine")}},
+         {{"COMM", CommentBody(Id3v2Encoding::Latin1, "iTunNORM", " 00000B5B 00000B5B")},
+          {"COMM", CommentBody(Id3v2Encoding::Latin1, "Notes", "mine")}},
          "mine"},
-        {"UTF-16 description and text", {{"COMM", CommentBody(Text::Utf16BeBom, "", WideText)}}, WideText},
-        {"UTF-16BE description and text", {{"COMM", CommentBody(Text::Utf16Be, "D", "text")}}, "text"},
-        {"UTF-8 description and text", {{"COMM", CommentBody(Text::Utf8, "", WideText)}}, WideText},
+        {"UTF-16 description and text",
+         {{"COMM", CommentBody(Id3v2Encoding::Utf16BeBom, "", WideText)}},
+         WideText},
+        {"UTF-16BE description and text",
+         {{"COMM", CommentBody(Id3v2Encoding::Utf16Be, "D", "text")}},
+         "text"},
+        {"UTF-8 description and text", {{"COMM", CommentBody(Id3v2Encoding::Utf8, "", WideText)}}, WideText},
         {"no text after the description", {{"COMM", Bytes{0, 'e', 'n', 'g', 'a', 'b'}}}, ""},
         {"shorter than a language", {{"COMM", Bytes{0, 'e'}}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Read(TagBytes({3, c.Comments})).Comment, c.Comment);
+        EXPECT_EQ(Read(Id3v2Bytes({3, c.Comments})).Comment, c.Comment);
     }
-    EXPECT_EQ(Read(TagBytes({2, {{"COM", CommentBody(Text::Latin1, "", "v2.2")}}})).Comment, "v2.2");
+    EXPECT_EQ(Read(Id3v2Bytes({2, {{"COM", CommentBody(Id3v2Encoding::Latin1, "", "v2.2")}}})).Comment,
+              "v2.2");
 }
 
 TEST(ReadId3v2Texts, YearFromTyerOrTdrc) {
-    EXPECT_EQ(Read(TagBytes({4, {{"TDRC", TextBody(Text::Utf8, "2004-05-01T10:00")}}})).Year,
+    EXPECT_EQ(Read(Id3v2Bytes({4, {{"TDRC", TextBody(Id3v2Encoding::Utf8, "2004-05-01T10:00")}}})).Year,
               "2004-05-01T10:00");
-    EXPECT_EQ(Read(TagBytes({3, {{"TYER", TextBody(Text::Latin1, "1987")}}})).Year, "1987");
-    EXPECT_EQ(Read(TagBytes({2, {{"TYE", TextBody(Text::Latin1, "1971")}}})).Year, "1971");
+    EXPECT_EQ(Read(Id3v2Bytes({3, {{"TYER", TextBody(Id3v2Encoding::Latin1, "1987")}}})).Year, "1987");
+    EXPECT_EQ(Read(Id3v2Bytes({2, {{"TYE", TextBody(Id3v2Encoding::Latin1, "1971")}}})).Year, "1971");
 }
 
 TEST(ReadId3v2Texts, TextsEndAtTheirTerminatorAndSurviveBadUnits) {
@@ -202,45 +206,45 @@ TEST(ReadId3v2Texts, TextsEndAtTheirTerminatorAndSurviveBadUnits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Read(TagBytes({3, {{"TIT2", c.Body}}})).Title, c.Title);
+        EXPECT_EQ(Read(Id3v2Bytes({3, {{"TIT2", c.Body}}})).Title, c.Title);
     }
 }
 
 TEST(ReadId3v2Texts, TheFirstFrameOfAKindWins) {
-    const Tag tag{3,
-                  {{"TIT2", TextBody(Text::Latin1, "one")},
-                   {"TXXX", TextBody(Text::Latin1, "other")},
-                   {"TIT2", TextBody(Text::Latin1, "two")}}};
-    EXPECT_EQ(Read(TagBytes(tag)).Title, "one");
+    const Id3v2Tag tag{3,
+                       {{"TIT2", TextBody(Id3v2Encoding::Latin1, "one")},
+                        {"TXXX", TextBody(Id3v2Encoding::Latin1, "other")},
+                        {"TIT2", TextBody(Id3v2Encoding::Latin1, "two")}}};
+    EXPECT_EQ(Read(Id3v2Bytes(tag)).Title, "one");
 }
 
 TEST(ReadId3v2Texts, NeverReadsPastTheTag) {
-    const Frame title{"TIT2", TextBody(Text::Latin1, "inside")};
-    const Frame artist{"TPE1", TextBody(Text::Latin1, "outside")};
+    const Id3v2Frame title{"TIT2", TextBody(Id3v2Encoding::Latin1, "inside")};
+    const Id3v2Frame artist{"TPE1", TextBody(Id3v2Encoding::Latin1, "outside")};
     for (int version : {2, 3, 4}) {
         SCOPED_TRACE(version);
-        const Ids id = IdsOf(version);
-        const Frame t{id.Title, title.Body}, a{id.Artist, artist.Body};
+        const Id3v2Ids id = Id3v2IdsOf(version);
+        const Id3v2Frame t{id.Title, title.Body}, a{id.Artist, artist.Body};
         // An artist frame right behind the tag, in bytes the tag does not own.
-        const Bytes behind = FrameBytes(version, a);
-        Id3v2Texts texts = Read(Joined(TagBytes({version, {t}}), behind));
+        const Bytes behind = Id3v2FrameBytes(version, a);
+        Id3v2Texts texts = Read(Join({Id3v2Bytes({version, {t}}), behind}));
         EXPECT_EQ(texts.Title, "inside");
         EXPECT_EQ(texts.Artist, "");
 
         // A frame whose length runs past the tag's end into those bytes.
-        Frame longer = a;
+        Id3v2Frame longer = a;
         longer.SizeDelta = int64_t(behind.size());
-        texts = Read(Joined(TagBytes({version, {t, longer}}), behind));
+        texts = Read(Join({Id3v2Bytes({version, {t, longer}}), behind}));
         EXPECT_EQ(texts.Title, "inside");
         EXPECT_EQ(texts.Artist, "");
         EXPECT_TRUE(texts.Complete);
 
         // Lengths near the largest there are.
         longer.SizeDelta = version == 2 ? 0xFFFF00 : 0x0FFFFF00;
-        EXPECT_EQ(Read(TagBytes({version, {t, longer}})).Artist, "");
+        EXPECT_EQ(Read(Id3v2Bytes({version, {t, longer}})).Artist, "");
 
         // A tag whose header claims more than there is: what is held is read, the rest is missing.
-        Bytes cut = TagBytes({version, {t, a}});
+        Bytes cut = Id3v2Bytes({version, {t, a}});
         cut.resize(cut.size() - 3);
         texts = Read(cut);
         EXPECT_EQ(texts.Title, "inside");
@@ -250,13 +254,13 @@ TEST(ReadId3v2Texts, NeverReadsPastTheTag) {
 }
 
 TEST(ReadId3v2Texts, ACutTagSaysWhetherMoreCouldBeFound) {
-    const Tag tag{3,
-                  {{"TIT2", TextBody(Text::Latin1, "title")},
-                   {"PRIV", Bytes(500, 'x')},
-                   {"TPE1", TextBody(Text::Latin1, "artist")}},
-                  {},
-                  100};
-    const Bytes whole = TagBytes(tag);
+    const Id3v2Tag tag{3,
+                       {{"TIT2", TextBody(Id3v2Encoding::Latin1, "title")},
+                        {"PRIV", Bytes(500, 'x')},
+                        {"TPE1", TextBody(Id3v2Encoding::Latin1, "artist")}},
+                       {},
+                       100};
+    const Bytes whole = Id3v2Bytes(tag);
     const Bytes head(whole.begin(), whole.begin() + 300);
     Id3v2Texts texts = Read(head);
     EXPECT_EQ(texts.Title, "title");
@@ -267,9 +271,9 @@ TEST(ReadId3v2Texts, ACutTagSaysWhetherMoreCouldBeFound) {
     EXPECT_TRUE(texts.Complete);
 
     // Every text found before the cut: nothing more to read.
-    Tag both = AllTexts(3, Text::Latin1, "x");
+    Id3v2Tag both = AllTexts(3, Id3v2Encoding::Latin1, "x");
     both.Frames.insert(both.Frames.end(), tag.Frames.begin(), tag.Frames.end());
-    const Bytes full = TagBytes(both);
+    const Bytes full = Id3v2Bytes(both);
     EXPECT_TRUE(Read(Bytes(full.begin(), full.begin() + 120)).Complete);
 }
 
@@ -291,19 +295,20 @@ TEST(ReadId3v2Texts, TakesPlainFrameSizesOnlyWhereTheyLandOnTheNextFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Frame title{"TIT2", TextBody(Text::Latin1, longTitle)};
+        Id3v2Frame title{"TIT2", TextBody(Id3v2Encoding::Latin1, longTitle)};
         title.PlainSize = c.PlainSize;
-        const Frame artist{"TPE1", TextBody(Text::Latin1, "artist")};
-        Tag tag{4, {}, {}, c.Padding};
-        tag.Frames = c.ArtistLast ? std::vector<Frame>{artist, title} : std::vector<Frame>{title, artist};
-        const Id3v2Texts texts = Read(TagBytes(tag));
+        const Id3v2Frame artist{"TPE1", TextBody(Id3v2Encoding::Latin1, "artist")};
+        Id3v2Tag tag{4, {}, {}, c.Padding};
+        tag.Frames =
+            c.ArtistLast ? std::vector<Id3v2Frame>{artist, title} : std::vector<Id3v2Frame>{title, artist};
+        const Id3v2Texts texts = Read(Id3v2Bytes(tag));
         EXPECT_EQ(texts.Title, longTitle);
         EXPECT_EQ(texts.Artist, "artist");
     }
 }
 
 TEST(ReadId3v2Texts, FindsNothingInWhatIsNoReadableTag) {
-    const Bytes good = TitleTag(3, "x");
+    const Bytes good = Id3v2TitleTag(3, "x");
     auto changed = [&](size_t at, uint8_t value) {
         Bytes b = good;
         b[at] = value;
@@ -322,15 +327,17 @@ TEST(ReadId3v2Texts, FindsNothingInWhatIsNoReadableTag) {
         {"a size that is not synchsafe", changed(9, 0x80)},
         {"2.2 compressed",
          [] {
-             Bytes b = TitleTag(2, "x");
+             Bytes b = Id3v2TitleTag(2, "x");
              b[5] = 0x40;
              return b;
          }()},
         {"2.4 extended header shorter than itself",
-         TagBytes(Tag{4, {{"TIT2", TextBody(Text::Latin1, "x")}}, {0, 0, 0, 2, 1, 0}})},
+         Id3v2Bytes(Id3v2Tag{4, {{"TIT2", TextBody(Id3v2Encoding::Latin1, "x")}}, {0, 0, 0, 2, 1, 0}})},
         {"2.3 extended header larger than the tag",
-         TagBytes(Tag{3, {{"TIT2", TextBody(Text::Latin1, "x")}}, {0x7F, 0, 0, 6, 0, 0, 0, 0, 0, 0}})},
-        {"a frame id in lower case", TagBytes(Tag{3, {{"tit2", TextBody(Text::Latin1, "x")}}})},
+         Id3v2Bytes(Id3v2Tag{
+             3, {{"TIT2", TextBody(Id3v2Encoding::Latin1, "x")}}, {0x7F, 0, 0, 6, 0, 0, 0, 0, 0, 0}})},
+        {"a frame id in lower case",
+         Id3v2Bytes(Id3v2Tag{3, {{"tit2", TextBody(Id3v2Encoding::Latin1, "x")}}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -363,58 +370,41 @@ TEST(Id3v2GenreIndex, ReadsEveryFormOfTcon) {
 
 namespace {
 
-const Bytes Header128{0xFF, 0xFB, 0x90, 0x00};
-
-TTrackInfo Marked() {
-    TTrackInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::strcpy(info.SongName, "old song");
-    std::strcpy(info.Artist, "old artist");
-    std::strcpy(info.Year, "1900");
-    std::strcpy(info.GenreName, "old genre");
-    info.GenreIndex = 99;
-    return info;
-}
-
 // An MP3 file: the ID3v2 tag, 16,000 bytes of 128 kbit/s audio and an ID3v1 tag when given.
 Bytes Mp3With(const Bytes& id3v2, const Bytes& id3v1 = {}) {
-    return FileBytes(id3v2.size() + 16'000 + id3v1.size(), id3v2, Header128, id3v1);
+    return Mp3Bytes(id3v2, 16'000, id3v1);
 }
 
 } // namespace
 
 TEST(ReadShownTrackInfo, ShowsId3v2TextsWhereThereIsNoId3v1Tag) {
-    TempDir dir;
+    ScratchFolder dir;
     for (int version : {2, 3, 4}) {
         SCOPED_TRACE(version);
         const std::string path =
-            dir.Write("v2.mp3", Mp3With(TagBytes(AllTexts(version, Text::Utf16LeBom, "x"))));
-        TTrackInfo info = Marked();
+            dir.Write("v2.mp3", Mp3With(Id3v2Bytes(AllTexts(version, Id3v2Encoding::Utf16LeBom, "x"))));
+        TTrackInfo info = MarkedTrackInfo();
         ASSERT_EQ(ReadShownTrackInfo(info, path.c_str()), tiTagFound);
-        EXPECT_STREQ(info.SongName, "T x");
-        EXPECT_STREQ(info.Artist, "A x");
-        EXPECT_STREQ(info.Album, "L x");
-        EXPECT_STREQ(info.Year, "1999");
-        EXPECT_STREQ(info.Comments, "C x");
-        EXPECT_EQ(info.GenreIndex, 17);
+        EXPECT_EQ(FieldsOf(info), (TagFields{"T x", "A x", "L x", "1999", "C x", 17}));
         EXPECT_STREQ(info.GenreName, "Rock");
         EXPECT_EQ(info.Bitrate, 128); // the frame behind the tag
-        EXPECT_EQ(info.FileSize, int(TagBytes(AllTexts(version, Text::Utf16LeBom, "x")).size()) + 16'000);
+        EXPECT_EQ(info.FileSize,
+                  int(Id3v2Bytes(AllTexts(version, Id3v2Encoding::Utf16LeBom, "x")).size()) + 16'000);
 
         // ReadTrackInfo itself still reads ID3v1 only.
-        TTrackInfo plain = Marked();
+        TTrackInfo plain = MarkedTrackInfo();
         EXPECT_EQ(ReadTrackInfo(plain, path.c_str()), tiNoTag);
         EXPECT_STREQ(plain.SongName, "old song");
     }
 }
 
 TEST(ReadShownTrackInfo, AnId3v1TagWins) {
-    TempDir dir;
+    ScratchFolder dir;
     Id3v1 v1;
     v1.Song = "From v1";
     v1.Genre = 255;
-    const std::string path = dir.Write("both.mp3", Mp3With(TitleTag(3, "From v2"), TagBytes(v1)));
-    TTrackInfo info = Marked();
+    const std::string path = dir.Write("both.mp3", Mp3With(Id3v2TitleTag(3, "From v2"), Id3v1Bytes(v1)));
+    TTrackInfo info = MarkedTrackInfo();
     ASSERT_EQ(ReadShownTrackInfo(info, path.c_str()), tiTagFound);
     EXPECT_STREQ(info.SongName, "From v1");
     EXPECT_STREQ(info.Artist, "");
@@ -422,32 +412,32 @@ TEST(ReadShownTrackInfo, AnId3v1TagWins) {
 }
 
 TEST(ReadShownTrackInfo, CutsTextsToTheirFieldInTheTagTextEncoding) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string snowman = "\xE2\x98\x83";
     struct Case {
         const char* Name;
-        Text Form;
+        Id3v2Encoding Form;
         std::string Title, Year, Genre;
         std::string SongName, YearField, GenreName;
         int GenreIndex;
     } cases[] = {
-        {"long ASCII", Text::Latin1, std::string(40, 'a'), "1999", "Rock", std::string(30, 'a'), "1999",
-         "Rock", 17},
+        {"long ASCII", Id3v2Encoding::Latin1, std::string(40, 'a'), "1999", "Rock", std::string(30, 'a'),
+         "1999", "Rock", 17},
         // Not in Windows-1252: stays UTF-8 and is cut before the character that does not fit whole.
-        {"UTF-8 at the edge", Text::Utf8, std::string(28, 'a') + snowman, "2004-05-01", "(14)",
+        {"UTF-8 at the edge", Id3v2Encoding::Utf8, std::string(28, 'a') + snowman, "2004-05-01", "(14)",
          std::string(28, 'a'), "2004", "R&&B", 14},
         // All in Windows-1252: stored as its single bytes, as an ID3v1 tag would hold them.
-        {"Windows-1252 from UTF-16", Text::Utf16LeBom, "D\xC3\xA9j\xC3\xA0 \xE2\x82\xAC", "", "Synthpop",
-         "D\xE9j\xE0 \x80", "", "", -1},
+        {"Windows-1252 from UTF-16", Id3v2Encoding::Utf16LeBom, "D\xC3\xA9j\xC3\xA0 \xE2\x82\xAC", "",
+         "Synthpop", "D\xE9j\xE0 \x80", "", "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Tag tag{4,
-                      {{"TIT2", TextBody(c.Form, c.Title)},
-                       {"TDRC", TextBody(c.Form, c.Year)},
-                       {"TCON", TextBody(c.Form, c.Genre)}}};
-        const std::string path = dir.Write("cut.mp3", Mp3With(TagBytes(tag)));
-        TTrackInfo info = Marked();
+        const Id3v2Tag tag{4,
+                           {{"TIT2", TextBody(c.Form, c.Title)},
+                            {"TDRC", TextBody(c.Form, c.Year)},
+                            {"TCON", TextBody(c.Form, c.Genre)}}};
+        const std::string path = dir.Write("cut.mp3", Mp3With(Id3v2Bytes(tag)));
+        TTrackInfo info = MarkedTrackInfo();
         ASSERT_EQ(ReadShownTrackInfo(info, path.c_str()), tiTagFound);
         EXPECT_EQ(std::string(info.SongName), c.SongName);
         EXPECT_EQ(std::string(info.Year), c.YearField);
@@ -458,24 +448,25 @@ TEST(ReadShownTrackInfo, CutsTextsToTheirFieldInTheTagTextEncoding) {
 }
 
 TEST(ReadShownTrackInfo, ATagWithoutTextsLeavesTheFieldsAlone) {
-    TempDir dir;
+    ScratchFolder dir;
     const struct Case {
         const char* Name;
         Bytes Tag;
     } cases[] = {
         {"only other frames",
-         TagBytes({3, {{"PRIV", Bytes(40, 'p')}, {"TXXX", TextBody(Text::Latin1, "x")}}})},
-        {"empty texts", TagBytes({3, {{"TIT2", TextBody(Text::Latin1, "")}}})},
-        {"a genre not among the 44", TagBytes({3, {{"TCON", TextBody(Text::Latin1, "Synthpop")}}})},
-        {"padding only", TagBytes({4, {}, {}, 500})},
-        {"a title beyond the read cap", TagBytes({3,
-                                                  {{"PRIV", Bytes(mp3info::Id3v2ReadCap, 'p')},
-                                                   {"TIT2", TextBody(Text::Latin1, "too far")}}})},
+         Id3v2Bytes({3, {{"PRIV", Bytes(40, 'p')}, {"TXXX", TextBody(Id3v2Encoding::Latin1, "x")}}})},
+        {"empty texts", Id3v2Bytes({3, {{"TIT2", TextBody(Id3v2Encoding::Latin1, "")}}})},
+        {"a genre not among the 44",
+         Id3v2Bytes({3, {{"TCON", TextBody(Id3v2Encoding::Latin1, "Synthpop")}}})},
+        {"padding only", Id3v2Bytes({4, {}, {}, 500})},
+        {"a title beyond the read cap", Id3v2Bytes({3,
+                                                    {{"PRIV", Bytes(mp3info::Id3v2ReadCap, 'p')},
+                                                     {"TIT2", TextBody(Id3v2Encoding::Latin1, "too far")}}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string path = dir.Write("none.mp3", Mp3With(c.Tag));
-        TTrackInfo info = Marked();
+        TTrackInfo info = MarkedTrackInfo();
         EXPECT_EQ(ReadShownTrackInfo(info, path.c_str()), tiNoTag);
         EXPECT_STREQ(info.SongName, "old song");
         EXPECT_EQ(info.GenreIndex, 99);
@@ -484,17 +475,17 @@ TEST(ReadShownTrackInfo, ATagWithoutTextsLeavesTheFieldsAlone) {
 }
 
 TEST(ReadShownTrackInfo, ReadsTextsBeyondTheFirstBlock) {
-    TempDir dir;
+    ScratchFolder dir;
     for (size_t picture : {3000u, 5000u, 200'000u}) {
         SCOPED_TRACE(picture);
-        const Tag tag{3,
-                      {{"TIT2", TextBody(Text::Latin1, "title")},
-                       {"APIC", Bytes(picture, 0xFF)},
-                       {"TPE1", TextBody(Text::Latin1, "artist")}},
-                      {},
-                      1000};
-        const std::string path = dir.Write("big.mp3", Mp3With(TagBytes(tag)));
-        TTrackInfo info = Marked();
+        const Id3v2Tag tag{3,
+                           {{"TIT2", TextBody(Id3v2Encoding::Latin1, "title")},
+                            {"APIC", Bytes(picture, 0xFF)},
+                            {"TPE1", TextBody(Id3v2Encoding::Latin1, "artist")}},
+                           {},
+                           1000};
+        const std::string path = dir.Write("big.mp3", Mp3With(Id3v2Bytes(tag)));
+        TTrackInfo info = MarkedTrackInfo();
         ASSERT_EQ(ReadShownTrackInfo(info, path.c_str()), tiTagFound);
         EXPECT_STREQ(info.SongName, "title");
         EXPECT_STREQ(info.Artist, "artist");
@@ -503,10 +494,11 @@ TEST(ReadShownTrackInfo, ReadsTextsBeyondTheFirstBlock) {
 }
 
 TEST(ReadShownTrackInfo, AFileCutInsideItsTagShowsWhatItHolds) {
-    TempDir dir;
-    const Bytes tag = TagBytes({3, {{"TIT2", TextBody(Text::Latin1, "held")}, {"TPE1", Bytes(9000, 'a')}}});
+    ScratchFolder dir;
+    const Bytes tag =
+        Id3v2Bytes({3, {{"TIT2", TextBody(Id3v2Encoding::Latin1, "held")}, {"TPE1", Bytes(9000, 'a')}}});
     const std::string path = dir.Write("cut.mp3", Bytes(tag.begin(), tag.begin() + 6000));
-    TTrackInfo info = Marked();
+    TTrackInfo info = MarkedTrackInfo();
     ASSERT_EQ(ReadShownTrackInfo(info, path.c_str()), tiTagFound);
     EXPECT_STREQ(info.SongName, "held");
     EXPECT_STREQ(info.Artist, "");
@@ -514,8 +506,8 @@ TEST(ReadShownTrackInfo, AFileCutInsideItsTagShowsWhatItHolds) {
 }
 
 TEST(ReadShownTrackInfo, ChangesNothingWhenTheFileCannotBeRead) {
-    TempDir dir;
-    TTrackInfo info = Marked();
+    ScratchFolder dir;
+    TTrackInfo info = MarkedTrackInfo();
     const TTrackInfo before = info;
     EXPECT_EQ(ReadShownTrackInfo(info, dir.File("missing.mp3").c_str()), tiCannotOpen);
     EXPECT_EQ(std::memcmp(&info, &before, sizeof info), 0);

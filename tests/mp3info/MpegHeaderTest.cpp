@@ -1,7 +1,10 @@
 #include "mp3info/MpegHeader.h"
 
-#include "Mp3Fixture.h"
+#include "tests/support/Mp3Fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 using mp3info::DecodeFrameHeader;
 using mp3info::FrameHeader;
 
@@ -152,12 +155,12 @@ TEST(FrameHeader, ReadsXingInfoAndVbriHeaders) {
 }
 
 TEST(FrameHeader, MeasuresId3v2Tags) {
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Bytes(0).data(), 10), 10u);
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Bytes(300).data(), 10), 310u);
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Bytes(300, true).data(), 10), 320u);
+    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(0).data(), 10), 10u);
+    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(300).data(), 10), 310u);
+    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(300, true).data(), 10), 320u);
     const Bytes notSynchsafe{'I', 'D', '3', 3, 0, 0, 0, 0, 0x80, 0};
     EXPECT_EQ(mp3info::Id3v2TagSize(notSynchsafe.data(), 10), 0u);
     const Bytes other{'T', 'A', 'G', 3, 0, 0, 0, 0, 1, 0};
     EXPECT_EQ(mp3info::Id3v2TagSize(other.data(), 10), 0u);
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Bytes(300).data(), 9), 0u);
+    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(300).data(), 9), 0u);
 }

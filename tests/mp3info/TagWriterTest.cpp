@@ -1,6 +1,9 @@
 #include "mp3info/TagWriter.h"
 
-#include "Mp3Fixture.h"
+#include "TrackInfoChecks.h"
+#include "tests/support/Mp3Fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -42,31 +46,26 @@ protected:
         info.GenreIndex = genre;
         return info;
     }
-    TempDir Dir;
+    ScratchFolder Dir;
 };
 
 } // namespace
 
 TEST_F(TagWriterTest, AppendsATagToATaglessFileAndReadsItBack) {
-    const Bytes audio = FileBytes(1'000'000, {}, {0xFF, 0xFB, 0x90, 0x00});
+    const Bytes audio = FileBytes(1'000'000, {}, Mpeg1At128.Header);
     const std::string path = Dir.Write("plain.mp3", audio);
     TTrackInfo info = Track("Title", "1997", 17);
     std::strcpy(info.Comments, "");
 
     ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
-    const Bytes after = TempDir::Read(path);
+    const Bytes after = ReadFileBytes(path);
     ASSERT_EQ(after.size(), 1'000'128u);
     EXPECT_TRUE(std::equal(audio.begin(), audio.end(), after.begin()));
     EXPECT_EQ(Bytes(after.end() - 31, after.end() - 1), Bytes(30, 0)); // empty comment: zero bytes
 
     TTrackInfo back{};
     ASSERT_EQ(ReadTrackInfo(back, path.c_str()), tiTagFound);
-    EXPECT_STREQ(back.SongName, "Title");
-    EXPECT_STREQ(back.Artist, "Artist");
-    EXPECT_STREQ(back.Album, "Album");
-    EXPECT_STREQ(back.Year, "1997");
-    EXPECT_STREQ(back.Comments, "");
-    EXPECT_EQ(back.GenreIndex, 17);
+    EXPECT_EQ(FieldsOf(back), (TagFields{"Title", "Artist", "Album", "1997", "", 17}));
     EXPECT_TRUE(Reports.empty());
 }
 
@@ -74,14 +73,14 @@ TEST_F(TagWriterTest, OverwritesAnExistingTagInPlace) {
     Id3v1 old;
     old.Song = std::string(30, 'x');
     old.Comment = std::string(30, 'y');
-    const Bytes before = FileBytes(5000, {}, {0xFF, 0xFB, 0x90, 0x00}, TagBytes(old));
+    const Bytes before = FileBytes(5000, {}, Mpeg1At128.Header, Id3v1Bytes(old));
     const std::string path = Dir.Write("tagged.mp3", before);
 
     TTrackInfo info = Track("%s%d 100%", "19971", -1);
     std::strcpy(info.Comments, "c");
     ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
 
-    const Bytes after = TempDir::Read(path);
+    const Bytes after = ReadFileBytes(path);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end() - 128, after.begin()));
     Id3v1 expected;
@@ -91,13 +90,13 @@ TEST_F(TagWriterTest, OverwritesAnExistingTagInPlace) {
     expected.Year = "1997";
     expected.Comment = "c";
     expected.Genre = 255;
-    EXPECT_EQ(Bytes(after.end() - 128, after.end()), TagBytes(expected));
+    EXPECT_EQ(Bytes(after.end() - 128, after.end()), Id3v1Bytes(expected));
 }
 
 TEST_F(TagWriterTest, KeepsTheTrackNumberOfAnId3v11TagWhenTheCommentLeavesRoom) {
     Id3v1 old;
     old.Comment = std::string("old") + std::string(25, '\0') + '\0' + char(7); // track 7
-    const Bytes before = FileBytes(3000, {}, {0xFF, 0xFB, 0x90, 0x00}, TagBytes(old));
+    const Bytes before = FileBytes(3000, {}, Mpeg1At128.Header, Id3v1Bytes(old));
     struct Case {
         std::string Comment;
         uint8_t Byte29; // the comment's last byte after the write
@@ -114,7 +113,7 @@ TEST_F(TagWriterTest, KeepsTheTrackNumberOfAnId3v11TagWhenTheCommentLeavesRoom) 
         TTrackInfo info = Track("Song", "2001", 17);
         Put(info.Comments, c.Comment.c_str());
         ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
-        const Bytes after = TempDir::Read(path);
+        const Bytes after = ReadFileBytes(path);
         ASSERT_EQ(after.size(), before.size());
         EXPECT_TRUE(std::equal(before.begin(), before.end() - 128, after.begin()));
         EXPECT_EQ(after[after.size() - 128 + 97 + 29], c.Byte29);
@@ -122,12 +121,12 @@ TEST_F(TagWriterTest, KeepsTheTrackNumberOfAnId3v11TagWhenTheCommentLeavesRoom) 
     // A plain v1.0 tag whose comment ends in a zero gains no track byte.
     Id3v1 plain;
     plain.Comment = std::string(29, 'p');
-    const std::string path = Dir.Write("v10.mp3", FileBytes(3000, {}, {}, TagBytes(plain)));
+    const std::string path = Dir.Write("v10.mp3", FileBytes(3000, {}, {}, Id3v1Bytes(plain)));
     TTrackInfo info = Track("Song", "2001", 17);
     Put(info.Comments, "short");
     ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
-    EXPECT_EQ(TempDir::Read(path).back(), 17);
-    EXPECT_EQ(TempDir::Read(path)[3000 - 128 + 97 + 29], 0);
+    EXPECT_EQ(ReadFileBytes(path).back(), 17);
+    EXPECT_EQ(ReadFileBytes(path)[3000 - 128 + 97 + 29], 0);
 }
 
 TEST_F(TagWriterTest, CutsTextsToTheirFields) {
@@ -139,7 +138,7 @@ TEST_F(TagWriterTest, CutsTextsToTheirFields) {
     std::memcpy(info.Year, "19971", sizeof info.Year);
     info.GenreIndex = 300; // only the low byte is written
     ASSERT_EQ(WriteTrackTag(info, path.c_str()), 1);
-    const Bytes file = TempDir::Read(path);
+    const Bytes file = ReadFileBytes(path);
     const Bytes tag(file.end() - 128, file.end());
     EXPECT_EQ(Bytes(tag.begin() + 3, tag.begin() + 33), Bytes(30, 'a'));
     EXPECT_EQ(Bytes(tag.begin() + 33, tag.begin() + 63), Bytes(30, 'b'));
@@ -148,7 +147,7 @@ TEST_F(TagWriterTest, CutsTextsToTheirFields) {
 }
 
 TEST_F(TagWriterTest, ReportsAFileThatCannotBeOpenedForWriting) {
-    for (const std::string& path : {Dir.File("missing.mp3"), Dir.Path.string()}) {
+    for (const std::string& path : {Dir.File("missing.mp3"), Dir.Path()}) {
         Reports.clear();
         EXPECT_EQ(WriteTrackTag(Track("x", "", 0), path.c_str()), 3);
         EXPECT_EQ(Reports, std::vector<std::string>{"Error: Unable to open MP3 file for write!"});
@@ -160,7 +159,7 @@ TEST_F(TagWriterTest, ReportsAFileThatCannotBeOpenedForWriting) {
 }
 
 TEST_F(TagWriterTest, AFileThatCannotGrowIsLeftAsItWas) {
-    const Bytes before = FileBytes(3000, {}, {0xFF, 0xFB, 0x90, 0x00});
+    const Bytes before = FileBytes(3000, {}, Mpeg1At128.Header);
     const std::string path = Dir.Write("full.mp3", before);
     // A child limited to the file's present size cannot add the tag (as on a full disk).
     const pid_t child = fork();
@@ -176,5 +175,5 @@ TEST_F(TagWriterTest, AFileThatCannotGrowIsLeftAsItWas) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(TempDir::Read(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
 }

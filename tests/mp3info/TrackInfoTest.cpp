@@ -1,33 +1,18 @@
 #include "mp3info/TrackInfo.h"
 
-#include "Mp3Fixture.h"
+#include "TrackInfoChecks.h"
+#include "tests/support/Mp3Fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <cstring>
 
 namespace {
 
-const Bytes Header128{0xFF, 0xFB, 0x90, 0x00};
 const Bytes Header112Crc{0xFF, 0xFA, 0x80, 0x00};
-
-// A record whose every field holds a marker, to see what the reader writes and what it leaves.
-TTrackInfo Marked() {
-    TTrackInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::strcpy(info.SongName, "old song");
-    std::strcpy(info.Artist, "old artist");
-    std::strcpy(info.Album, "old album");
-    std::strcpy(info.Year, "1900");
-    std::strcpy(info.Comments, "old comment");
-    std::strcpy(info.GenreName, "old genre");
-    info.GenreIndex = 99;
-    info.Bitrate = 64;
-    info.Seconds = 7;
-    info.FileSize = 7;
-    std::strcpy(info.TimeText, "9:99");
-    return info;
-}
 
 struct TimingCase {
     const char* Name;
@@ -39,20 +24,20 @@ struct TimingCase {
 } // namespace
 
 TEST(ReadTrackInfo, ComputesBitrateAndTimeFromTheFirstValidHeader) {
-    TempDir dir;
+    ScratchFolder dir;
     Bytes xing(300'000, 0); // a Xing header in the first frame: 1000 frames of 1152 samples at 44.1 kHz
-    std::copy(Header128.begin(), Header128.end(), xing.begin());
+    std::copy(Mpeg1At128.Header.begin(), Mpeg1At128.Header.end(), xing.begin());
     const Bytes xingTail{'X', 'i', 'n', 'g', 0, 0, 0, 1, 0, 0, 0x03, 0xE8};
     std::copy(xingTail.begin(), xingTail.end(), xing.begin() + 36);
 
     const TimingCase cases[] = {
-        {"cbr128", FileBytes(4'000'000, {}, Header128), 128, 250, "4:10"},
+        {"cbr128", FileBytes(4'000'000, {}, Mpeg1At128.Header), 128, 250, "4:10"},
         {"cbr112", FileBytes(1'000'000, {}, Header112Crc), 112, 71, "1:11"},
         {"padding", FileBytes(1'600'000, {}, {0xFF, 0xFB, 0x92, 0x00}), 128, 100, "1:40"},
         {"mpeg2", FileBytes(80'000, {1, 2, 3}, {0xFF, 0xF3, 0x10, 0x00}), 8, 80, "1:20"},
-        {"long", FileBytes(72'000'000, {}, Header128), 128, 4500, "75:00"},
+        {"long", FileBytes(72'000'000, {}, Mpeg1At128.Header), 128, 4500, "75:00"},
         // 0xFF 0xF0 is a sync with a reserved layer: passed over, the real header later is taken.
-        {"false sync", FileBytes(160'000, {0x00, 0xFF, 0xF0, 0x11}, Header128), 128, 10, "0:10"},
+        {"false sync", FileBytes(160'000, {0x00, 0xFF, 0xF0, 0x11}, Mpeg1At128.Header), 128, 10, "0:10"},
         {"no header", FileBytes(5'000, {}, {}), 0, 0, "0:00"},
         {"empty", {}, 0, 0, "0:00"},
         {"xing", xing, 92, 26, "0:26"}, // 300,000 bytes over 26.12 s
@@ -60,7 +45,7 @@ TEST(ReadTrackInfo, ComputesBitrateAndTimeFromTheFirstValidHeader) {
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string path = dir.Write(c.Name, c.Data);
-        TTrackInfo info = Marked();
+        TTrackInfo info = MarkedTrackInfo();
         EXPECT_EQ(ReadTrackInfo(info, path.c_str()), tiNoTag);
         EXPECT_EQ(info.Bitrate, c.Bitrate);
         EXPECT_EQ(info.Seconds, c.Seconds);
@@ -71,30 +56,12 @@ TEST(ReadTrackInfo, ComputesBitrateAndTimeFromTheFirstValidHeader) {
 
 namespace {
 
-// A frame header and the length of its frame, worked out by hand (no padding).
-struct FrameKind {
-    Bytes Header;
-    size_t Length;
-};
+// Frame headers and the lengths of their frames, worked out by hand (no padding).
 const FrameKind Mpeg1At64{{0xFF, 0xFB, 0x50, 0x00}, 208};
 const FrameKind Mpeg1At112{{0xFF, 0xFB, 0x80, 0x00}, 365};
-const FrameKind Mpeg1At128{{0xFF, 0xFB, 0x90, 0x00}, 417};
 const FrameKind Mpeg1At160{{0xFF, 0xFB, 0xA0, 0x00}, 522};
 const FrameKind Mpeg1At128At48k{{0xFF, 0xFB, 0x94, 0x00}, 384};
 const FrameKind Mpeg2At144{{0xFF, 0xF3, 0xD0, 0x00}, 470}; // 22.05 kHz
-
-void Append(Bytes& to, const Bytes& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
-
-Bytes Frames(const FrameKind& kind, int count) {
-    Bytes frame(kind.Length, 0);
-    std::copy(kind.Header.begin(), kind.Header.end(), frame.begin());
-    Bytes data;
-    for (int i = 0; i < count; ++i)
-        Append(data, frame);
-    return data;
-}
 
 void Put32(Bytes& to, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -125,13 +92,6 @@ Bytes VbriFrame(const FrameKind& kind, uint32_t frames, uint32_t bytes) {
     return f;
 }
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes data;
-    for (const Bytes& part : parts)
-        Append(data, part);
-    return data;
-}
-
 // Leading junk: `size` bytes without 0xFF, with a chance MPEG 2 header at `chanceAt`.
 Bytes Junk(size_t size, size_t chanceAt) {
     Bytes junk(size, 0x11);
@@ -144,7 +104,7 @@ Bytes Junk(size_t size, size_t chanceAt) {
 // The header frame is no audio, a byte count in it is the stream's, "Info" means the frames' bitrate,
 // and the length comes from the frame count. Durations: 1152 samples a frame at 44.1 kHz.
 TEST(ReadTrackInfo, TakesBitrateAndLengthFromTheVbrHeader) {
-    TempDir dir;
+    ScratchFolder dir;
     const Bytes mixed = Join({Frames(Mpeg1At64, 50), Frames(Mpeg1At128, 50)}); // 31,250 bytes in 2.61 s
     const TimingCase cases[] = {
         // 115 frames are 3.004 s; counting the header frame gave 129.
@@ -174,7 +134,7 @@ TEST(ReadTrackInfo, TakesBitrateAndLengthFromTheVbrHeader) {
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string path = dir.Write("vbr.mp3", c.Data);
-        TTrackInfo info = Marked();
+        TTrackInfo info = MarkedTrackInfo();
         EXPECT_EQ(ReadTrackInfo(info, path.c_str()), tiNoTag);
         EXPECT_EQ(info.Bitrate, c.Bitrate);
         EXPECT_EQ(info.Seconds, c.Seconds);
@@ -183,12 +143,12 @@ TEST(ReadTrackInfo, TakesBitrateAndLengthFromTheVbrHeader) {
 }
 
 TEST(ReadTrackInfo, LeavesTagsOutOfTheAverageBitrate) {
-    TempDir dir;
+    ScratchFolder dir;
     Id3v1 t;
     t.Song = "tagged";
     // 100 frames of 417 bytes after a 20,000-byte ID3v2 tag and before an ID3v1 tag: 128 kbit/s exactly.
-    const Bytes data = Join(
-        {Id3v2Bytes(20'000), XingFrame(Mpeg1At128, "Xing", 1, 100, 0), Frames(Mpeg1At128, 100), TagBytes(t)});
+    const Bytes data = Join({Id3v2Filler(20'000), XingFrame(Mpeg1At128, "Xing", 1, 100, 0),
+                             Frames(Mpeg1At128, 100), Id3v1Bytes(t)});
     const std::string path = dir.Write("tagged.mp3", data);
     TTrackInfo info{};
     ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiTagFound);
@@ -200,11 +160,11 @@ TEST(ReadTrackInfo, LeavesTagsOutOfTheAverageBitrate) {
 // A header is confirmed by a VBR header in its frame or by a header of the same stream where its frame
 // ends; a confirmed one wins over a chance header in leading junk, and without one the first valid counts.
 TEST(ReadTrackInfo, PrefersAConfirmedHeaderToAChanceOneInLeadingJunk) {
-    TempDir dir;
+    ScratchFolder dir;
     // 72,238 frames are 1887 s; 208 bytes a frame are 64 kbit/s.
     const Bytes xing = XingFrame(Mpeg1At64, "Xing", 3, 72'238, 72'239 * 208);
-    Bytes strayNext = Frames(Mpeg1At128, 1);
-    Append(strayNext, Mpeg1At128At48k.Header); // where the frame ends, but of another sampling rate
+    // Where the frame ends a header, but of another sampling rate.
+    const Bytes strayNext = Join({Frames(Mpeg1At128, 1), Mpeg1At128At48k.Header});
     const TimingCase cases[] = {
         {"junk, then a xing frame", Join({Junk(3000, 100), xing, Frames(Mpeg1At64, 30)}), 64, 1887, "31:27"},
         {"junk across blocks, then a xing frame", Join({Junk(9000, 4094), xing}), 64, 1887, "31:27"},
@@ -217,7 +177,7 @@ TEST(ReadTrackInfo, PrefersAConfirmedHeaderToAChanceOneInLeadingJunk) {
         {"junk, then a lone frame", FileBytes(40'000, Join({Junk(3000, 10), Frames(Mpeg1At128, 1)}), {}), 144,
          2, "0:02"},
         {"a lone frame", Frames(Mpeg1At128, 1), 128, 0, "0:00"},
-        {"a lone frame and a tag", Join({Frames(Mpeg1At128, 1), TagBytes({})}), 128, 0, "0:00"},
+        {"a lone frame and a tag", Join({Frames(Mpeg1At128, 1), Id3v1Bytes({})}), 128, 0, "0:00"},
         // The scan looks only so far past the first valid header, so junk files stay fast.
         {"frames far behind a chance header", Join({Junk(1'000'000, 0), Frames(Mpeg1At128, 50)}), 144, 56,
          "0:56"},
@@ -225,7 +185,7 @@ TEST(ReadTrackInfo, PrefersAConfirmedHeaderToAChanceOneInLeadingJunk) {
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string path = dir.Write("junk.mp3", c.Data);
-        TTrackInfo info = Marked();
+        TTrackInfo info = MarkedTrackInfo();
         ReadTrackInfo(info, path.c_str());
         EXPECT_EQ(info.Bitrate, c.Bitrate);
         EXPECT_EQ(info.Seconds, c.Seconds);
@@ -234,8 +194,8 @@ TEST(ReadTrackInfo, PrefersAConfirmedHeaderToAChanceOneInLeadingJunk) {
 }
 
 TEST(ReadTrackInfo, NeverKeepsThePreviousFilesBitrate) {
-    TempDir dir;
-    const std::string good = dir.Write("good.mp3", FileBytes(16'000, {}, Header128));
+    ScratchFolder dir;
+    const std::string good = dir.Write("good.mp3", FileBytes(16'000, {}, Mpeg1At128.Header));
     const std::string bad = dir.Write("bad.mp3", FileBytes(16'000, {}, {0xFF, 0xFB, 0xF0, 0x00}));
     TTrackInfo info{};
     ASSERT_EQ(ReadTrackInfo(info, good.c_str()), tiNoTag);
@@ -247,12 +207,12 @@ TEST(ReadTrackInfo, NeverKeepsThePreviousFilesBitrate) {
 }
 
 TEST(ReadTrackInfo, SkipsALeadingId3v2TagWhoseBytesLookLikeFrames) {
-    TempDir dir;
+    ScratchFolder dir;
     // The tag body is full of FF FB pairs; the real header after it says 112 kbit/s.
     for (bool footer : {false, true}) {
         for (uint32_t body : {100u, 5000u, 70000u}) {
             SCOPED_TRACE(testing::Message() << body << (footer ? " with footer" : ""));
-            const Bytes tag = Id3v2Bytes(body, footer);
+            const Bytes tag = Id3v2Filler(body, footer);
             const std::string path = dir.Write("v2.mp3", FileBytes(tag.size() + 14'000, tag, Header112Crc));
             TTrackInfo info{};
             ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiNoTag);
@@ -262,11 +222,12 @@ TEST(ReadTrackInfo, SkipsALeadingId3v2TagWhoseBytesLookLikeFrames) {
 }
 
 TEST(ReadTrackInfo, FindsHeadersAcrossReadBlocks) {
-    TempDir dir;
+    ScratchFolder dir;
     // Headers straddling, starting at and just after a 4 KiB boundary, behind filler without 0xFF.
     for (size_t at : {4093u, 4094u, 4095u, 4096u, 4097u, 8190u, 100'000u}) {
         SCOPED_TRACE(at);
-        const std::string path = dir.Write("far.mp3", FileBytes(at + 20'000, Bytes(at, 0x11), Header128));
+        const std::string path =
+            dir.Write("far.mp3", FileBytes(at + 20'000, Bytes(at, 0x11), Mpeg1At128.Header));
         TTrackInfo info{};
         ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiNoTag);
         EXPECT_EQ(info.Bitrate, 128);
@@ -281,7 +242,7 @@ TEST(ReadTrackInfo, FindsHeadersAcrossReadBlocks) {
 }
 
 TEST(ReadTrackInfo, ReadsTheId3v1TagFields) {
-    TempDir dir;
+    ScratchFolder dir;
     Id3v1 t;
     t.Song = std::string(30, 'S');
     t.Artist = "Song" + std::string(26, ' ');
@@ -289,22 +250,18 @@ TEST(ReadTrackInfo, ReadsTheId3v1TagFields) {
     t.Year = "1997";
     t.Comment = "100% %s %d";
     t.Genre = 17;
-    const std::string path = dir.Write("tagged.mp3", FileBytes(16'128, {}, Header128, TagBytes(t)));
+    const std::string path = dir.Write("tagged.mp3", FileBytes(16'128, {}, Mpeg1At128.Header, Id3v1Bytes(t)));
 
-    TTrackInfo info = Marked();
+    TTrackInfo info = MarkedTrackInfo();
     ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiTagFound);
-    EXPECT_EQ(std::string(info.SongName), std::string(30, 'S'));
-    EXPECT_EQ(std::string(info.Artist), "Song" + std::string(26, ' '));
-    EXPECT_STREQ(info.Album, "Album");
-    EXPECT_STREQ(info.Year, "1997");
-    EXPECT_STREQ(info.Comments, "100% %s %d");
-    EXPECT_EQ(info.GenreIndex, 17);
+    EXPECT_EQ(FieldsOf(info), (TagFields{std::string(30, 'S'), "Song" + std::string(26, ' '), "Album", "1997",
+                                         "100% %s %d", 17}));
     EXPECT_STREQ(info.GenreName, "Rock");
     EXPECT_EQ(info.Seconds, 1); // the tag counts towards the size
 }
 
 TEST(ReadTrackInfo, MapsGenreBytes) {
-    TempDir dir;
+    ScratchFolder dir;
     struct Case {
         uint8_t Byte;
         int Index;
@@ -314,8 +271,8 @@ TEST(ReadTrackInfo, MapsGenreBytes) {
     for (const Case& c : cases) {
         Id3v1 t;
         t.Genre = c.Byte;
-        const std::string path = dir.Write("g.mp3", FileBytes(1000, {}, {}, TagBytes(t)));
-        TTrackInfo info = Marked();
+        const std::string path = dir.Write("g.mp3", FileBytes(1000, {}, {}, Id3v1Bytes(t)));
+        TTrackInfo info = MarkedTrackInfo();
         ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiTagFound);
         EXPECT_EQ(info.GenreIndex, c.Index);
         EXPECT_STREQ(info.GenreName, c.Name);
@@ -323,21 +280,21 @@ TEST(ReadTrackInfo, MapsGenreBytes) {
 }
 
 TEST(ReadTrackInfo, LeavesTagFieldsAloneWithoutATag) {
-    TempDir dir;
+    ScratchFolder dir;
     Id3v1 t;
     t.Song = "lower";
     struct Case {
         const char* Name;
         Bytes Data;
     } cases[] = {
-        {"no tag", FileBytes(2000, {}, Header128)},
-        {"lower-case magic", FileBytes(2000, {}, Header128, TagBytes(t, "tag"))},
+        {"no tag", FileBytes(2000, {}, Mpeg1At128.Header)},
+        {"lower-case magic", FileBytes(2000, {}, Mpeg1At128.Header, Id3v1Bytes(t, "tag"))},
         {"shorter than a tag", FileBytes(100, {'T', 'A', 'G'}, {})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string path = dir.Write("f.mp3", c.Data);
-        TTrackInfo info = Marked();
+        TTrackInfo info = MarkedTrackInfo();
         ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiNoTag);
         EXPECT_STREQ(info.SongName, "old song");
         EXPECT_STREQ(info.Year, "1900");
@@ -347,12 +304,12 @@ TEST(ReadTrackInfo, LeavesTagFieldsAloneWithoutATag) {
 }
 
 TEST(ReadTrackInfo, ChangesNothingWhenTheFileCannotBeRead) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string fifo = dir.File("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {dir.File("missing.mp3"), dir.Path.string(), fifo}) {
+    for (const std::string& path : {dir.File("missing.mp3"), dir.Path(), fifo}) {
         SCOPED_TRACE(path);
-        TTrackInfo info = Marked();
+        TTrackInfo info = MarkedTrackInfo();
         const TTrackInfo before = info;
         EXPECT_EQ(ReadTrackInfo(info, path.c_str()), tiCannotOpen);
         EXPECT_EQ(std::memcmp(&info, &before, sizeof info), 0);

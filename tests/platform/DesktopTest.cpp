@@ -1,22 +1,20 @@
 // The desktop folder's checks and the refusal of peers of another user.
 #include "platform/Internal.h"
 #include "platform/Wire.h"
-#include "tests/platform/DesktopSupport.h"
+#include "tests/support/TestDesktop.h"
 
-#include <chrono>
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <set>
-#include <sstream>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
-
-using namespace testsupport;
 
 namespace {
 bool forkedChild = false;
@@ -67,7 +65,7 @@ TEST(DesktopFolder, IsCreatedPrivateAndRefusedWhenOthersCouldEnterIt) {
 }
 
 TEST(DesktopFolder, FollowsTheRuntimeFolder) {
-    EXPECT_EQ(platform::DesktopFolderPath(), scratchFolder() + "/tunaria");
+    EXPECT_EQ(platform::DesktopFolderPath(), testDesktop().RuntimeFolder() + "/tunaria");
 }
 
 TEST(PeerCredentials, OnlyTheSameUserIsServed) {
@@ -149,8 +147,8 @@ TEST(KeptConnections, GoWithTheProcessesTheyLeadTo) {
         ASSERT_NE(other.hwnd(), nullptr);
         EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), other.hwnd());
         EXPECT_TRUE(IsWindow(other.hwnd()));
-        EXPECT_TRUE(PostMessageA(other.hwnd(), peer::ReportedFirst, 0, 0));
-        EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 40, 2), 42);
+        EXPECT_TRUE(PostMessageA(other.hwnd(), PeerReportedFirst, 0, 0));
+        EXPECT_EQ(SendMessageA(other.hwnd(), PEER_ECHO, 40, 2), 42);
         EXPECT_TRUE(other.quit()) << "the peer ends by itself and takes its endpoint with it";
     };
     talkToOneAndEndIt(); // whatever the layer keeps for good exists from here on
@@ -168,23 +166,18 @@ TEST(KeptConnections, GoWithTheProcessesTheyLeadTo) {
         << " peers came and went";
 }
 
-// CPU time a process has used, in clock ticks.
-long cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2)); // from field 3, the state
-    std::string field;
-    long utime = 0;
-    long stime = 0;
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14) {
-            utime = std::stol(field);
-        } else if (index == 15) {
-            stime = std::stol(field);
+// Whether no thread of the process is running or waiting to run.
+bool AllThreadsAsleep(pid_t pid) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream in(task.path() / "stat");
+        std::string line;
+        std::getline(in, line);
+        const size_t paren = line.rfind(')');
+        if (paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] == 'R') {
+            return false;
         }
     }
-    return utime + stime;
+    return true;
 }
 
 // The lowest descriptor number a process does not use: the next one it would get.
@@ -219,10 +212,14 @@ TEST(Endpoint, OutOfDescriptorsItWaitsAndServesTheConnectionLater) {
     int fd = platform::detail::ConnectProcess(other.pid(), 3000); // queued: the peer cannot accept it
     ASSERT_GE(fd, 0);
 
-    const long before = cpuTicks(other.pid());
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long used = cpuTicks(other.pid()) - before;
-    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "the endpoint spun for " << used << " ticks in a second";
+    // The connection woke the endpoint; it tries, fails for want of a descriptor and goes to sleep, where a
+    // spinning endpoint would stay running. Looked at a bounded number of times.
+    bool asleep = AllThreadsAsleep(other.pid());
+    for (int look = 0; look < 1000 && !asleep; ++look) {
+        poll(nullptr, 0, 10);
+        asleep = AllThreadsAsleep(other.pid());
+    }
+    EXPECT_TRUE(asleep) << "the endpoint spins while the connection waits";
 
     ASSERT_EQ(prlimit(other.pid(), RLIMIT_NOFILE, &old, nullptr), 0);
     platform::detail::Request request;
@@ -255,12 +252,7 @@ TEST(Endpoint, AForkedChildThatExitsLeavesTheParentsEndpointAlone) {
     }
     ASSERT_GT(child, 0);
     int status = 0;
-    pid_t reaped = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((reaped = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        usleep(10000);
-    }
-    if (reaped != child) {
+    if (!WaitForExit(child, 10000, &status)) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         FAIL() << "the child hung in exit()";
@@ -270,7 +262,7 @@ TEST(Endpoint, AForkedChildThatExitsLeavesTheParentsEndpointAlone) {
     EXPECT_EQ(lstat(endpoint.c_str(), &st), 0) << "the endpoint's socket file is still there";
     Peer other(report, uniqueName("AfterFork"), ""); // it reports to our window through our endpoint
     ASSERT_NE(other.hwnd(), nullptr);
-    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 3);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_ECHO, 1, 2), 3);
 }
 
 } // namespace

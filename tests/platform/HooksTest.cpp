@@ -1,11 +1,11 @@
 // WH_GETMESSAGE hooks: the chain of one thread, and a hook installed into another process.
 #include "platform/Hooks.h"
 #include "platform/Library.h"
-#include "tests/platform/DesktopSupport.h"
+#include "tests/support/TestDesktop.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
-
-using namespace testsupport;
 
 namespace {
 
@@ -148,8 +148,8 @@ protected:
 
     std::vector<UINT> witnessed() const {
         std::vector<UINT> list;
-        for (const Received& r : witness.of(peer::Witness)) {
-            if (r.wParam >= peer::ReportedFirst && r.wParam <= peer::ReportedLast) {
+        for (const Received& r : witness.of(PEER_WITNESS)) {
+            if (r.wParam >= PeerReportedFirst && r.wParam <= PeerReportedLast) {
                 list.push_back(static_cast<UINT>(r.wParam));
             }
         }
@@ -167,12 +167,12 @@ TEST_F(RemoteHookTest, SeesMessagesPostedFromOutsideAndByThePeerItselfUntilRemov
     HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, proc, library, thread);
     ASSERT_NE(hook, nullptr);
     ASSERT_TRUE(PostMessageA(other.hwnd(), 1150, 0, 0));
-    ASSERT_EQ(SendMessageA(other.hwnd(), peer::PostSelf, 1151, 0), TRUE);
+    ASSERT_EQ(SendMessageA(other.hwnd(), PEER_POSTSELF, 1151, 0), TRUE);
     ASSERT_TRUE(other.sync());
     EXPECT_EQ(witnessed(), (std::vector<UINT>{1150, 1151}));
     // The peer's own window procedure got both too, after the hook.
     size_t reported = 0;
-    for (const Received& r : witness.of(peer::Saw)) {
+    for (const Received& r : witness.of(PEER_SAW)) {
         reported += r.wParam == 1150 || r.wParam == 1151;
     }
     EXPECT_EQ(reported, 2u);

@@ -2,13 +2,13 @@
 // other side has ended or stopped answering.
 #include "platform/Hooks.h"
 #include "platform/Sound.h"
-#include "tests/platform/DesktopSupport.h"
+#include "tests/support/TestDesktop.h"
+
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
-
-using namespace testsupport;
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST_F(MessagesTest, FindsAnotherProcessesWindowByClassAndByClassAndText) {
     EXPECT_EQ(FindWindowA(peerClass.c_str(), ""), nullptr) << "an empty text is a text, not 'any'";
     EXPECT_EQ(FindWindowA("PeerButton", nullptr), nullptr) << "children are not top-level windows";
 
-    EXPECT_EQ(GetDlgItem(other.hwnd(), peer::ChildId), other.child());
-    EXPECT_EQ(GetDlgItem(other.hwnd(), peer::ChildId + 1), nullptr);
+    EXPECT_EQ(GetDlgItem(other.hwnd(), PeerChildId), other.child());
+    EXPECT_EQ(GetDlgItem(other.hwnd(), PeerChildId + 1), nullptr);
 
     DWORD pid = 0;
     DWORD tid = GetWindowThreadProcessId(other.hwnd(), &pid);
@@ -65,7 +65,7 @@ TEST_F(MessagesTest, PostedMessagesArriveInOrderAndPostReturnsAtOnce) {
         ASSERT_TRUE(PostMessageA(other.hwnd(), 1100 + static_cast<UINT>(i % 3), i, 0));
     }
     ASSERT_TRUE(other.sync());
-    std::vector<Received> seen = report.of(peer::Saw);
+    std::vector<Received> seen = report.of(PEER_SAW);
     std::vector<WPARAM> order;
     for (const Received& r : seen) {
         if (r.wParam >= 1100 && r.wParam <= 1102) {
@@ -82,8 +82,8 @@ TEST_F(MessagesTest, PostedMessagesArriveInOrderAndPostReturnsAtOnce) {
 TEST_F(MessagesTest, SendReturnsTheOwnersResult) {
     Peer other(report, peerClass, "");
     ASSERT_NE(other.hwnd(), nullptr);
-    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 40, 2), 42);
-    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 0, -7), -7);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_ECHO, 40, 2), 42);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_ECHO, 0, -7), -7);
     // A send to a window of this thread calls its procedure directly, without any pumping.
     std::string cls = uniqueName("Direct");
     RecordingWindow own(cls);
@@ -99,7 +99,7 @@ TEST_F(MessagesTest, CopyDataCarriesItsBytesToAnotherProcess) {
                                      std::string(platform::CopyDataLimit(), 'x')}) {
         COPYDATASTRUCT data{7, DWORD(bytes.size()), const_cast<char*>(bytes.data())};
         EXPECT_EQ(SendMessageA(other.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)),
-                  peer::CopyDigest(7, bytes.data(), DWORD(bytes.size())))
+                  PeerCopyDigest(7, bytes.data(), DWORD(bytes.size())))
             << bytes.size();
     }
     // More than one request carries is refused, never cut.
@@ -114,7 +114,7 @@ TEST_F(MessagesTest, WhileWaitingForAnAnswerTheSenderStillHandlesMessagesSentToI
     ASSERT_NE(other.hwnd(), nullptr);
     // The peer answers by first sending to our window, which our thread handles while it waits: no deadlock.
     LRESULT result =
-        SendMessageA(other.hwnd(), peer::SendBack, reinterpret_cast<WPARAM>(report.hwnd()), WM_USER + 50);
+        SendMessageA(other.hwnd(), PEER_SENDBACK, reinterpret_cast<WPARAM>(report.hwnd()), WM_USER + 50);
     EXPECT_EQ(result, WM_USER + 50 + 1);
     EXPECT_EQ(report.of(WM_USER + 50).size(), 1u);
 }
@@ -127,13 +127,13 @@ TEST_F(MessagesTest, AWindowOfAnEndedProcessIsGoneAndCallsOnItFailAtOnce) {
     other.kill();
 
     SetLastError(0);
-    EXPECT_EQ(SendMessageA(stale, peer::Echo, 1, 1), 0);
+    EXPECT_EQ(SendMessageA(stale, PEER_ECHO, 1, 1), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ESRCH));
     EXPECT_FALSE(PostMessageA(stale, 1100, 0, 0));
     EXPECT_FALSE(IsWindow(stale));
     EXPECT_FALSE(IsWindowVisible(stale));
     EXPECT_EQ(GetWindowThreadProcessId(stale, nullptr), 0u);
-    EXPECT_EQ(GetDlgItem(stale, peer::ChildId), nullptr);
+    EXPECT_EQ(GetDlgItem(stale, PeerChildId), nullptr);
     EXPECT_FALSE(ShowWindow(stale, SW_SHOW));
 
     // Its endpoint, left behind a while ago, is cleared away by the next search.
@@ -149,7 +149,7 @@ TEST_F(MessagesTest, AWindowOfAnEndedProcessIsGoneAndCallsOnItFailAtOnce) {
 TEST_F(MessagesTest, ADestroyedWindowIsNotFoundWhileItsProcessLives) {
     Peer other(report, peerClass, "");
     ASSERT_NE(other.hwnd(), nullptr);
-    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Destroy, 0, 0), TRUE);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_DESTROY, 0, 0), TRUE);
     EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
     EXPECT_FALSE(IsWindow(other.hwnd()));
     EXPECT_FALSE(IsWindow(other.child())) << "children go with their parent";
@@ -165,9 +165,9 @@ TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {
     // bound is kept to the sends that must run into it: it bounds lookups too.
     platform::SetSendTimeout(300);
     SetLastError(0);
-    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Hang, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_HANG, 0, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
-    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_ECHO, 1, 2), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
     platform::SetSendTimeout(3000);
     EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), other.hwnd());
@@ -178,7 +178,7 @@ TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {
     waitpid(other.pid(), nullptr, WUNTRACED); // stopped for sure
     EXPECT_EQ(FindWindowA(peerClass.c_str(), nullptr), nullptr);
     platform::SetSendTimeout(300);
-    EXPECT_EQ(SendMessageA(other.hwnd(), peer::Echo, 1, 2), 0);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_ECHO, 1, 2), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ETIMEDOUT));
     other.kill();
 }
@@ -214,8 +214,8 @@ TEST_F(MessagesTest, VolumeIsSharedByTheDesktopAndChangesReachOtherProcesses) {
         ASSERT_EQ(waveOutGetVolume(nullptr, &read), MMSYSERR_NOERROR);
         EXPECT_EQ(read, volume);
         EXPECT_TRUE(report.pumpUntil([&] {
-            for (const Received& r : report.of(peer::Saw)) {
-                if (r.wParam == peer::Volume && static_cast<DWORD>(r.lParam) == volume) {
+            for (const Received& r : report.of(PEER_SAW)) {
+                if (r.wParam == PEER_VOLUME && static_cast<DWORD>(r.lParam) == volume) {
                     return true;
                 }
             }
@@ -231,7 +231,7 @@ TEST_F(MessagesTest, VolumeIsSharedByTheDesktopAndChangesReachOtherProcesses) {
 
 // Has the peer post the message to hwnd; once the send returns, the message waits in hwnd's queue.
 bool peerPosts(const Peer& other, HWND hwnd, UINT message) {
-    return SendMessageA(other.hwnd(), peer::PostTo, reinterpret_cast<WPARAM>(hwnd), message) == TRUE;
+    return SendMessageA(other.hwnd(), PEER_POSTTO, reinterpret_cast<WPARAM>(hwnd), message) == TRUE;
 }
 
 TEST_F(MessagesTest, PostingProcessNamesThePosterOfTheMessageLastTaken) {

@@ -1,11 +1,12 @@
 // Finding the player, tunhook and the read-me beside the program (build tree) or in the installed folders.
 #include "platform/ProgramFiles.h"
-#include "tests/platform/DesktopSupport.h"
+#include "tests/support/TestDesktop.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-using namespace testsupport;
 using platform::FindProgramFile;
 using platform::ProgramFileFolders;
 using platform::ProgramFileKind;

@@ -1,7 +1,9 @@
 // The layer inside a Qt program: the queue pumped by the Qt loop, a window bound to a widget, the tray icon.
 #include "platform/QtGlue.h"
 #include "platform/Shell.h"
-#include "tests/platform/DesktopSupport.h"
+#include "tests/support/TestDesktop.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -14,8 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-
-using namespace testsupport;
 
 namespace {
 
@@ -86,10 +86,10 @@ TEST_F(QtGlueTest, RequestsFromAnotherProcessActOnTheWidget) {
     Peer other(report, uniqueName("GluePeer"), "");
     ASSERT_NE(other.hwnd(), nullptr);
 
-    ASSERT_TRUE(PostMessageA(other.hwnd(), peer::ShowOther, reinterpret_cast<WPARAM>(hwnd), SW_SHOWNORMAL));
+    ASSERT_TRUE(PostMessageA(other.hwnd(), PEER_SHOWOTHER, reinterpret_cast<WPARAM>(hwnd), SW_SHOWNORMAL));
     QTRY_VERIFY_WITH_TIMEOUT(widget().isVisible(), 10000);
     EXPECT_TRUE(IsWindowVisible(hwnd));
-    ASSERT_TRUE(PostMessageA(other.hwnd(), peer::ShowOther, reinterpret_cast<WPARAM>(hwnd), SW_HIDE));
+    ASSERT_TRUE(PostMessageA(other.hwnd(), PEER_SHOWOTHER, reinterpret_cast<WPARAM>(hwnd), SW_HIDE));
     QTRY_VERIFY_WITH_TIMEOUT(!widget().isVisible(), 10000);
     EXPECT_FALSE(IsWindowVisible(hwnd));
 }

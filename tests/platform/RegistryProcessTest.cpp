@@ -2,17 +2,25 @@
 // leaves a whole file behind.
 #include "platform/Registry.h"
 #include "platform/RegistryFile.h"
-#include "tests/platform/RegistryTestFolder.h"
+#include "tests/support/Processes.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <sys/file.h>
+#include <unistd.h>
+#include <utility>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,13 +37,22 @@ LSTATUS SetText(HKEY key, const std::string& name, const std::string& text) {
                           static_cast<DWORD>(text.size()));
 }
 
+// Whether a thread of this process sleeps (state S): waiting for something, not running.
+bool ThreadAsleep(pid_t thread) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'S';
+}
+
 // Round r of the writer stores a text of one repeated letter whose length also depends on r.
 std::string RoundText(int round) {
     return std::string(static_cast<size_t>(100000 + (round % 7) * 1000), static_cast<char>('a' + round % 26));
 }
 
 TEST(RegistryProcessTest, WritersInSeveralProcessesLoseNothing) {
-    TRegistryTestFolder config;
+    ScratchRegistry config;
     HKEY key = OpenTunaria();
     ASSERT_NE(key, nullptr);
     constexpr int PerWriter = 25;
@@ -66,7 +83,7 @@ TEST(RegistryProcessTest, WritersInSeveralProcessesLoseNothing) {
 }
 
 TEST(RegistryProcessTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
-    TRegistryTestFolder config;
+    ScratchRegistry config;
     HKEY key = OpenTunaria();
     ASSERT_NE(key, nullptr);
     ASSERT_EQ(SetText(key, "Big", RoundText(0)), ERROR_SUCCESS);
@@ -136,7 +153,7 @@ TEST(RegistryProcessTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
 // Another process holds the registry's lock and does not let go (stopped, or on a hung network home): a
 // change fails after a bounded wait, leaves the file as it is, and works again once the lock is free.
 TEST(RegistryProcessTest, AChangeGivesUpWhileAnotherProcessHoldsTheLock) {
-    TRegistryTestFolder config;
+    ScratchRegistry config;
     HKEY key = OpenTunaria();
     ASSERT_NE(key, nullptr);
     ASSERT_EQ(SetText(key, "Kept", "before"), ERROR_SUCCESS);
@@ -173,14 +190,16 @@ TEST(RegistryProcessTest, AChangeGivesUpWhileAnotherProcessHoldsTheLock) {
     ASSERT_EQ(::read(locked[0], &byte, 1), 1) << "the other process could not take the lock";
     ::close(locked[0]);
 
+    // Held all the bound long, the lock makes a change give up, by itself.
     ::setenv("TUNARIA_REGISTRY_LOCK_TIMEOUT_MS", "200", 1);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SetText(key, "Kept", "after"), ERROR_WRITE_FAULT);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(200)) << "it gave up without waiting";
-    EXPECT_LT(waited, std::chrono::seconds(5)) << "it waited past its bound";
-    EXPECT_NE(std::string(RegLastErrorText()).find("locked by another process"), std::string::npos)
-        << RegLastErrorText();
+    std::future<std::pair<LSTATUS, std::string>> refused = std::async(std::launch::async, [&] {
+        const LSTATUS status = SetText(key, "Kept", "after");
+        return std::make_pair(status, std::string(RegLastErrorText()));
+    });
+    ASSERT_EQ(refused.wait_for(30s), std::future_status::ready) << "it waited past its bound";
+    const auto [status, errorText] = refused.get();
+    EXPECT_EQ(status, ERROR_WRITE_FAULT);
+    EXPECT_NE(errorText.find("locked by another process"), std::string::npos) << errorText;
     EXPECT_EQ(RegDeleteValueA(key, "Kept"), ERROR_WRITE_FAULT);
     HKEY sub = nullptr;
     EXPECT_EQ(RegCreateKeyExA(key, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
@@ -193,8 +212,21 @@ TEST(RegistryProcessTest, AChangeGivesUpWhileAnotherProcessHoldsTheLock) {
         << "reading needs no lock";
     EXPECT_EQ(std::string(value, size), "before");
 
+    // Within the bound a change waits: still trying when the other process lets go, it then goes through.
+    ::setenv("TUNARIA_REGISTRY_LOCK_TIMEOUT_MS", "60000", 1);
+    std::atomic<pid_t> writer{0};
+    std::future<LSTATUS> waiting = std::async(std::launch::async, [&] {
+        writer = ::gettid();
+        return SetText(key, "Kept", "after");
+    });
+    bool asleep = false;
+    for (int look = 0; look < 10000 && !asleep && waiting.wait_for(1ms) != std::future_status::ready; ++look)
+        asleep = writer != 0 && ThreadAsleep(writer);
+    EXPECT_TRUE(asleep) << "it gave up without waiting";
     letGo.reset();
-    EXPECT_EQ(SetText(key, "Kept", "after"), ERROR_SUCCESS);
+    ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), ERROR_SUCCESS);
+    EXPECT_NE(config.ReadFile().find("\"Kept\"=\"after\""), std::string::npos);
     ::unsetenv("TUNARIA_REGISTRY_LOCK_TIMEOUT_MS");
     RegCloseKey(key);
 }

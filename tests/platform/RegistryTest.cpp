@@ -1,12 +1,13 @@
 // The registry calls: their Windows contract, the file they keep, and a damaged or unwritable file.
 #include "platform/Registry.h"
 #include "platform/RegistryFile.h"
-#include "tests/platform/RegistryTestFolder.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
         return count;
     }
 
-    TRegistryTestFolder Config;
+    ScratchRegistry Config;
     std::vector<HKEY> Opened;
 };
 

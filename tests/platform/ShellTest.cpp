@@ -1,13 +1,15 @@
 // ShellExecuteA: programs started directly with one argument, everything else through xdg-open.
 #include "platform/Shell.h"
 #include "platform/Messages.h"
-#include "tests/platform/DesktopSupport.h"
+#include "tests/support/TestDesktop.h"
+
+#include <gtest/gtest.h>
 
 #include <fstream>
+#include <poll.h>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
-
-using namespace testsupport;
 
 namespace {
 
@@ -31,11 +33,16 @@ protected:
     }
     void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
 
-    // The lines the started program wrote, once it has written them.
+    // The lines the started program wrote, once it has written them (it renames a whole file into place).
     std::vector<std::string> result() {
-        for (int waited = 0; waited < 10000 && !std::filesystem::exists(dump); waited += 10) {
-            usleep(10000);
+        const int watch = inotify_init1(IN_CLOEXEC);
+        EXPECT_GE(watch, 0);
+        inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO);
+        for (pollfd p{watch, POLLIN, 0}; !std::filesystem::exists(dump) && poll(&p, 1, 10000) > 0;) {
+            alignas(inotify_event) char events[4096];
+            (void)!read(watch, events, sizeof events);
         }
+        close(watch);
         std::vector<std::string> lines;
         std::ifstream in(dump);
         for (std::string line; std::getline(in, line);) {

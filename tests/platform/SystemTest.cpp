@@ -1,14 +1,14 @@
 // Files, error texts, time and libraries.
 #include "platform/System.h"
 #include "platform/Library.h"
-#include "tests/platform/DesktopSupport.h"
+#include "tests/support/TestDesktop.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
-
-using namespace testsupport;
 
 namespace {
 
@@ -92,15 +92,16 @@ TEST(FormatMessage, CutsTheTextToTheBuffer) {
     EXPECT_EQ(FormatMessageA(0, nullptr, ENOENT, 0, text, sizeof text, nullptr), 0u) << "only system texts";
 }
 
-SYSTEMTIME at(WORD hour, WORD minute, WORD second) {
-    SYSTEMTIME t{};
-    t.wYear = 2024;
-    t.wMonth = 2;
-    t.wDay = 29;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    return t;
+// 29 February 2024 at the given time.
+SYSTEMTIME At(WORD hour, WORD minute, WORD second) {
+    return {.wYear = 2024,
+            .wMonth = 2,
+            .wDayOfWeek = 0,
+            .wDay = 29,
+            .wHour = hour,
+            .wMinute = minute,
+            .wSecond = second,
+            .wMilliseconds = 0};
 }
 
 TEST(TimeFormat, TwelveHourClockPicture) {
@@ -123,7 +124,7 @@ TEST(TimeFormat, TwelveHourClockPicture) {
         {7, 3, 0, nullptr, "7:03:00 AM"},
     };
     for (const Case& c : cases) {
-        SYSTEMTIME t = at(c.hour, c.minute, c.second);
+        SYSTEMTIME t = At(c.hour, c.minute, c.second);
         char buffer[255];
         int written = GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &t, c.picture, buffer, sizeof buffer);
         EXPECT_STREQ(buffer, c.expected) << (c.picture != nullptr ? c.picture : "(default)");
@@ -132,14 +133,14 @@ TEST(TimeFormat, TwelveHourClockPicture) {
 }
 
 TEST(TimeFormat, SizesAndErrors) {
-    SYSTEMTIME t = at(13, 7, 8);
+    SYSTEMTIME t = At(13, 7, 8);
     EXPECT_EQ(GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &t, "h':'mm':'ss tt", nullptr, 0), 11);
     char small[10];
     EXPECT_EQ(GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &t, "h':'mm':'ss tt", small, sizeof small), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERANGE));
     char buffer[64];
     EXPECT_EQ(GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &t, "h 'open", buffer, sizeof buffer), 0);
-    SYSTEMTIME bad = at(24, 0, 0);
+    SYSTEMTIME bad = At(24, 0, 0);
     EXPECT_EQ(GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, &bad, "h", buffer, sizeof buffer), 0);
     EXPECT_GT(GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, 0, nullptr, "HH", buffer, sizeof buffer), 0) << "now";
 }

@@ -4,7 +4,7 @@
 #include "platform/Library.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
-#include "tests/platform/PeerProtocol.h"
+#include "tests/support/PeerProtocol.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,39 +15,39 @@ namespace {
 HWND reportTo = nullptr;
 
 void report(UINT message, WPARAM wParam) {
-    PostMessageA(reportTo, peer::Saw, message, static_cast<LPARAM>(wParam));
+    PostMessageA(reportTo, PEER_SAW, message, static_cast<LPARAM>(wParam));
 }
 
 LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case peer::Echo:
+    case PEER_ECHO:
         return static_cast<LRESULT>(wParam) + lParam;
-    case peer::Hang:
+    case PEER_HANG:
         for (;;) {
             pause();
         }
-    case peer::PostSelf:
+    case PEER_POSTSELF:
         return PostMessageA(hwnd, static_cast<UINT>(wParam), 0, lParam);
-    case peer::Marker:
-        report(peer::Marker, wParam);
+    case PEER_MARKER:
+        report(PEER_MARKER, wParam);
         return 0;
-    case peer::ShowOther:
+    case PEER_SHOWOTHER:
         return ShowWindow(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam));
-    case peer::SendBack:
+    case PEER_SENDBACK:
         return SendMessageA(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam), 0, 0) + 1;
-    case peer::PostTo:
+    case PEER_POSTTO:
         return PostMessageA(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam), 0, 0);
-    case peer::Destroy:
+    case PEER_DESTROY:
         return DestroyWindow(hwnd);
     case WM_COPYDATA: {
         const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        return peer::CopyDigest(copied->dwData, copied->lpData, copied->cbData);
+        return PeerCopyDigest(copied->dwData, copied->lpData, copied->cbData);
     }
     case WM_CLOSE:
         PostQuitMessage(0);
         return 0;
     default:
-        if (message >= peer::ReportedFirst && message <= peer::ReportedLast) {
+        if (message >= PeerReportedFirst && message <= PeerReportedLast) {
             report(message, wParam);
         }
         return 0;
@@ -75,17 +75,16 @@ int main(int argc, char** argv) {
     }
     reportTo = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[3], nullptr, 16)));
     HWND window = platform::CreateLayerWindow(argv[1], argv[2], nullptr, 0, &proc);
-    HWND child =
-        platform::CreateLayerWindow("PeerButton", "Stop", window, peer::ChildId, &proc, nullptr, true);
+    HWND child = platform::CreateLayerWindow("PeerButton", "Stop", window, PeerChildId, &proc, nullptr, true);
     if (window == nullptr || child == nullptr) {
         return 1;
     }
     platform::SetVolumeListener(
         [](DWORD volume, void*) {
-            PostMessageA(reportTo, peer::Saw, peer::Volume, static_cast<LPARAM>(volume));
+            PostMessageA(reportTo, PEER_SAW, PEER_VOLUME, static_cast<LPARAM>(volume));
         },
         nullptr);
-    PostMessageA(reportTo, peer::Ready, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(child));
+    PostMessageA(reportTo, PEER_READY, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(child));
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         DispatchMessageA(&msg);

@@ -2,14 +2,12 @@
 #include "player/PlaybackSequencer.h"
 
 #include "player/PlayerContract.h"
-#include "tests/ScratchFolder.h"
-#include "tests/mp3info/Id3v2Fixture.h"
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -766,17 +764,11 @@ TEST(NowPlayingTexts, LongTextsAreCutNeverInsideACharacter) {
 }
 
 TEST(DefaultReader, ShowsTheId3v2TextsOfAFileWithoutAnId3v1Tag) {
-    using namespace id3v2fixture;
-    char pattern[] = "/tmp/tunaria-seq-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
-    const std::string path = (folder / "v2.mp3").string();
-    Bytes bytes = TagBytes(Tag{3,
-                               {{"TIT2", TextBody(Text::Utf16LeBom, "Tagged Title")},
-                                {"TPE1", TextBody(Text::Latin1, "Tagged Artist")}}});
-    bytes.insert(bytes.end(), {0xFF, 0xFB, 0x90, 0x00});
-    bytes.resize(bytes.size() + 160'000); // ten seconds at 128 kbit/s
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    ScratchFolder folder;
+    const Bytes tag = Id3v2Bytes({3,
+                                  {{"TIT2", TextBody(Id3v2Encoding::Utf16LeBom, "Tagged Title")},
+                                   {"TPE1", TextBody(Id3v2Encoding::Latin1, "Tagged Artist")}}});
+    const std::string path = folder.Write("v2.mp3", Mp3Bytes(tag, 160'000)); // ten seconds at 128 kbit/s
 
     FakePlayer player;
     FakeClock time;
@@ -788,7 +780,6 @@ TEST(DefaultReader, ShowsTheId3v2TextsOfAFileWithoutAnId3v1Tag) {
     EXPECT_EQ(window.S.Song, "Tagged Title");
     EXPECT_EQ(window.S.Artist, "Tagged Artist");
     EXPECT_EQ(seq.TrackSeconds(), 10);
-    testsupport::RemoveScratchFolder(folder);
 }
 
 TEST_F(Sequencer, AVeryLongFileNameIsCutInTheStatusAndTheTip) {

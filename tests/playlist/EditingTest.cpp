@@ -1,6 +1,7 @@
 // Editing: removal, moves past the current track, and the shuffle.
 #include "PlaylistTestSupport.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -12,10 +13,10 @@ constexpr int64_t BytesPerSecond = 16'000;
 class Abcd {
 public:
     Abcd() {
-        paths = {folder.Mp3("a.mp3", 10 * BytesPerSecond),
-                 folder.Mp3("b.mp3", 20 * BytesPerSecond, TestTag{"Bee", "", "", "", "", 0}),
-                 folder.Mp3("c.mp3", 30 * BytesPerSecond),
-                 folder.Mp3("d.mp3", 40 * BytesPerSecond, TestTag{"Dee", "", "", "", "", 0})};
+        paths = {WriteSizedMp3(folder.File("a.mp3"), 10 * BytesPerSecond),
+                 WriteSizedMp3(folder.File("b.mp3"), 20 * BytesPerSecond, Id3v1{"Bee", "", "", "", "", 0}),
+                 WriteSizedMp3(folder.File("c.mp3"), 30 * BytesPerSecond),
+                 WriteSizedMp3(folder.File("d.mp3"), 40 * BytesPerSecond, Id3v1{"Dee", "", "", "", "", 0})};
     }
     PlaylistModel Model(int rows) const {
         PlaylistModel model;
@@ -37,7 +38,7 @@ public:
         }
         return titles;
     }
-    TempFolder folder;
+    ScratchFolder folder;
     std::vector<std::string> paths;
 };
 
@@ -220,10 +221,10 @@ TEST(Removal, UnreadableTrackSubtractsNothing) {
 }
 
 TEST(Removal, UnreadableTrackSubtractsTheTimeItsRowShows) {
-    TempFolder folder;
-    const std::string a = folder.Mp3("a.mp3", 60 * BytesPerSecond);
+    ScratchFolder folder;
+    const std::string a = WriteSizedMp3(folder.File("a.mp3"), 60 * BytesPerSecond);
     PlaylistModel model;
-    model.OpenPlaylist(folder.Text(
+    model.OpenPlaylist(folder.Write(
         "l.m3u", "#EXTINF:100,X - Gone\r\ngone.mp3\r\na.mp3\r\n#EXTINF:7,Y - Also\r\nalso.mp3\r\n"));
     EXPECT_EQ(model.PlaylistSeconds(), 167);
     PlayState state{-1, false, false};

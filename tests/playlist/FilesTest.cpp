@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sys/resource.h>
@@ -21,11 +23,11 @@ using namespace std::string_literals;
 // Two tracks: a tagged one whose texts need escaping, and an untagged one with "&" in its name.
 struct TwoTracks {
     TwoTracks() {
-        tagged =
-            folder.Mp3("t.mp3", 4'000'000, TestTag{"Song", "Band", "Best & Worst", "1997", "<b>hi</b>", 14});
-        untagged = folder.Mp3("b&c.mp3", 1'048'576);
+        tagged = WriteSizedMp3(folder.File("t.mp3"), 4'000'000,
+                               Id3v1{"Song", "Band", "Best & Worst", "1997", "<b>hi</b>", 14});
+        untagged = WriteSizedMp3(folder.File("b&c.mp3"), 1'048'576);
     }
-    TempFolder folder;
+    ScratchFolder folder;
     std::string tagged, untagged;
 };
 
@@ -36,7 +38,7 @@ TEST(M3uFile, SaveAsWritesEveryEntryWithCrLfAndTakesTheName) {
     const PlaylistResult result = model.SaveAs(t.folder.File("party"));
     ASSERT_EQ(result.Outcome, PlaylistOutcome::Done);
     EXPECT_EQ(result.FileName, t.folder.File("party.m3u"));
-    EXPECT_EQ(ReadAll(t.folder.File("party.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
+    EXPECT_EQ(ReadFileText(t.folder.File("party.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
     EXPECT_EQ(model.PlaylistFileName(), t.folder.File("party.m3u"));
     EXPECT_EQ(model.TabCaption(), "Current Playlist - party.m3u");
     EXPECT_FALSE(model.PlaylistModified());
@@ -55,17 +57,17 @@ TEST(M3uFile, SaveNeedsANameOnlyWhileUntitled) {
     model.AddFiles({t.untagged});
     const PlaylistResult saved = model.Save();
     EXPECT_EQ(saved.Outcome, PlaylistOutcome::Done);
-    EXPECT_EQ(ReadAll(t.folder.File("list.M3U.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
+    EXPECT_EQ(ReadFileText(t.folder.File("list.M3U.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
     EXPECT_FALSE(model.PlaylistModified());
     EXPECT_EQ(model.TabCaption(), "Current Playlist - list.M3U.m3u");
 }
 
 TEST(M3uFile, RoundTripKeepsEveryEntryAndRow) {
     TwoTracks t;
-    const std::string odd = t.folder.Mp3(" blank \xe9 name.mp3", 10 * BytesPerSecond);
+    const std::string odd = WriteSizedMp3(t.folder.File(" blank \xe9 name.mp3"), 10 * BytesPerSecond);
     const std::string absent = "/no/such/drive/track.mp3";
-    const std::string list =
-        t.folder.Text("in.m3u", t.tagged + "\n\n" + absent + "\r" + odd + "\r\n" + t.untagged + "\0ignored"s);
+    const std::string list = t.folder.Write("in.m3u", t.tagged + "\n\n" + absent + "\r" + odd + "\r\n" +
+                                                          t.untagged + "\0ignored"s);
     PlaylistModel first;
     const PlaylistResult opened = first.OpenPlaylist(list);
     ASSERT_EQ(opened.Outcome, PlaylistOutcome::Done);
@@ -91,11 +93,11 @@ struct ExtendedList {
         std::filesystem::create_directories(folder.File("lists/sub"));
         std::filesystem::create_directories(folder.File("lists/win"));
         std::filesystem::create_directories(folder.File("music"));
-        relative =
-            folder.Mp3("lists/sub/rel.mp3", 10 * BytesPerSecond, TestTag{"Tagged", "T", "", "", "", 0});
-        url = folder.Mp3("music/caf\xC3\xA9 & co.mp3", 20 * BytesPerSecond);
-        backslashed = folder.Mp3("lists/win/back.mp3", 30 * BytesPerSecond);
-        full = folder.Mp3("music/full.mp3", 40 * BytesPerSecond);
+        relative = WriteSizedMp3(folder.File("lists/sub/rel.mp3"), 10 * BytesPerSecond,
+                                 Id3v1{"Tagged", "T", "", "", "", 0});
+        url = WriteSizedMp3(folder.File("music/caf\xC3\xA9 & co.mp3"), 20 * BytesPerSecond);
+        backslashed = WriteSizedMp3(folder.File("lists/win/back.mp3"), 30 * BytesPerSecond);
+        full = WriteSizedMp3(folder.File("music/full.mp3"), 40 * BytesPerSecond);
         lines = {"#EXTM3U",
                  "#PLAYLIST:Party",
                  "#EXTINF:10,Someone - Ignored For The Tag",
@@ -116,7 +118,7 @@ struct ExtendedList {
             text += line + lineEnd;
         return text;
     }
-    TempFolder folder;
+    ScratchFolder folder;
     std::string relative, url, backslashed, full;
     std::vector<std::string> lines;
 };
@@ -124,7 +126,7 @@ struct ExtendedList {
 TEST(M3uFile, ExtendedFileRoundTripsByteForByte) {
     ExtendedList e;
     const std::string written = e.Text("\r\n");
-    const std::string list = e.folder.Text("lists/party.m3u", written);
+    const std::string list = e.folder.Write("lists/party.m3u", written);
     PlaylistModel model;
     ASSERT_EQ(model.OpenPlaylist(list).Outcome, PlaylistOutcome::Done);
     EXPECT_EQ(model.PlaylistPaths(),
@@ -135,16 +137,16 @@ TEST(M3uFile, ExtendedFileRoundTripsByteForByte) {
     EXPECT_EQ(model.PlaylistSeconds(), 10 + 20 + 30 + 95 + 40);
 
     ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
-    EXPECT_EQ(ReadAll(list), written);
+    EXPECT_EQ(ReadFileText(list), written);
     ASSERT_EQ(model.SaveAs(e.folder.File("lists/copy.m3u")).Outcome, PlaylistOutcome::Done);
-    EXPECT_EQ(ReadAll(e.folder.File("lists/copy.m3u")), written);
+    EXPECT_EQ(ReadFileText(e.folder.File("lists/copy.m3u")), written);
 
     // An entry added here is written as today: its full path and CR LF, before the closing lines.
     model.AddFiles({e.full});
     ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
     std::string expected = written;
     expected.insert(expected.rfind("# saved"), e.full + "\r\n");
-    EXPECT_EQ(ReadAll(e.folder.File("lists/copy.m3u")), expected);
+    EXPECT_EQ(ReadFileText(e.folder.File("lists/copy.m3u")), expected);
 }
 
 TEST(M3uFile, LineEndsAndByteOrderMark) {
@@ -163,18 +165,18 @@ TEST(M3uFile, LineEndsAndByteOrderMark) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ExtendedList e;
-        const std::string list = e.folder.Text(std::string("lists/") + c.File, e.Text(c.LineEnd, c.Start));
+        const std::string list = e.folder.Write(std::string("lists/") + c.File, e.Text(c.LineEnd, c.Start));
         PlaylistModel model;
         model.OpenPlaylist(list);
         EXPECT_EQ(model.PlaylistPaths()[0], e.relative);
         EXPECT_EQ(model.CellText(1, 0), "02 - Song");
         ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
-        EXPECT_EQ(ReadAll(list), e.Text("\r\n", c.Start));
+        EXPECT_EQ(ReadFileText(list), e.Text("\r\n", c.Start));
     }
     // An entry that begins with the mark's bytes, moved to the top, still reads back whole.
     {
-        TempFolder folder;
-        const std::string list = folder.Text("odd.m3u", "/a.mp3\n\xEF\xBB\xBF#b.mp3\n");
+        ScratchFolder folder;
+        const std::string list = folder.Write("odd.m3u", "/a.mp3\n\xEF\xBB\xBF#b.mp3\n");
         PlaylistModel model;
         model.OpenPlaylist(list);
         PlayState idle{-1, false, false};
@@ -188,14 +190,14 @@ TEST(M3uFile, LineEndsAndByteOrderMark) {
     // A byte order mark before a plain path is no part of it.
     TwoTracks t;
     PlaylistModel model;
-    model.OpenPlaylist(t.folder.Text("bom.m3u", std::string(Utf8ByteOrderMark) + t.tagged + "\n"));
+    model.OpenPlaylist(t.folder.Write("bom.m3u", std::string(Utf8ByteOrderMark) + t.tagged + "\n"));
     EXPECT_EQ(model.PlaylistPaths(), std::vector<std::string>{t.tagged});
     EXPECT_EQ(Captions(model), std::vector<std::string>{"01 - Song"});
 }
 
 TEST(M3uFile, SavedElsewhereRelativeEntriesAreWrittenInFull) {
     ExtendedList e;
-    const std::string list = e.folder.Text("lists/party.m3u", e.Text("\r\n"));
+    const std::string list = e.folder.Write("lists/party.m3u", e.Text("\r\n"));
     PlaylistModel model;
     model.OpenPlaylist(list);
     std::filesystem::create_directories(e.folder.File("elsewhere"));
@@ -207,7 +209,7 @@ TEST(M3uFile, SavedElsewhereRelativeEntriesAreWrittenInFull) {
     std::string expected;
     for (const std::string& line : lines)
         expected += line + "\r\n";
-    EXPECT_EQ(ReadAll(e.folder.File("elsewhere/party.m3u")), expected);
+    EXPECT_EQ(ReadFileText(e.folder.File("elsewhere/party.m3u")), expected);
 
     // The copy finds every track the original found, and saves as it was written from now on.
     PlaylistModel copy;
@@ -215,15 +217,15 @@ TEST(M3uFile, SavedElsewhereRelativeEntriesAreWrittenInFull) {
     EXPECT_EQ(copy.PlaylistPaths(), model.PlaylistPaths());
     EXPECT_EQ(copy.Rows(), model.Rows());
     ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
-    EXPECT_EQ(ReadAll(e.folder.File("elsewhere/party.m3u")), expected);
+    EXPECT_EQ(ReadFileText(e.folder.File("elsewhere/party.m3u")), expected);
 }
 
 TEST(M3uFile, EditedEntriesTakeTheirLinesAlong) {
     ExtendedList e;
-    const std::string list = e.folder.Text("lists/party.m3u", e.Text("\r\n"));
+    const std::string list = e.folder.Write("lists/party.m3u", e.Text("\r\n"));
     const auto saved = [&](PlaylistModel& model) {
         EXPECT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
-        return ParseM3u(ReadAll(list));
+        return ParseM3u(ReadFileText(list));
     };
     const M3uFile original = ParseM3u(e.Text("\r\n"));
     PlaylistModel model;
@@ -235,7 +237,8 @@ TEST(M3uFile, EditedEntriesTakeTheirLinesAlong) {
 
     model.MoveDown(0, idle); // the first entry leaves the header behind
     M3uFile file = saved(model);
-    EXPECT_TRUE(ReadAll(list).starts_with("#EXTM3U\r\n#PLAYLIST:Party\r\n#EXTINF:20,")) << ReadAll(list);
+    EXPECT_TRUE(ReadFileText(list).starts_with("#EXTM3U\r\n#PLAYLIST:Party\r\n#EXTINF:20,"))
+        << ReadFileText(list);
     EXPECT_EQ(file.Header, original.Header);
     EXPECT_EQ(file.Entries[0], original.Entries[1]);
     EXPECT_EQ(file.Before[0], original.Before[1]);
@@ -248,7 +251,7 @@ TEST(M3uFile, EditedEntriesTakeTheirLinesAlong) {
     EXPECT_EQ(file.Entries, (std::vector<std::string>(original.Entries.begin() + 1, original.Entries.end())));
     EXPECT_EQ(file.Before, (std::vector<std::string>(original.Before.begin() + 1, original.Before.end())));
     EXPECT_EQ(file.Header, original.Header);
-    EXPECT_EQ(ReadAll(list).find("Ignored For The Tag"), std::string::npos);
+    EXPECT_EQ(ReadFileText(list).find("Ignored For The Tag"), std::string::npos);
 
     for (int round = 0; round < 10; ++round) {
         model.Shuffle(idle);
@@ -270,16 +273,17 @@ TEST(M3uFile, EditedEntriesTakeTheirLinesAlong) {
     while (model.RowCount() > 0)
         model.RemoveFile(0, idle);
     saved(model);
-    EXPECT_EQ(ReadAll(list), original.Header + original.After);
+    EXPECT_EQ(ReadFileText(list), original.Header + original.After);
 }
 
 TEST(M3uFile, PlainPlaylistsSaveAsBefore) {
     // Files of full paths without "#" lines, whatever their line ends, blank lines and byte
     // order mark, are written as before: every path followed by CR LF, nothing else.
-    TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::create_directories(folder.File("d"));
-    const std::vector<std::string> existing = {folder.Mp3("d/one.mp3", BytesPerSecond),
-                                               folder.Mp3("d/two \xE9.mp3", 2 * BytesPerSecond)};
+    const std::vector<std::string> existing = {
+        WriteSizedMp3(folder.File("d/one.mp3"), BytesPerSecond),
+        WriteSizedMp3(folder.File("d/two \xE9.mp3"), 2 * BytesPerSecond)};
     std::mt19937 random(20240611);
     const auto pick = [&](size_t n) {
         return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random));
@@ -320,19 +324,19 @@ TEST(M3uFile, PlainPlaylistsSaveAsBefore) {
             before += path + "\r\n";
         }
         SCOPED_TRACE(testing::PrintToString(text));
-        const std::string list = folder.Text("plain.m3u", text);
+        const std::string list = folder.Write("plain.m3u", text);
         PlaylistModel model;
         ASSERT_EQ(model.OpenPlaylist(list).Outcome, PlaylistOutcome::Done);
         ASSERT_EQ(model.RowCount(), int(paths.size()));
         ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
-        ASSERT_EQ(ReadAll(list), before);
+        ASSERT_EQ(ReadFileText(list), before);
     }
 }
 
 TEST(M3uFile, OpenFailureChangesNothing) {
     TwoTracks t;
     PlaylistModel model;
-    model.OpenPlaylist(t.folder.Text("a.m3u", t.tagged + "\r\n"));
+    model.OpenPlaylist(t.folder.Write("a.m3u", t.tagged + "\r\n"));
     model.AddFiles({t.untagged});
     const auto paths = model.PlaylistPaths();
     for (const std::string& bad : {t.folder.File("missing.m3u"), t.folder.Path()}) {
@@ -350,11 +354,11 @@ TEST(M3uFile, OpenFailureChangesNothing) {
 TEST(PlsFile, ExportIsByteExactAndRoundTrips) {
     TwoTracks t;
     PlaylistModel model;
-    model.OpenPlaylist(t.folder.Text("party.m3u", t.tagged + "\r\n" + t.untagged + "\r\n"));
+    model.OpenPlaylist(t.folder.Write("party.m3u", t.tagged + "\r\n" + t.untagged + "\r\n"));
     const PlaylistResult exported = model.ExportPls(t.folder.File("mix.PLS"));
     ASSERT_EQ(exported.Outcome, PlaylistOutcome::Done);
     EXPECT_EQ(exported.FileName, t.folder.File("mix.PLS.pls"));
-    EXPECT_EQ(ReadAll(exported.FileName),
+    EXPECT_EQ(ReadFileText(exported.FileName),
               "[playlist]\r\nNumberOfEntries=2\r\nFile1=" + t.tagged + "\r\nFile2=" + t.untagged + "\r\n");
     // Exporting changes nothing in the playlist.
     EXPECT_EQ(model.PlaylistFileName(), t.folder.File("party.m3u"));
@@ -374,8 +378,8 @@ TEST(PlsFile, ExportIsByteExactAndRoundTrips) {
 
 TEST(PlsFile, ImportWithAGapNumbersRowsInOrder) {
     TwoTracks t;
-    const std::string pls = t.folder.Text("party.pls", "numberofentries=3\r\nfile3=" + t.untagged +
-                                                           "\r\nFILE1=" + t.tagged + "\r\n");
+    const std::string pls = t.folder.Write("party.pls", "numberofentries=3\r\nfile3=" + t.untagged +
+                                                            "\r\nFILE1=" + t.tagged + "\r\n");
     PlaylistModel model;
     model.ImportPls(pls);
     EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Song", "02 - b&c.mp3"}));
@@ -390,7 +394,7 @@ TEST(PlsFile, ImportWithAGapNumbersRowsInOrder) {
 
 TEST(PlsFile, RelativeEntriesAreFoundBesideIt) {
     ExtendedList e;
-    const std::string pls = e.folder.Text(
+    const std::string pls = e.folder.Write(
         "lists/party.pls", "[playlist]\r\nNumberOfEntries=4\r\n"
                            "File1=sub/rel.mp3\r\nFile2=" +
                                e.lines[6] + "\r\nFile3=win\\back.mp3\r\nFile4=" + e.full + "\r\n");
@@ -400,13 +404,13 @@ TEST(PlsFile, RelativeEntriesAreFoundBesideIt) {
     EXPECT_EQ(model.PlaylistSeconds(), 100);
     // Exported, and saved as M3U, the untitled playlist names its tracks in full.
     ASSERT_EQ(model.ExportPls(e.folder.File("out")).Outcome, PlaylistOutcome::Done);
-    EXPECT_EQ(ReadAll(e.folder.File("out.pls")), FormatPls(model.PlaylistPaths()));
+    EXPECT_EQ(ReadFileText(e.folder.File("out.pls")), FormatPls(model.PlaylistPaths()));
     ASSERT_EQ(model.SaveAs(e.folder.File("lists/out")).Outcome, PlaylistOutcome::Done);
-    EXPECT_EQ(ReadAll(e.folder.File("lists/out.m3u")), FormatM3u(model.PlaylistPaths()));
+    EXPECT_EQ(ReadFileText(e.folder.File("lists/out.m3u")), FormatM3u(model.PlaylistPaths()));
 }
 
 TEST(Exports, EmptyPlaylistWritesNothing) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlaylistModel model;
     EXPECT_FALSE(model.CanExport());
     EXPECT_EQ(model.ExportPls(folder.File("x")).Outcome, PlaylistOutcome::NothingToDo);
@@ -417,7 +421,7 @@ TEST(Exports, EmptyPlaylistWritesNothing) {
 TEST(HtmlFile, PageIsByteExactAndEscaped) {
     TwoTracks t;
     PlaylistModel model;
-    model.OpenPlaylist(t.folder.Text("party.m3u", t.tagged + "\r\n" + t.untagged + "\r\n"));
+    model.OpenPlaylist(t.folder.Write("party.m3u", t.tagged + "\r\n" + t.untagged + "\r\n"));
     const PlaylistResult result = model.ExportHtml(t.folder.File("list.htm"),
                                                    LocalDateTime{1997, 6, 6, 5, 15, 4, 5}, "https://x.test/");
     ASSERT_EQ(result.Outcome, PlaylistOutcome::Done);
@@ -452,7 +456,7 @@ TEST(HtmlFile, PageIsByteExactAndEscaped) {
         "</TR>\r\n</TABLE>\r\n<BR>\r\n</CENTER>\r\n"
         "<FONT FACE=\"Arial\" SIZE=1>Created with <A HREF=\"https://x.test/\">Tunaria</A>.\r\n"
         "</BODY>\r\n</HTML>\r\n";
-    EXPECT_EQ(ReadAll(result.FileName), expected);
+    EXPECT_EQ(ReadFileText(result.FileName), expected);
     EXPECT_FALSE(model.PlaylistModified());
 }
 
@@ -496,10 +500,10 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
     std::signal(SIGXFSZ, SIG_IGN); // a write past the size limit fails instead of ending the test
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TempFolder folder;
-        const std::string former = folder.Text("list.m3u", "/old/one.mp3\r\n/old/two.mp3\r\n");
+        ScratchFolder folder;
+        const std::string former = folder.Write("list.m3u", "/old/one.mp3\r\n/old/two.mp3\r\n");
         std::filesystem::create_directory(folder.File("folder.m3u"));
-        folder.Text("folder.m3u/inside", "kept");
+        folder.Write("folder.m3u/inside", "kept");
         PlaylistModel model;
         model.OpenPlaylist(former);
         model.AddFiles({}); // modified, rows unchanged
@@ -517,8 +521,8 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
         EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
         EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
         EXPECT_EQ(result.Message, "Cannot create file " + folder.File(c.Target));
-        EXPECT_EQ(ReadAll(former), "/old/one.mp3\r\n/old/two.mp3\r\n");
-        EXPECT_EQ(ReadAll(folder.File("folder.m3u/inside")), "kept");
+        EXPECT_EQ(ReadFileText(former), "/old/one.mp3\r\n/old/two.mp3\r\n");
+        EXPECT_EQ(ReadFileText(folder.File("folder.m3u/inside")), "kept");
         EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder.m3u", "list.m3u"}));
         EXPECT_EQ(model.PlaylistFileName(), former);
         EXPECT_EQ(model.TabCaption(), "Current Playlist - list.m3u");
@@ -527,14 +531,14 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
 }
 
 TEST(AtomicWrite, ReplacedFileKeepsItsModeAndLinksStayLinks) {
-    TempFolder folder;
-    const std::string target = folder.Text("real.m3u", "old\r\n");
+    ScratchFolder folder;
+    const std::string target = folder.Write("real.m3u", "old\r\n");
     ::chmod(target.c_str(), 0640);
     std::filesystem::create_symlink("real.m3u", folder.File("link.m3u"));
     int error = 0;
     ASSERT_TRUE(WriteTextFileAtomic(folder.File("link.m3u"), "new\r\n", error)) << std::strerror(error);
     EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.m3u")));
-    EXPECT_EQ(ReadAll(target), "new\r\n");
+    EXPECT_EQ(ReadFileText(target), "new\r\n");
     struct stat info {};
     ::stat(target.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -544,13 +548,13 @@ TEST(AtomicWrite, ReplacedFileKeepsItsModeAndLinksStayLinks) {
     ASSERT_TRUE(WriteTextFileAtomic(folder.File("fresh.m3u"), "", error));
     ::stat(folder.File("fresh.m3u").c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
-    EXPECT_EQ(ReadAll(folder.File("fresh.m3u")), "");
+    EXPECT_EQ(ReadFileText(folder.File("fresh.m3u")), "");
     EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"fresh.m3u", "link.m3u", "real.m3u"}));
 }
 
 TEST(AtomicWrite, AFileTheUserMayNotWriteIsNotReplaced) {
-    TempFolder folder;
-    const std::string target = folder.Text("locked.m3u", "old\r\n");
+    ScratchFolder folder;
+    const std::string target = folder.Write("locked.m3u", "old\r\n");
     ::chmod(target.c_str(), 0444);
     ::chmod(folder.Path().c_str(), 0777); // the folder itself would allow the rename
     // Root may write anything, so the write is tried by an ordinary user when the test runs as root.
@@ -566,12 +570,12 @@ TEST(AtomicWrite, AFileTheUserMayNotWriteIsNotReplaced) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadAll(target), "old\r\n");
+    EXPECT_EQ(ReadFileText(target), "old\r\n");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"locked.m3u"});
 }
 
 TEST(AtomicWrite, ReadReportsWhatWentWrong) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::string text = "unchanged";
     int error = 0;
     EXPECT_FALSE(ReadTextFile(folder.File("none"), text, error));
@@ -583,7 +587,7 @@ TEST(AtomicWrite, ReadReportsWhatWentWrong) {
     EXPECT_EQ(error, EINVAL);
     EXPECT_EQ(text, "unchanged");
     const std::string big(200'000, 'x');
-    folder.Text("big", big);
+    folder.Write("big", big);
     EXPECT_TRUE(ReadTextFile(folder.File("big"), text, error));
     EXPECT_EQ(text, big);
 }

@@ -1,18 +1,18 @@
 // Building rows: adding files, loading, refreshing, the row check and the notifications.
 #include "PlaylistTestSupport.h"
 
-#include "tests/mp3info/Id3v2Fixture.h"
+#include <filesystem>
 
 namespace {
 
 constexpr int64_t BytesPerSecond = 16'000; // 128 kbit/s
 
 TEST(AddFiles, NumbersRowsOnFromTheEnd) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlaylistModel model;
     std::vector<std::string> nine;
     for (int i = 0; i < 9; ++i)
-        nine.push_back(folder.Mp3("n" + std::to_string(i) + ".mp3", 10 * BytesPerSecond));
+        nine.push_back(WriteSizedMp3(folder.File("n" + std::to_string(i) + ".mp3"), 10 * BytesPerSecond));
     model.AddFiles({nine[0], nine[1], nine[2]});
     EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - n0.mp3", "02 - n1.mp3", "03 - n2.mp3"}));
 
@@ -32,9 +32,9 @@ TEST(AddFiles, NumbersRowsOnFromTheEnd) {
 }
 
 TEST(AddFiles, LeavesOutFilesThatCannotBeOpened) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlaylistModel model;
-    const std::string good = folder.Mp3("good.mp3", 3725 * BytesPerSecond);
+    const std::string good = WriteSizedMp3(folder.File("good.mp3"), 3725 * BytesPerSecond);
     const PlaylistResult result = model.AddFiles({folder.File("missing.mp3"), good, folder.Path(), ""});
     EXPECT_EQ(model.PlaylistPaths(), std::vector<std::string>{good});
     EXPECT_EQ(Captions(model), std::vector<std::string>{"01 - good.mp3"});
@@ -60,9 +60,10 @@ TEST(AddFiles, FileBoxPathJoinsFolderAndName) {
 }
 
 TEST(LoadPlaylistRows, EmptyEntriesGoUnreadableOnesStay) {
-    TempFolder folder;
-    const std::string a = folder.Mp3("a.mp3", 20 * BytesPerSecond, TestTag{"Alpha", "Art", "", "", "", 1});
-    const std::string b = folder.Mp3("b.mp3", 40 * BytesPerSecond);
+    ScratchFolder folder;
+    const std::string a =
+        WriteSizedMp3(folder.File("a.mp3"), 20 * BytesPerSecond, Id3v1{"Alpha", "Art", "", "", "", 1});
+    const std::string b = WriteSizedMp3(folder.File("b.mp3"), 40 * BytesPerSecond);
     const std::string gone = folder.File("absent/gone.mp3");
     PlaylistModel model;
     model.AddFiles({b}); // replaced by the load
@@ -77,12 +78,13 @@ TEST(LoadPlaylistRows, EmptyEntriesGoUnreadableOnesStay) {
 }
 
 TEST(RefreshList, ReadsEveryFileAgain) {
-    TempFolder folder;
-    const std::string a = folder.Mp3("a.mp3", 20 * BytesPerSecond, TestTag{"Old", "", "", "", "", 0});
-    const std::string b = folder.Mp3("b.mp3", 40 * BytesPerSecond);
+    ScratchFolder folder;
+    const std::string a =
+        WriteSizedMp3(folder.File("a.mp3"), 20 * BytesPerSecond, Id3v1{"Old", "", "", "", "", 0});
+    const std::string b = WriteSizedMp3(folder.File("b.mp3"), 40 * BytesPerSecond);
     PlaylistModel model;
     model.LoadPlaylistRows({a, b});
-    folder.Mp3("a.mp3", 30 * BytesPerSecond, TestTag{"New", "Someone", "", "", "", 0});
+    WriteSizedMp3(folder.File("a.mp3"), 30 * BytesPerSecond, Id3v1{"New", "Someone", "", "", "", 0});
     std::filesystem::remove(b);
 
     RecordingListener listener(model);
@@ -100,16 +102,13 @@ TEST(RefreshList, ReadsEveryFileAgain) {
 }
 
 TEST(Id3v2Texts, NameRowsAndThePlayingTrackWhereAFileHasNoId3v1Tag) {
-    TempFolder folder;
-    using namespace id3v2fixture;
-    Bytes bytes = TagBytes(Tag{4,
-                               {{"TIT2", TextBody(Text::Utf8, "Caf\xC3\xA9 Song")},
-                                {"TPE1", TextBody(Text::Utf16LeBom, "Band")},
-                                {"TCON", TextBody(Text::Latin1, "(14)")}}});
-    bytes.insert(bytes.end(), {0xFF, 0xFB, 0x90, 0x00});
-    bytes.resize(bytes.size() + 10 * BytesPerSecond);
-    const std::string v2 = folder.Text("v2.mp3", std::string(bytes.begin(), bytes.end()));
-    const std::string plain = folder.Mp3("plain.mp3", 10 * BytesPerSecond);
+    ScratchFolder folder;
+    const Bytes tag = Id3v2Bytes({4,
+                                  {{"TIT2", TextBody(Id3v2Encoding::Utf8, "Caf\xC3\xA9 Song")},
+                                   {"TPE1", TextBody(Id3v2Encoding::Utf16LeBom, "Band")},
+                                   {"TCON", TextBody(Id3v2Encoding::Latin1, "(14)")}}});
+    const std::string v2 = folder.Write("v2.mp3", Mp3Bytes(tag, 10 * BytesPerSecond));
+    const std::string plain = WriteSizedMp3(folder.File("plain.mp3"), 10 * BytesPerSecond);
 
     PlaylistModel model;
     model.AddFiles({v2, plain});
@@ -126,8 +125,8 @@ TEST(Id3v2Texts, NameRowsAndThePlayingTrackWhereAFileHasNoId3v1Tag) {
 }
 
 TEST(CheckTrack, ShowsSizeAndTimeOfTheRow) {
-    TempFolder folder;
-    const std::string a = folder.Mp3("a.mp3", 1'234'567);
+    ScratchFolder folder;
+    const std::string a = WriteSizedMp3(folder.File("a.mp3"), 1'234'567);
     PlaylistModel model;
     model.LoadPlaylistRows({a, folder.File("gone.mp3")});
     PlaylistResult result = model.CheckTrack(0);
@@ -140,8 +139,8 @@ TEST(CheckTrack, ShowsSizeAndTimeOfTheRow) {
 }
 
 TEST(FillConsoleTracks, ListsCaptionsAndSelectsTheCurrentTrack) {
-    TempFolder folder;
-    const std::string a = folder.Mp3("a.mp3", BytesPerSecond);
+    ScratchFolder folder;
+    const std::string a = WriteSizedMp3(folder.File("a.mp3"), BytesPerSecond);
     PlaylistModel model;
     model.LoadPlaylistRows({a, folder.File("b.mp3"), a});
     const std::pair<int, int> cases[] = {{0, 0}, {2, 2}, {-1, -1}, {3, -1}};
@@ -153,8 +152,8 @@ TEST(FillConsoleTracks, ListsCaptionsAndSelectsTheCurrentTrack) {
 }
 
 TEST(Notifications, ComeBeforeAndAfterEveryChange) {
-    TempFolder folder;
-    const std::string a = folder.Mp3("a.mp3", BytesPerSecond);
+    ScratchFolder folder;
+    const std::string a = WriteSizedMp3(folder.File("a.mp3"), BytesPerSecond);
     PlaylistModel model;
     RecordingListener listener(model);
     model.AddListener(&listener);
@@ -189,8 +188,9 @@ TEST(NewPlaylist, EmptiesAndSetsControlsByPlayState) {
         {{1, false, true}, PlayerControls::Idle},
         {{0, false, false}, PlayerControls::Idle},
     };
-    TempFolder folder;
-    const std::string list = folder.Text("party.m3u", folder.Mp3("a.mp3", BytesPerSecond) + "\r\n");
+    ScratchFolder folder;
+    const std::string list =
+        folder.Write("party.m3u", WriteSizedMp3(folder.File("a.mp3"), BytesPerSecond) + "\r\n");
     for (const Case& c : cases) {
         PlaylistModel model;
         model.OpenPlaylist(list);

@@ -1,106 +1,15 @@
-// Fixtures for the playlist tests: a private temporary folder and tiny MP3 files made on the spot.
+// What the playlist tests share besides scratch folders and MP3 files (tests/support): the captions of a
+// model's rows and a listener that writes down every notification.
 #pragma once
 
 #include "playlist/PlaylistModel.h"
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-struct TestTag {
-    std::string Song, Artist, Album, Year, Comment;
-    uint8_t Genre = 12;
-};
-
-// A folder of the test's own, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tunaria-pl-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-    // A file of exactly `size` bytes: the frame header FF FB 90 00 (MPEG-1 Layer III, 128 kbit/s,
-    // 44.1 kHz) at the start, zeros, and an ID3v1 tag in the last 128 bytes when one is given.
-    std::string Mp3(const std::string& name, int64_t size, const std::optional<TestTag>& tag = std::nullopt,
-                    bool validHeader = true) const {
-        const std::string path = File(name);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0)
-            throw std::runtime_error("cannot create " + path);
-        const unsigned char header[4] = {0xFF, 0xFB, 0x90, 0x00};
-        bool ok = !validHeader || ::pwrite(fd, header, 4, 0) == 4;
-        if (tag) {
-            std::string bytes(128, '\0');
-            auto put = [&](size_t at, const std::string& text, size_t width) {
-                bytes.replace(at, std::min(text.size(), width), text.substr(0, width));
-            };
-            put(0, "TAG", 3);
-            put(3, tag->Song, 30);
-            put(33, tag->Artist, 30);
-            put(63, tag->Album, 30);
-            put(93, tag->Year, 4);
-            put(97, tag->Comment, 30);
-            bytes[127] = char(tag->Genre);
-            ok = ok && ::pwrite(fd, bytes.data(), 128, size - 128) == 128;
-        }
-        ok = ok && ::ftruncate(fd, size) == 0;
-        ::close(fd);
-        if (!ok)
-            throw std::runtime_error("cannot write " + path);
-        return path;
-    }
-
-    std::string Text(const std::string& name, const std::string& text) const {
-        const std::string path = File(name);
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-private:
-    std::string path_;
-};
-
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The captions of every row, for comparing whole lists at once.
 inline std::vector<std::string> Captions(const PlaylistModel& model) {

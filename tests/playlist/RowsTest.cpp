@@ -21,7 +21,7 @@ struct RowCase {
     const char* Name;
     const char* File;
     int64_t Size;
-    std::optional<TestTag> Tag;
+    std::optional<Id3v1> Tag;
     bool ValidHeader;
     Cells Expected;
     int32_t Seconds;
@@ -33,36 +33,36 @@ const RowCase RowCases[] = {
     {"tagged",
      "t.mp3",
      4'000'000,
-     TestTag{"Song", "Band", "Album", "1997", "Nice", 17},
+     Id3v1{"Song", "Band", "Album", "1997", "Nice", 17},
      true,
      {"01 - Song", "Band", "Album", "128 kBit", "Rock", "Nice", "1997", "4:10", "3.81"},
      250},
     {"genre 14 shows one ampersand",
      "rb.mp3",
      1'048'576,
-     TestTag{"Soul Man", "", "", "", "", 14},
+     Id3v1{"Soul Man", "", "", "", "", 14},
      true,
      {"01 - Soul Man", "", "", "128 kBit", "R&B", "", "", "1:05", "1.00"},
      65},
     {"genre outside the table",
      "g.mp3",
      16'000,
-     TestTag{"X", "", "", "", "", 255},
+     Id3v1{"X", "", "", "", "", 255},
      true,
      {"01 - X", "", "", "128 kBit", "", "", "", "0:01", "0.02"},
      1},
     {"trailing blanks kept",
      "b.mp3",
      160'000,
-     TestTag{"Song" + Blanks26, "A ", "", "", "", 0},
+     Id3v1{"Song" + Blanks26, "A ", "", "", "", 0},
      true,
      {"01 - Song" + Blanks26, "A ", "", "128 kBit", "Blues", "", "", "0:10", "0.15"},
      10},
     {"full 30-character fields",
      "f.mp3",
      32'000,
-     TestTag{std::string(30, 's'), std::string(30, 'a'), std::string(30, 'l'), "2024", std::string(30, 'c'),
-             13},
+     Id3v1{std::string(30, 's'), std::string(30, 'a'), std::string(30, 'l'), "2024", std::string(30, 'c'),
+           13},
      true,
      {"01 - " + std::string(30, 's'), std::string(30, 'a'), std::string(30, 'l'), "128 kBit", "Pop",
       std::string(30, 'c'), "2024", "0:02", "0.03"},
@@ -70,7 +70,7 @@ const RowCase RowCases[] = {
     {"texts shown as they are: Latin-1, UTF-8, ampersands",
      "enc.mp3",
      16'000,
-     TestTag{"Caf\xE9", "Caf\xC3\xA9", "Q & A", "", "\x93hi\x94", 14},
+     Id3v1{"Caf\xE9", "Caf\xC3\xA9", "Q & A", "", "\x93hi\x94", 14},
      true,
      {"01 - Caf\xC3\xA9", "Caf\xC3\xA9", "Q & A", "128 kBit", "R&B", "\xE2\x80\x9Chi\xE2\x80\x9D", "", "0:01",
       "0.02"},
@@ -99,7 +99,7 @@ const RowCase RowCases[] = {
     {"tag without frame header",
      "tagonly.mp3",
      128,
-     TestTag{"Only", "Me", "", "", "", 0},
+     Id3v1{"Only", "Me", "", "", "", 0},
      false,
      {"01 - Only", "Me", "", "0 kBit", "Blues", "", "", "0:00", "0.00"},
      0},
@@ -113,8 +113,8 @@ class RowTexts : public testing::TestWithParam<RowCase> {};
 
 TEST_P(RowTexts, CellsFollowTheRowTable) {
     const RowCase& c = GetParam();
-    TempFolder folder;
-    const std::string path = folder.Mp3(c.File, c.Size, c.Tag, c.ValidHeader);
+    ScratchFolder folder;
+    const std::string path = WriteSizedMp3(folder.File(c.File), c.Size, c.Tag, c.ValidHeader);
     PlaylistModel model;
     model.LoadPlaylistRows({path});
     ASSERT_EQ(model.RowCount(), 1);
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Playlist, RowTexts, testing::ValuesIn(RowCases), [](con
 });
 
 TEST(RowTexts, UnreadableEntryKeepsARowOfItsOwn) {
-    TempFolder folder;
+    ScratchFolder folder;
     PlaylistModel model;
     model.LoadPlaylistRows({folder.File("gone.mp3")});
     ASSERT_EQ(model.RowCount(), 1);
@@ -187,13 +187,13 @@ TEST(RowTexts, ExtInfNamesFilesWithoutATagAndTimesThoseThatCannotBeRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TempFolder folder;
+        ScratchFolder folder;
         if (c.File != Kind::Absent)
-            folder.Mp3("gone.mp3", 160'000,
-                       c.File == Kind::Tagged ? std::optional(TestTag{"Tag", "Tagger", "", "", "", 0})
-                                              : std::nullopt);
+            WriteSizedMp3(folder.File("gone.mp3"), 160'000,
+                          c.File == Kind::Tagged ? std::optional(Id3v1{"Tag", "Tagger", "", "", "", 0})
+                                                 : std::nullopt);
         PlaylistModel model;
-        model.OpenPlaylist(folder.Text("l.m3u", std::string("#EXTM3U\r\n") + c.Before + "gone.mp3\r\n"));
+        model.OpenPlaylist(folder.Write("l.m3u", std::string("#EXTM3U\r\n") + c.Before + "gone.mp3\r\n"));
         ASSERT_EQ(model.RowCount(), 1);
         EXPECT_EQ(CellsOf(model, 0), c.Expected);
         EXPECT_EQ(model.PlaylistSeconds(), c.Seconds);

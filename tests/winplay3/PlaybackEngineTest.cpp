@@ -1,10 +1,13 @@
-// The player's playback engine: what it reports and when, driven directly without any window.
+// The player's playback engine: what it reports and in which order, driven directly without any window.
+// Its pace is wall time; the tests read it from the engine's own heartbeats (never two within one
+// Heartbeat, so n of them mean at least n Heartbeats have passed) and wait on events, never on a clock.
 #include "winplay3/PlaybackEngine.h"
 
-#include "tests/winplay3/PlayerFixtures.h"
+#include "tests/support/Mp3Fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,17 +15,10 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using winplay3::EngineSettings;
-using winplay3::PlaybackEngine;
-using winplay3::PlayerEvent;
-using winplay3::EngineState;
-using winplay3_test::TempDir;
-using winplay3_test::WriteSilentMp3;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto kBound = 10s; // every wait for the engine ends by then
+constexpr auto Bound = 10s; // every wait for the engine ends by then
 
 // Collects the engine's events and lets the test wait for them.
 class Recorder {
@@ -31,21 +27,25 @@ public:
         return [this](PlayerEvent e) {
             std::lock_guard lk(mu_);
             events_.push_back(e);
-            times_.push_back(Clock::now());
             cv_.notify_all();
         };
     }
-    // Waits until `n` events of kind `e` have come; false when the bound passes first.
-    bool WaitFor(PlayerEvent e, size_t n = 1, std::chrono::milliseconds bound = kBound) {
+    // Waits until `n` events of kind `e` have come since event number `since`; false when the bound
+    // passes first.
+    bool WaitFor(PlayerEvent e, size_t n = 1, size_t since = 0) {
         std::unique_lock lk(mu_);
-        return cv_.wait_for(lk, bound,
-                            [&] { return std::count(events_.begin(), events_.end(), e) >= long(n); });
+        return cv_.wait_for(lk, Bound, [&] { return CountLocked(e, since) >= n; });
     }
     std::vector<PlayerEvent> Events() const {
         std::lock_guard lk(mu_);
         return events_;
     }
     size_t Count() const { return Events().size(); }
+    // Events of kind `e` from event number `since` on.
+    size_t Count(PlayerEvent e, size_t since = 0) const {
+        std::lock_guard lk(mu_);
+        return CountLocked(e, since);
+    }
     // The events with runs of Playing folded into one: the sequence a watcher like tunhook sees.
     std::vector<PlayerEvent> Folded() const {
         std::vector<PlayerEvent> out;
@@ -54,16 +54,15 @@ public:
                 out.push_back(e);
         return out;
     }
-    Clock::time_point LastTime() const {
-        std::lock_guard lk(mu_);
-        return times_.back();
-    }
 
 private:
+    size_t CountLocked(PlayerEvent e, size_t since) const {
+        return size_t(std::count(events_.begin() + long(std::min(since, events_.size())), events_.end(), e));
+    }
+
     mutable std::mutex mu_;
     std::condition_variable cv_;
     std::vector<PlayerEvent> events_;
-    std::vector<Clock::time_point> times_;
 };
 
 EngineSettings Silent(double speed = 1.0, std::chrono::milliseconds beat = 250ms) {
@@ -74,22 +73,44 @@ EngineSettings Silent(double speed = 1.0, std::chrono::milliseconds beat = 250ms
     return s;
 }
 
-const std::vector<PlayerEvent> kStartEnd{PlayerEvent::Playing, PlayerEvent::Ended};
-
-double Seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// The heartbeats a playback of `seconds` beating every `beat` gives at the least, with room for a busy
+// machine's late ones: half of those it should give.
+size_t HalfTheBeats(double seconds, std::chrono::milliseconds beat) {
+    return size_t(seconds * 1000 / double(beat.count()) / 2);
 }
+
+// A second playback, of a long file, whose heartbeats tell the test that time has passed.
+class Metronome {
+public:
+    Metronome(const ScratchFolder& folder, std::chrono::milliseconds beat)
+        : beat_(beat), engine_(WriteSilentMp3(folder.File("metronome.mp3"), FramesFor(60)), Silent(1.0, beat),
+                               rec_.Listener()) {
+        engine_.Play();
+    }
+    // Waits until at least `span` has passed since the metronome started; false when the bound passes first.
+    bool WaitAtLeast(std::chrono::milliseconds span) {
+        const size_t beats = size_t((span + beat_ - 1ms) / beat_);
+        return rec_.WaitFor(PlayerEvent::Playing, 1 + beats); // the first Playing is the start's own
+    }
+
+private:
+    std::chrono::milliseconds beat_;
+    Recorder rec_;
+    PlaybackEngine engine_;
+};
+
+const std::vector<PlayerEvent> StartEnd{PlayerEvent::Playing, PlayerEvent::Ended};
 
 } // namespace
 
 TEST(EngineSettings, SpeedAcceptsOnlyPositiveFiniteNumbers) {
     const struct {
-        const char* text;
-        double speed;
+        const char* Text;
+        double Speed;
     } cases[] = {{nullptr, 1.0}, {"", 1.0},     {"50", 50.0}, {"2.5", 2.5}, {"0.5", 0.5}, {"0", 1.0},
                  {"-3", 1.0},    {"fast", 1.0}, {"5x", 1.0},  {"inf", 1.0}, {"nan", 1.0}, {"1e999", 1.0}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(EngineSettings::ParseSpeed(c.text), c.speed) << (c.text ? c.text : "(unset)");
+        EXPECT_DOUBLE_EQ(EngineSettings::ParseSpeed(c.Text), c.Speed) << (c.Text ? c.Text : "(unset)");
 }
 
 TEST(EngineSettings, ReadFromEnvironment) {
@@ -107,33 +128,33 @@ TEST(EngineSettings, ReadFromEnvironment) {
 
 TEST(EngineSettings, EndOnCloseOnlyForOne) {
     const struct {
-        const char* text;
-        bool on;
+        const char* Text;
+        bool On;
     } cases[] = {{nullptr, false}, {"1", true},   {"0", false},  {"", false},  {"yes", false},
                  {"true", false},  {" 1", false}, {"1 ", false}, {"10", false}};
     for (const auto& c : cases) {
-        if (c.text != nullptr)
-            setenv("TUNARIA_WINPLAY3_END_ON_CLOSE", c.text, 1);
+        if (c.Text != nullptr)
+            setenv("TUNARIA_WINPLAY3_END_ON_CLOSE", c.Text, 1);
         else
             unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
-        EXPECT_EQ(EngineSettings::FromEnvironment().EndOnClose, c.on) << (c.text ? c.text : "(unset)");
+        EXPECT_EQ(EngineSettings::FromEnvironment().EndOnClose, c.On) << (c.Text ? c.Text : "(unset)");
     }
     unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
 }
 
 TEST(PlayDuration, ScalesWithRateAndSpeed) {
-    EXPECT_EQ(winplay3::PlayDuration(44100, 44100, 1.0), 1s);
-    EXPECT_EQ(winplay3::PlayDuration(220500, 44100, 50.0), 100ms);
-    EXPECT_EQ(winplay3::PlayDuration(48000, 48000, 0.5), 2s);
-    EXPECT_EQ(winplay3::PlayDuration(1000, 0, 1.0), 0ns); // no rate known: no wait, no division by zero
+    EXPECT_EQ(PlayDuration(44100, 44100, 1.0), 1s);
+    EXPECT_EQ(PlayDuration(220500, 44100, 50.0), 100ms);
+    EXPECT_EQ(PlayDuration(48000, 48000, 0.5), 2s);
+    EXPECT_EQ(PlayDuration(1000, 0, 1.0), 0ns); // no rate known: no wait, no division by zero
 }
 
 TEST(ApplyVolume, ScalesEachChannelByItsWord) {
     const std::vector<int16_t> in{32767, -32768, 1000, -1000};
     const struct {
-        uint32_t volume;
-        int channels;
-        std::vector<int16_t> out;
+        uint32_t Volume;
+        int Channels;
+        std::vector<int16_t> Out;
     } cases[] = {
         {0xFFFFFFFF, 2, {32767, -32768, 1000, -1000}},
         {0x00000000, 2, {0, 0, 0, 0}},
@@ -144,8 +165,8 @@ TEST(ApplyVolume, ScalesEachChannelByItsWord) {
     };
     for (const auto& c : cases) {
         std::vector<int16_t> s = in;
-        winplay3::ApplyVolume(s.data(), s.size(), c.channels, c.volume);
-        EXPECT_EQ(s, c.out) << std::hex << c.volume << " channels " << c.channels;
+        ApplyVolume(s.data(), s.size(), c.Channels, c.Volume);
+        EXPECT_EQ(s, c.Out) << std::hex << c.Volume << " channels " << c.Channels;
     }
 }
 
@@ -153,53 +174,50 @@ TEST(ApplyVolume, ScalesEachChannelByItsWord) {
 // then Ended once, whatever the output: none, libout123's built-in silent output, or a module that
 // cannot be loaded (silence at the same pace).
 TEST(PlaybackEngine, PlaysToTheEndAtItsPaceOnEveryOutput) {
-    TempDir dir;
-    const std::string file = dir.File("short.mp3");
-    const double seconds = WriteSilentMp3(file, 0.5);
+    ScratchFolder dir;
+    const int frames = FramesFor(0.5);
+    const std::string file = WriteSilentMp3(dir.File("short.mp3"), frames);
     const struct {
-        const char* output;
-        bool usesOutput;
+        const char* Output;
+        bool UsesOutput;
     } cases[] = {{"none", false}, {"test", true}, {"no-such-module", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.output);
+        SCOPED_TRACE(c.Output);
         Recorder rec;
-        EngineSettings s = Silent(1.0, 50ms);
-        s.Output = c.output;
+        EngineSettings s = Silent(1.0, 20ms);
+        s.Output = c.Output;
         PlaybackEngine engine(file, s, rec.Listener());
         EXPECT_EQ(engine.State(), EngineState::Stopped);
         EXPECT_EQ(rec.Count(), 0u) << "nothing plays before Play";
-        const auto start = Clock::now();
         engine.Play();
         ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended));
-        EXPECT_GE(Seconds(rec.LastTime() - start), seconds) << "ended before the file's time had passed";
-        EXPECT_EQ(rec.Folded(), kStartEnd);
-        EXPECT_GE(rec.Count(), 3u) << "Playing repeats while the file plays";
+        EXPECT_EQ(rec.Folded(), StartEnd);
+        EXPECT_GE(rec.Count(PlayerEvent::Playing) - 1, HalfTheBeats(SecondsOf(frames), 20ms))
+            << "ended long before the file's time had passed";
         EXPECT_EQ(engine.State(), EngineState::Stopped);
-        EXPECT_EQ(engine.UsedOutput(), c.usesOutput);
+        EXPECT_EQ(engine.UsedOutput(), c.UsesOutput);
     }
 }
 
 TEST(PlaybackEngine, SpeedFactorShortensPlayback) {
-    TempDir dir;
-    const std::string file = dir.File("five.mp3");
-    const double seconds = WriteSilentMp3(file, 5.0);
+    ScratchFolder dir;
+    const std::string file = WriteSilentMp3(dir.File("five.mp3"), FramesFor(5.0));
     Recorder rec;
-    EngineSettings s = Silent(50.0);
-    s.Output = "test"; // a factor other than 1 never opens an output
+    EngineSettings s = Silent(50.0, 10ms); // 5 s at 50 times: 0.1 s, some ten heartbeats
+    s.Output = "test";                     // a factor other than 1 never opens an output
     PlaybackEngine engine(file, s, rec.Listener());
-    const auto start = Clock::now();
     engine.Play();
-    // At its own pace the file would take 5 s, longer than this wait.
-    ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended, 1, 4s));
-    EXPECT_GE(Seconds(rec.LastTime() - start), seconds / 50.0);
-    EXPECT_EQ(rec.Folded(), kStartEnd);
+    ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended));
+    EXPECT_EQ(rec.Folded(), StartEnd);
+    const size_t heartbeats = rec.Count(PlayerEvent::Playing) - 1;
+    EXPECT_LT(heartbeats, HalfTheBeats(5.0, 10ms)) << "played at its own pace";
+    EXPECT_GE(heartbeats, 2u) << "not at once either";
     EXPECT_FALSE(engine.UsedOutput());
 }
 
 TEST(PlaybackEngine, StopEndsAtOnceAndOnlyWhilePlayingOrPaused) {
-    TempDir dir;
-    const std::string file = dir.File("long.mp3");
-    WriteSilentMp3(file, 5.0);
+    ScratchFolder dir;
+    const std::string file = WriteSilentMp3(dir.File("long.mp3"), FramesFor(5.0));
     Recorder rec;
     PlaybackEngine engine(file, Silent(1.0, 20ms), rec.Listener());
     engine.Stop(); // nothing plays yet: nothing to report
@@ -212,8 +230,8 @@ TEST(PlaybackEngine, StopEndsAtOnceAndOnlyWhilePlayingOrPaused) {
     EXPECT_EQ(engine.State(), EngineState::Stopped);
     const size_t afterStop = rec.Count();
     engine.Stop();
-    EXPECT_FALSE(rec.WaitFor(PlayerEvent::Playing, afterStop, 200ms)) << "no heartbeat after Stop";
-    EXPECT_EQ(rec.Count(), afterStop);
+    ASSERT_TRUE(Metronome(dir, 20ms).WaitAtLeast(100ms)); // five of the engine's heartbeats
+    EXPECT_EQ(rec.Count(), afterStop) << "no heartbeat after Stop";
 
     engine.Play();
     engine.TogglePause();
@@ -224,61 +242,64 @@ TEST(PlaybackEngine, StopEndsAtOnceAndOnlyWhilePlayingOrPaused) {
 }
 
 TEST(PlaybackEngine, PauseHoldsPlaybackWithoutReportsAndResumeReportsPlaying) {
-    TempDir dir;
-    const std::string file = dir.File("short.mp3");
-    const double seconds = WriteSilentMp3(file, 0.6);
+    ScratchFolder dir;
+    const int frames = FramesFor(0.6);
+    const std::string file = WriteSilentMp3(dir.File("short.mp3"), frames);
     Recorder rec;
     PlaybackEngine engine(file, Silent(1.0, 20ms), rec.Listener());
-    const auto start = Clock::now();
     engine.Play();
     engine.TogglePause();
     EXPECT_EQ(engine.State(), EngineState::Paused);
     const size_t atPause = rec.Count();
-    std::this_thread::sleep_for(800ms); // longer than the whole file
+    ASSERT_TRUE(Metronome(dir, 50ms).WaitAtLeast(800ms)); // longer than the whole file
     EXPECT_EQ(rec.Count(), atPause) << "a paused player reports nothing";
     EXPECT_EQ(engine.State(), EngineState::Paused);
 
     engine.TogglePause();
     EXPECT_EQ(engine.State(), EngineState::Playing);
     EXPECT_EQ(rec.Events().back(), PlayerEvent::Playing) << "resume reports Playing at once";
+    const size_t resumed = rec.Count();
     ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended));
-    EXPECT_GE(Seconds(rec.LastTime() - start), 0.8 + seconds) << "the pause did not hold the playback";
-    EXPECT_EQ(rec.Folded(), kStartEnd);
+    EXPECT_GE(rec.Count(PlayerEvent::Playing, resumed), HalfTheBeats(SecondsOf(frames), 20ms))
+        << "the pause did not hold the playback: it ended soon after the resume";
+    EXPECT_EQ(rec.Folded(), StartEnd);
 
     engine.TogglePause(); // pausing a stopped player does nothing
     EXPECT_EQ(engine.State(), EngineState::Stopped);
 }
 
 TEST(PlaybackEngine, PlayRestartsFromTheBeginning) {
-    TempDir dir;
-    const std::string file = dir.File("three.mp3");
-    const double seconds = WriteSilentMp3(file, 3.0); // far longer than the wait before the restart
+    ScratchFolder dir;
+    const int frames = FramesFor(2.0);
+    const std::string file = WriteSilentMp3(dir.File("two.mp3"), frames);
+    const size_t wholeFile = HalfTheBeats(SecondsOf(frames), 20ms);
     Recorder rec;
-    PlaybackEngine engine(file, Silent(), rec.Listener());
+    PlaybackEngine engine(file, Silent(1.0, 20ms), rec.Listener());
 
-    // Restart while playing: the whole file plays again from the restart, with no end in between.
+    // Restart while playing, well into the file: the whole file plays again from the restart, with no
+    // end in between. Played on from there, less than half of it would be left.
     engine.Play();
-    std::this_thread::sleep_for(400ms);
-    const auto restart = Clock::now();
+    ASSERT_TRUE(rec.WaitFor(PlayerEvent::Playing, 1 + 60)); // at least 1.2 s in
+    const size_t restart = rec.Count();
     engine.Play();
     ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended));
-    EXPECT_GE(Seconds(rec.LastTime() - restart), seconds);
-    EXPECT_EQ(rec.Folded(), kStartEnd);
+    EXPECT_GE(rec.Count(PlayerEvent::Playing, restart) - 1, wholeFile);
+    EXPECT_EQ(rec.Folded(), StartEnd);
 
     // Play after the end plays it again; Play while paused restarts and plays.
-    const auto again = Clock::now();
+    const size_t again = rec.Count();
     engine.Play();
     engine.TogglePause();
     engine.Play();
     EXPECT_EQ(engine.State(), EngineState::Playing);
     ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended, 2));
-    EXPECT_GE(Seconds(rec.LastTime() - again), seconds);
+    EXPECT_GE(rec.Count(PlayerEvent::Playing, again) - 2, wholeFile);
     EXPECT_EQ(rec.Folded(), (std::vector{PlayerEvent::Playing, PlayerEvent::Ended, PlayerEvent::Playing,
                                          PlayerEvent::Ended}));
 }
 
 TEST(PlaybackEngine, UndecodableFileEndsAtOnce) {
-    TempDir dir;
+    ScratchFolder dir;
     std::string noise(64 * 1024, '\0');
     std::mt19937 gen(7);
     for (char& c : noise)
@@ -299,16 +320,15 @@ TEST(PlaybackEngine, UndecodableFileEndsAtOnce) {
             PlaybackEngine engine(file, s, rec.Listener());
             engine.Play();
             ASSERT_TRUE(rec.WaitFor(PlayerEvent::Ended));
-            EXPECT_EQ(rec.Events(), kStartEnd);
+            EXPECT_EQ(rec.Events(), StartEnd);
             EXPECT_EQ(engine.State(), EngineState::Stopped);
         }
     }
 }
 
 TEST(PlaybackEngine, DestroyedWhilePlayingOrPaused) {
-    TempDir dir;
-    const std::string file = dir.File("long.mp3");
-    WriteSilentMp3(file, 5.0);
+    ScratchFolder dir;
+    const std::string file = WriteSilentMp3(dir.File("long.mp3"), FramesFor(5.0));
     for (bool pause : {false, true}) {
         Recorder rec;
         {

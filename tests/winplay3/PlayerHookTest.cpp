@@ -1,50 +1,39 @@
 // The real player, the real tunhook and the layer together, in separate processes: a window of class
 // "TMainForm" in this process hears of the player's start and end exactly as the program will.
 #include "platform/Win32.h"
+#include "player/PlayerContract.h"
 
-#include "tests/winplay3/PlayerFixtures.h"
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/PeerProtocol.h"
+#include "tests/support/StandInPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace std::chrono_literals;
-using winplay3_test::TempDir;
-using winplay3_test::WriteSilentMp3;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr const char* kPlayerClass = "Windows Layer III Player";
-constexpr UINT WM_PLAYSTARTED = 1425;
-constexpr UINT WM_PLAYFINISHED = 1426;
-constexpr int kPlay = 40010, kStop = 40011, kPause = 40012;
 constexpr UINT BM_CLICK = 0x00F5;
-constexpr auto kBound = 15s;   // every wait for the player ends by then
-constexpr auto kQuiet = 400ms; // how long "nothing more arrives" is watched
+constexpr auto Bound = 15s; // every wait for the player ends by then
+// Posted to the player after everything a test waits to have passed its queue; the test hook there
+// reports it back once it has come through, as it reports every message (tests/platform/TestHook.cpp).
+constexpr UINT WM_FENCE = WM_USER + 900;
 
 using InitHookProc = int (*)(HHOOK);
 
-std::vector<UINT> g_reports; // what the test's main window received, in order
-
-LRESULT CALLBACK MainFormProc(HWND, UINT message, WPARAM, LPARAM) {
-    if (message == WM_PLAYSTARTED || message == WM_PLAYFINISHED)
-        g_reports.push_back(message);
-    return 0;
-}
-
 // Handles this thread's queue until `done` holds or `bound` passes; returns whether `done` held.
-bool PumpUntil(const std::function<bool()>& done, Clock::duration bound = kBound) {
+bool PumpUntil(const std::function<bool()>& done, Clock::duration bound = Bound) {
     const auto end = Clock::now() + bound;
     const int fd = platform::QueueFd();
     for (;;) {
@@ -58,15 +47,7 @@ bool PumpUntil(const std::function<bool()>& done, Clock::duration bound = kBound
     }
 }
 
-void PumpFor(Clock::duration d) {
-    PumpUntil([] { return false; }, d);
-}
-
-bool ReportsReach(size_t n) {
-    return PumpUntil([n] { return g_reports.size() >= n; });
-}
-
-const std::vector<UINT> kStartFinish{WM_PLAYSTARTED, WM_PLAYFINISHED};
+const std::vector<UINT> StartFinish{WM_PLAYSTARTED, WM_PLAYFINISHED};
 
 // Whether the process has ended: gone, or a zombie that its new parent has not reaped yet.
 bool ProcessEnded(DWORD pid) {
@@ -82,37 +63,51 @@ bool ProcessEnded(DWORD pid) {
 class PlayerHook : public ::testing::Test {
 protected:
     // One private desktop and settings folder for the whole program; the players inherit them.
-    static void SetUpTestSuite() {
-        root_ = new TempDir;
-        const std::string run = root_->File("run");
-        const std::string config = root_->File("config");
-        mkdir(run.c_str(), 0700);
-        mkdir(config.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
-    }
+    static void SetUpTestSuite() { desktop_ = new PlayerDesktop; }
     static void TearDownTestSuite() {
-        delete root_;
-        root_ = nullptr;
+        delete desktop_;
+        desktop_ = nullptr;
     }
 
     void SetUp() override {
-        g_reports.clear();
-        mainForm_ = platform::CreateLayerWindow("TMainForm", "Tunaria", nullptr, 0, &MainFormProc);
+        mainForm_ = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Proc, this);
         ASSERT_NE(mainForm_, nullptr) << "errno " << GetLastError();
+        witness_ = platform::CreateLayerWindow("HookWitness", "", nullptr, 0, &Proc, this);
+        ASSERT_NE(witness_, nullptr) << "errno " << GetLastError();
     }
 
     void TearDown() override {
         unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
-        if (hook_ != nullptr)
-            UnhookWindowsHookEx(hook_);
+        RemoveHooks();
         if (player_ != nullptr)
             ClosePlayer();
-        if (hookLib_ != nullptr)
-            FreeLibrary(hookLib_);
+        if (witnessLib_ != nullptr)
+            FreeLibrary(witnessLib_);
+        DestroyWindow(witness_);
         DestroyWindow(mainForm_);
+    }
+
+    // The main window keeps tunhook's reports; the witness counts the fences that came through.
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+        auto* self = static_cast<PlayerHook*>(platform::WindowUserData(hwnd));
+        if (self != nullptr && (message == WM_PLAYSTARTED || message == WM_PLAYFINISHED))
+            self->Reports.push_back(message);
+        if (self != nullptr && message == PEER_WITNESS && wParam == WM_FENCE)
+            ++self->fencesSeen_;
+        return 0;
+    }
+
+    bool ReportsReach(size_t n) {
+        return PumpUntil([this, n] { return Reports.size() >= n; });
+    }
+
+    // Waits until everything the player had taken on before now has passed its hooks: whatever tunhook
+    // reported of it has arrived and nothing more is on its way.
+    bool Settle() {
+        if (!PostMessageA(player_, WM_FENCE, 0, 0))
+            return false;
+        const int sent = ++fencesSent_;
+        return PumpUntil([this, sent] { return fencesSeen_ >= sent; });
     }
 
     // Starts the player on `file` as the program does and waits until its window and five controls exist.
@@ -121,19 +116,13 @@ protected:
         const auto result = reinterpret_cast<INT_PTR>(
             ShellExecuteA(mainForm_, "open", WINPLAY3_PATH, file.c_str(), nullptr, showState));
         ASSERT_GT(result, 32) << "errno " << GetLastError();
-        ASSERT_TRUE(PumpUntil([this] {
-            player_ = FindWindowA(kPlayerClass, nullptr);
-            if (player_ == nullptr)
-                return false;
-            for (int id = kPlay; id <= 40014; ++id)
-                if (GetDlgItem(player_, id) == nullptr)
-                    return false;
-            return true;
-        })) << "the player never became ready";
+        ASSERT_TRUE(PumpUntil([this] { return (player_ = ReadyPlayer()) != nullptr; }))
+            << "the player never became ready";
         GetWindowThreadProcessId(player_, &playerPid_);
     }
 
-    // Loads tunhook and hooks the player's thread as the program does.
+    // Loads tunhook and hooks the player's thread as the program does, and the test hook that reports
+    // the fences.
     void InstallHook() {
         hookLib_ = LoadLibraryA("tunhook.dll");
         ASSERT_NE(hookLib_, nullptr) << "tunhook not found beside the test";
@@ -141,9 +130,30 @@ protected:
         auto init = reinterpret_cast<InitHookProc>(GetProcAddress(hookLib_, "_InitHook"));
         ASSERT_NE(proc, nullptr);
         ASSERT_NE(init, nullptr);
-        hook_ = SetWindowsHookExA(WH_GETMESSAGE, proc, hookLib_, GetWindowThreadProcessId(player_, nullptr));
+        const DWORD thread = GetWindowThreadProcessId(player_, nullptr);
+        hook_ = SetWindowsHookExA(WH_GETMESSAGE, proc, hookLib_, thread);
         ASSERT_NE(hook_, nullptr) << "errno " << GetLastError();
         init(hook_);
+
+        if (witnessLib_ == nullptr)
+            witnessLib_ = LoadLibraryA("platform_test_hook.dll");
+        ASSERT_NE(witnessLib_, nullptr) << "platform_test_hook not found beside the test";
+        auto witness = reinterpret_cast<HOOKPROC>(GetProcAddress(witnessLib_, "WitnessHook"));
+        ASSERT_NE(witness, nullptr);
+        witnessHook_ = SetWindowsHookExA(WH_GETMESSAGE, witness, witnessLib_, thread);
+        ASSERT_NE(witnessHook_, nullptr) << "errno " << GetLastError();
+    }
+
+    // Takes both hooks out of the player's thread.
+    void RemoveHooks() {
+        for (HHOOK* hook : {&hook_, &witnessHook_}) {
+            if (*hook != nullptr)
+                UnhookWindowsHookEx(*hook);
+            *hook = nullptr;
+        }
+        if (hookLib_ != nullptr)
+            FreeLibrary(hookLib_);
+        hookLib_ = nullptr;
     }
 
     LRESULT Command(int id) {
@@ -158,31 +168,37 @@ protected:
         player_ = nullptr;
     }
 
-    static TempDir* root_;
-    TempDir files_;
+    std::vector<UINT> Reports; // what the main window received, in order
+    ScratchFolder files_;
     HWND mainForm_ = nullptr;
+    HWND witness_ = nullptr;
     HWND player_ = nullptr;
     DWORD playerPid_ = 0;
     HMODULE hookLib_ = nullptr;
     HHOOK hook_ = nullptr;
+    HMODULE witnessLib_ = nullptr;
+    HHOOK witnessHook_ = nullptr;
+    int fencesSent_ = 0;
+    int fencesSeen_ = 0;
+
+    static PlayerDesktop* desktop_;
 };
 
-TempDir* PlayerHook::root_ = nullptr;
+PlayerDesktop* PlayerHook::desktop_ = nullptr;
 
 } // namespace
 
 TEST_F(PlayerHook, PlayerIsFoundWithItsControlsAndShowsOnlyWhenAsked) {
-    const std::string file = files_.File("long.mp3");
-    WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     for (int showState : {SW_HIDE, SW_SHOWNORMAL}) {
         SCOPED_TRACE(showState);
         Launch(file, 1.0, showState);
-        EXPECT_EQ(FindWindowA(kPlayerClass, "WinPlay3"), player_);
+        EXPECT_EQ(FindWindowA(WinPlayClass, "WinPlay3"), player_);
         char title[32] = {};
         GetWindowTextA(player_, title, sizeof title);
         EXPECT_STREQ(title, "WinPlay3");
         std::vector<HWND> controls;
-        for (int id = kPlay; id <= 40014; ++id) {
+        for (int id : WinPlayItemIds) {
             const HWND c = GetDlgItem(player_, id);
             EXPECT_EQ(std::count(controls.begin(), controls.end(), c), 0) << id;
             controls.push_back(c);
@@ -202,13 +218,12 @@ TEST_F(PlayerHook, PlayerIsFoundWithItsControlsAndShowsOnlyWhenAsked) {
 }
 
 TEST_F(PlayerHook, FilePlayedToItsEndReportsStartedThenFinished) {
-    const std::string file = files_.File("six.mp3");
-    WriteSilentMp3(file, 6.0);
+    const std::string file = WriteSilentMp3(files_.File("six.mp3"), FramesFor(6.0));
     Launch(file, 2.0); // three seconds: the hook is in place well before the end
     InstallHook();
     ASSERT_TRUE(ReportsReach(2));
-    PumpFor(kQuiet);
-    EXPECT_EQ(g_reports, kStartFinish);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Reports, StartFinish);
 }
 
 // Files that end before the hook can be in place (a short file at a high pace, a file that cannot be decoded)
@@ -219,106 +234,99 @@ TEST_F(PlayerHook, PlayRestartsAndEachEndIsReported) {
         files_.Write("notes.mp3", "not an MP3 file\n"),
         files_.File("missing.mp3"),
     };
-    WriteSilentMp3(cases[0], 5.0);
+    WriteSilentMp3(cases[0], FramesFor(5.0));
     for (const std::string& file : cases) {
         SCOPED_TRACE(file);
-        g_reports.clear();
+        Reports.clear();
         Launch(file, 50.0);
         InstallHook();
-        Command(kStop); // the first playback has ended by now: let its reports, if any, pass
-        PumpFor(kQuiet);
-        g_reports.clear();
-        Command(kPlay);
+        Command(WINPLAY_CMD_STOP); // the first playback has ended by now: let its reports, if any, pass
+        ASSERT_TRUE(Settle());
+        Reports.clear();
+        Command(WINPLAY_CMD_PLAY);
         ASSERT_TRUE(ReportsReach(2));
-        Command(kPlay);
+        Command(WINPLAY_CMD_PLAY);
         ASSERT_TRUE(ReportsReach(4));
-        PumpFor(kQuiet);
-        EXPECT_EQ(g_reports, (std::vector{WM_PLAYSTARTED, WM_PLAYFINISHED, WM_PLAYSTARTED, WM_PLAYFINISHED}));
-        UnhookWindowsHookEx(hook_);
-        hook_ = nullptr;
-        FreeLibrary(hookLib_);
-        hookLib_ = nullptr;
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Reports, (std::vector{WM_PLAYSTARTED, WM_PLAYFINISHED, WM_PLAYSTARTED, WM_PLAYFINISHED}));
+        RemoveHooks();
         ClosePlayer();
     }
 }
 
 TEST_F(PlayerHook, StopReportsFinishedHoweverItIsSent) {
-    const std::string file = files_.File("long.mp3");
-    WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     const struct {
-        const char* how;
-        std::function<void(HWND player)> stop;
+        const char* How;
+        std::function<void(HWND player)> Stop;
     } cases[] = {
         {"sent to the window",
-         [](HWND p) { SendMessageA(p, WM_COMMAND, kStop, LPARAM(GetDlgItem(p, kStop))); }},
-        {"posted to the window", [](HWND p) { PostMessageA(p, WM_COMMAND, kStop, 0); }},
-        {"click sent to the button", [](HWND p) { SendMessageA(GetDlgItem(p, kStop), BM_CLICK, 0, 0); }},
+         [](HWND p) {
+             SendMessageA(p, WM_COMMAND, WINPLAY_CMD_STOP, LPARAM(GetDlgItem(p, WINPLAY_CMD_STOP)));
+         }},
+        {"posted to the window", [](HWND p) { PostMessageA(p, WM_COMMAND, WINPLAY_CMD_STOP, 0); }},
+        {"click sent to the button",
+         [](HWND p) { SendMessageA(GetDlgItem(p, WINPLAY_CMD_STOP), BM_CLICK, 0, 0); }},
         {"command posted to the button",
-         [](HWND p) { PostMessageA(GetDlgItem(p, kStop), WM_COMMAND, kStop, 0); }},
+         [](HWND p) { PostMessageA(GetDlgItem(p, WINPLAY_CMD_STOP), WM_COMMAND, WINPLAY_CMD_STOP, 0); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.how);
-        g_reports.clear();
+        SCOPED_TRACE(c.How);
+        Reports.clear();
         Launch(file, 1.0);
         InstallHook();
         ASSERT_TRUE(ReportsReach(1)) << "a playing player keeps saying so";
-        c.stop(player_);
+        c.Stop(player_);
         ASSERT_TRUE(ReportsReach(2));
-        PumpFor(kQuiet);
-        EXPECT_EQ(g_reports, kStartFinish);
-        UnhookWindowsHookEx(hook_);
-        hook_ = nullptr;
-        FreeLibrary(hookLib_);
-        hookLib_ = nullptr;
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Reports, StartFinish);
+        RemoveHooks();
         ClosePlayer();
     }
 }
 
 TEST_F(PlayerHook, PauseAndResumeReportNothing) {
-    const std::string file = files_.File("long.mp3");
-    WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     Launch(file, 1.0);
     InstallHook();
     ASSERT_TRUE(ReportsReach(1));
-    Command(kPause);
-    PumpFor(kQuiet);
-    EXPECT_EQ(g_reports, std::vector{WM_PLAYSTARTED}) << "pausing";
-    Command(kPause);
-    PumpFor(kQuiet);
-    EXPECT_EQ(g_reports, std::vector{WM_PLAYSTARTED}) << "resuming";
-    Command(kPause);
-    Command(kStop); // stopping a paused player ends its playback
+    Command(WINPLAY_CMD_PAUSE);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Reports, std::vector{WM_PLAYSTARTED}) << "pausing";
+    Command(WINPLAY_CMD_PAUSE);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Reports, std::vector{WM_PLAYSTARTED}) << "resuming";
+    Command(WINPLAY_CMD_PAUSE);
+    Command(WINPLAY_CMD_STOP); // stopping a paused player ends its playback
     ASSERT_TRUE(ReportsReach(2));
-    Command(kPlay);
+    Command(WINPLAY_CMD_PLAY);
     ASSERT_TRUE(ReportsReach(3));
-    PumpFor(kQuiet);
-    EXPECT_EQ(g_reports, (std::vector{WM_PLAYSTARTED, WM_PLAYFINISHED, WM_PLAYSTARTED}));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Reports, (std::vector{WM_PLAYSTARTED, WM_PLAYFINISHED, WM_PLAYSTARTED}));
 }
 
 TEST_F(PlayerHook, RemovingTheHookStopsTheReports) {
-    const std::string file = files_.File("long.mp3");
-    WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     Launch(file, 1.0);
     InstallHook();
     ASSERT_TRUE(ReportsReach(1));
     EXPECT_TRUE(UnhookWindowsHookEx(hook_));
     hook_ = nullptr;
-    Command(kStop);
-    Command(kPlay);
-    Command(kStop);
-    PumpFor(kQuiet);
-    EXPECT_EQ(g_reports, std::vector{WM_PLAYSTARTED});
+    Command(WINPLAY_CMD_STOP);
+    Command(WINPLAY_CMD_PLAY);
+    Command(WINPLAY_CMD_STOP);
+    ASSERT_TRUE(Settle()); // the test hook is still in place
+    EXPECT_EQ(Reports, std::vector{WM_PLAYSTARTED});
 }
 
 TEST_F(PlayerHook, CloseEndsThePlayer) {
-    const std::string file = files_.File("long.mp3");
-    WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     Launch(file, 1.0);
     const HWND player = player_;
     const DWORD pid = playerPid_;
     SendMessageA(player, WM_CLOSE, 0, 0);
     EXPECT_TRUE(
-        PumpUntil([&] { return FindWindowA(kPlayerClass, nullptr) == nullptr && !IsWindow(player); }));
+        PumpUntil([&] { return FindWindowA(WinPlayClass, nullptr) == nullptr && !IsWindow(player); }));
     EXPECT_TRUE(PumpUntil([&] { return ProcessEnded(pid); })) << "the process ended";
     player_ = nullptr;
 }
@@ -326,35 +334,34 @@ TEST_F(PlayerHook, CloseEndsThePlayer) {
 // A player closed while it plays or is paused reports one end first only with TUNARIA_WINPLAY3_END_ON_CLOSE
 // set to 1, and ends either way; one with nothing playing reports nothing more and ends.
 TEST_F(PlayerHook, CloseReportsAnEndOnlyWhenAsked) {
-    const std::string file = files_.File("long.mp3");
-    WriteSilentMp3(file, 60);
-    enum class Before { Playing, Paused, Stopped };
-    const std::vector<UINT> kStartOnly{WM_PLAYSTARTED};
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
+    enum class Stage { Playing, Paused, Stopped };
+    const std::vector<UINT> StartOnly{WM_PLAYSTARTED};
     const struct {
-        const char* setting; // null: unset
-        Before before;
-        std::vector<UINT> reports;
+        const char* Setting; // null: unset
+        Stage Before;
+        std::vector<UINT> Reports;
     } cases[] = {
-        {"1", Before::Playing, kStartFinish},  {"1", Before::Paused, kStartFinish},
-        {"1", Before::Stopped, kStartFinish},  {nullptr, Before::Playing, kStartOnly},
-        {nullptr, Before::Paused, kStartOnly}, {"0", Before::Playing, kStartOnly},
-        {"yes", Before::Playing, kStartOnly},
+        {"1", Stage::Playing, StartFinish},  {"1", Stage::Paused, StartFinish},
+        {"1", Stage::Stopped, StartFinish},  {nullptr, Stage::Playing, StartOnly},
+        {nullptr, Stage::Paused, StartOnly}, {"0", Stage::Playing, StartOnly},
+        {"yes", Stage::Playing, StartOnly},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.setting != nullptr ? c.setting : "(unset)") + " " +
-                     std::to_string(int(c.before)));
-        g_reports.clear();
-        if (c.setting != nullptr)
-            setenv("TUNARIA_WINPLAY3_END_ON_CLOSE", c.setting, 1);
+        SCOPED_TRACE(std::string(c.Setting != nullptr ? c.Setting : "(unset)") + " " +
+                     std::to_string(int(c.Before)));
+        Reports.clear();
+        if (c.Setting != nullptr)
+            setenv("TUNARIA_WINPLAY3_END_ON_CLOSE", c.Setting, 1);
         else
             unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
         Launch(file, 1.0);
         InstallHook();
         ASSERT_TRUE(ReportsReach(1));
-        if (c.before == Before::Paused)
-            Command(kPause);
-        if (c.before == Before::Stopped) {
-            Command(kStop);
+        if (c.Before == Stage::Paused)
+            Command(WINPLAY_CMD_PAUSE);
+        if (c.Before == Stage::Stopped) {
+            Command(WINPLAY_CMD_STOP);
             ASSERT_TRUE(ReportsReach(2));
         }
         const HWND player = player_;
@@ -363,11 +370,10 @@ TEST_F(PlayerHook, CloseReportsAnEndOnlyWhenAsked) {
         EXPECT_TRUE(PumpUntil([&] { return ProcessEnded(pid); })) << "the process ended";
         EXPECT_FALSE(IsWindow(player));
         player_ = nullptr;
-        PumpFor(kQuiet);
-        EXPECT_EQ(g_reports, c.reports);
-        UnhookWindowsHookEx(hook_);
-        hook_ = nullptr;
-        FreeLibrary(hookLib_);
-        hookLib_ = nullptr;
+        // A report is queued here before the post that carries it returns, so all the ended player
+        // reported is waiting in this thread's queue.
+        platform::ProcessQueue();
+        EXPECT_EQ(Reports, c.Reports);
+        RemoveHooks();
     }
 }

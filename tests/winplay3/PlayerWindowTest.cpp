@@ -3,7 +3,8 @@
 #include "platform/QtGlue.h"
 #include "platform/Sound.h"
 
-#include "tests/winplay3/PlayerFixtures.h"
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,24 +13,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
-
-using winplay3::EngineState;
-using winplay3::TPlayerWindow;
-using winplay3_test::TempDir;
 
 namespace {
 
 class PlayerWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = new TempDir;
-        const std::string run = root_->File("run");
-        mkdir(run.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        desktop_ = new PrivateDesktop;
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "winplay3_window_test";
@@ -39,11 +31,11 @@ protected:
     }
     static void TearDownTestSuite() {
         delete app_;
-        delete root_;
+        delete desktop_;
     }
 
-    static winplay3::EngineSettings Silent(bool endOnClose = false) {
-        winplay3::EngineSettings s;
+    static EngineSettings Silent(bool endOnClose = false) {
+        EngineSettings s;
         s.Output = "none";
         s.EndOnClose = endOnClose;
         return s;
@@ -51,19 +43,18 @@ protected:
 
     static QString Status(const TPlayerWindow& w) { return w.findChild<QLabel*>("lblStatus")->text(); }
 
-    static TempDir* root_;
+    static PrivateDesktop* desktop_;
     static QApplication* app_;
-    TempDir files_;
+    ScratchFolder files_;
 };
 
-TempDir* PlayerWindow::root_ = nullptr;
+PrivateDesktop* PlayerWindow::desktop_ = nullptr;
 QApplication* PlayerWindow::app_ = nullptr;
 
 } // namespace
 
 TEST_F(PlayerWindow, ButtonsDriveThePlayback) {
-    const std::string file = files_.File("long.mp3");
-    winplay3_test::WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     TPlayerWindow w(file, Silent());
     ASSERT_TRUE(w.Created());
     EXPECT_EQ(w.windowTitle(), "WinPlay3");
@@ -72,18 +63,18 @@ TEST_F(PlayerWindow, ButtonsDriveThePlayback) {
     EXPECT_EQ(w.State(), EngineState::Playing) << "plays its file at once";
 
     const struct {
-        const char* button;
-        EngineState after;
+        const char* Button;
+        EngineState After;
     } steps[] = {{"btnPause", EngineState::Paused},
                  {"btnPause", EngineState::Playing},
                  {"btnStop", EngineState::Stopped},
                  {"btnPause", EngineState::Stopped},
                  {"btnPlay", EngineState::Playing}};
     for (const auto& s : steps) {
-        auto* b = w.findChild<QPushButton*>(s.button);
-        ASSERT_NE(b, nullptr) << s.button;
+        auto* b = w.findChild<QPushButton*>(s.Button);
+        ASSERT_NE(b, nullptr) << s.Button;
         b->click();
-        EXPECT_EQ(w.State(), s.after) << s.button;
+        EXPECT_EQ(w.State(), s.After) << s.Button;
     }
 }
 
@@ -112,8 +103,7 @@ TEST_F(PlayerWindow, WithoutAFilePlayDoesNothing) {
 }
 
 TEST_F(PlayerWindow, TakesTheDesktopVolumeAtStartAndOnEveryChange) {
-    const std::string file = files_.File("long.mp3");
-    winplay3_test::WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     ASSERT_EQ(waveOutSetVolume(nullptr, 0x40008000), MMSYSERR_NOERROR);
     TPlayerWindow w(file, Silent());
     ASSERT_TRUE(w.Created());
@@ -130,18 +120,18 @@ TEST_F(PlayerWindow, ControlsCarryTheContractsItemIds) {
     TPlayerWindow w("", Silent());
     ASSERT_TRUE(w.Created());
     const struct {
-        int id;
-        const char* button;
+        int Id;
+        const char* Button;
     } cases[] = {
         {40010, "btnPlay"}, {40011, "btnStop"}, {40012, "btnPause"}, {40013, "btnHide"}, {40014, "btnExit"}};
     std::vector<HWND> seen;
     for (const auto& c : cases) {
-        const HWND control = w.Control(c.id);
-        ASSERT_NE(control, nullptr) << c.id;
-        EXPECT_EQ(GetDlgItem(w.Handle(), c.id), control) << c.id;
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), control), 0) << c.id;
+        const HWND control = w.Control(c.Id);
+        ASSERT_NE(control, nullptr) << c.Id;
+        EXPECT_EQ(GetDlgItem(w.Handle(), c.Id), control) << c.Id;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), control), 0) << c.Id;
         seen.push_back(control);
-        EXPECT_NE(w.findChild<QPushButton*>(c.button), nullptr) << c.button;
+        EXPECT_NE(w.findChild<QPushButton*>(c.Button), nullptr) << c.Button;
     }
     EXPECT_EQ(w.Control(40015), nullptr);
     EXPECT_EQ(w.Control(40009), nullptr);
@@ -150,65 +140,63 @@ TEST_F(PlayerWindow, ControlsCarryTheContractsItemIds) {
 // WM_CLOSE ends a running or paused playback first only when asked, and then closes only after the end
 // message has passed the window's queue; otherwise it closes at once, leaving the playback alone.
 TEST_F(PlayerWindow, CloseEndsThePlaybackFirstOnlyWhenAsked) {
-    const std::string file = files_.File("long.mp3");
-    winplay3_test::WriteSilentMp3(file, 60);
-    enum class Before { Playing, Paused, StoppedAndReported, StoppedJustNow, NoFile };
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
+    enum class Stage { Playing, Paused, StoppedAndReported, StoppedJustNow, NoFile };
     const struct {
-        const char* name;
-        bool endOnClose;
-        Before before;
-        bool waitsForEnd;
-        EngineState after;
+        const char* Name;
+        bool EndOnClose;
+        Stage Before;
+        bool WaitsForEnd;
+        EngineState After;
     } cases[] = {
-        {"asked, playing", true, Before::Playing, true, EngineState::Stopped},
-        {"asked, paused", true, Before::Paused, true, EngineState::Stopped},
-        {"asked, stopped and its end taken", true, Before::StoppedAndReported, false, EngineState::Stopped},
-        {"asked, stopped with its end still queued", true, Before::StoppedJustNow, true, EngineState::Stopped},
-        {"asked, no file", true, Before::NoFile, false, EngineState::Stopped},
-        {"not asked, playing", false, Before::Playing, false, EngineState::Playing},
-        {"not asked, paused", false, Before::Paused, false, EngineState::Paused},
+        {"asked, playing", true, Stage::Playing, true, EngineState::Stopped},
+        {"asked, paused", true, Stage::Paused, true, EngineState::Stopped},
+        {"asked, stopped and its end taken", true, Stage::StoppedAndReported, false, EngineState::Stopped},
+        {"asked, stopped with its end still queued", true, Stage::StoppedJustNow, true, EngineState::Stopped},
+        {"asked, no file", true, Stage::NoFile, false, EngineState::Stopped},
+        {"not asked, playing", false, Stage::Playing, false, EngineState::Playing},
+        {"not asked, paused", false, Stage::Paused, false, EngineState::Paused},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TPlayerWindow w(c.before == Before::NoFile ? "" : file, Silent(c.endOnClose));
+        SCOPED_TRACE(c.Name);
+        TPlayerWindow w(c.Before == Stage::NoFile ? "" : file, Silent(c.EndOnClose));
         ASSERT_TRUE(w.Created());
         QString statusAtClose;
         QObject::connect(&w, &TPlayerWindow::Closed, &w, [&] { statusAtClose = Status(w); });
         QSignalSpy closed(&w, &TPlayerWindow::Closed);
         w.Start();
-        if (c.before != Before::NoFile) {
+        if (c.Before != Stage::NoFile) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return Status(w) == "Playing"; }, 5000));
         }
-        if (c.before == Before::Paused)
+        if (c.Before == Stage::Paused)
             SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_PAUSE, 0);
-        if (c.before == Before::StoppedAndReported || c.before == Before::StoppedJustNow)
+        if (c.Before == Stage::StoppedAndReported || c.Before == Stage::StoppedJustNow)
             SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_STOP, 0);
-        if (c.before == Before::StoppedAndReported) {
+        if (c.Before == Stage::StoppedAndReported) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return Status(w) == "Stopped"; }, 5000));
         }
 
         SendMessageA(w.Handle(), WM_CLOSE, 0, 0);
-        EXPECT_EQ(closed.count(), c.waitsForEnd ? 0 : 1) << "closed at once";
-        if (c.waitsForEnd) {
+        EXPECT_EQ(closed.count(), c.WaitsForEnd ? 0 : 1) << "closed at once";
+        if (c.WaitsForEnd) {
             SendMessageA(w.Handle(), WM_CLOSE, 0, 0);
             SendMessageA(w.Handle(), WM_COMMAND, WINPLAY_CMD_PLAY, 0); // would start a playback never ended
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() > 0; }, 5000));
-        if (c.waitsForEnd) {
+        if (c.WaitsForEnd) {
             EXPECT_EQ(statusAtClose, "Stopped") << "the end message came first";
         }
         SendMessageA(w.Handle(), WM_CLOSE, 0, 0);
         QTest::qWait(0);
         EXPECT_EQ(closed.count(), 1) << "closes once";
-        EXPECT_EQ(w.State(), c.after);
+        EXPECT_EQ(w.State(), c.After);
     }
 }
 
 // The end message a close waits for is taken off the queue before the window sees it: the close still
 // finishes, bounded.
 TEST_F(PlayerWindow, CloseDoesNotWaitForeverForALostEnd) {
-    const std::string file = files_.File("long.mp3");
-    winplay3_test::WriteSilentMp3(file, 60);
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
     TPlayerWindow w(file, Silent(true));
     ASSERT_TRUE(w.Created());
     QSignalSpy closed(&w, &TPlayerWindow::Closed);

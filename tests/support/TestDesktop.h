@@ -1,18 +1,17 @@
-// Test support: a private desktop for the test process, a window that records what it gets, and a peer
-// process on the same desktop.
+// A private desktop for the test process, a window of the layer that records what it gets, and a peer
+// process on the same desktop (platform_test_peer, beside the test program).
 #pragma once
 
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 #include "platform/System.h"
-#include "tests/ScratchFolder.h"
-#include "tests/platform/PeerProtocol.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/PeerProtocol.h"
+#include "tests/support/Processes.h"
+#include "tests/support/ScratchEnvironment.h"
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <poll.h>
@@ -24,25 +23,15 @@
 
 extern char** environ;
 
-namespace testsupport {
-
-// Every test process gets its own desktop and configuration folder, made before the layer is first used.
+// Every test process gets its own desktop and configuration folder, made before the layer is first used
+// and removed after the layer's own exit handlers have run.
+inline const PrivateDesktop& testDesktop() {
+    static const PrivateDesktop desktop("tunaria-platform-test");
+    return desktop;
+}
+// The process's scratch folder, where tests make folders of their own.
 inline const std::string& scratchFolder() {
-    // Never destroyed: the exit handler that removes the folder runs after static destructors would have.
-    static const std::string* folder = [] {
-        char pattern[] = "/tmp/tunaria-platform-test-XXXXXX";
-        auto* made = new std::string(mkdtemp(pattern));
-        setenv("XDG_RUNTIME_DIR", made->c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (*made + "/config").c_str(), 1);
-        static const pid_t owner = getpid();
-        std::atexit([] {
-            if (getpid() == owner) { // not in a forked child that exits
-                RemoveScratchFolder(scratchFolder());
-            }
-        });
-        return made;
-    }();
-    return *folder;
+    return testDesktop().Folder().Path();
 }
 inline const bool desktopIsPrivate = !scratchFolder().empty();
 
@@ -109,8 +98,8 @@ public:
     // Pumps until the peer has reported the marker with this value: everything it posted before has arrived.
     bool waitForMarker(WPARAM value) {
         return pumpUntil([&] {
-            for (const Received& r : of(peer::Saw)) {
-                if (r.wParam == peer::Marker && static_cast<WPARAM>(r.lParam) == value) {
+            for (const Received& r : of(PEER_SAW)) {
+                if (r.wParam == PEER_MARKER && static_cast<WPARAM>(r.lParam) == value) {
                     return true;
                 }
             }
@@ -139,11 +128,11 @@ public:
         std::snprintf(hwndText, sizeof hwndText, "%llx",
                       static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(report.hwnd())));
         pid_ = spawn({binFolder() + "/platform_test_peer", className, text, hwndText});
-        size_t before = report.of(peer::Ready).size();
-        bool ready = report.pumpUntil([&] { return report.of(peer::Ready).size() > before; });
+        size_t before = report.of(PEER_READY).size();
+        bool ready = report.pumpUntil([&] { return report.of(PEER_READY).size() > before; });
         if (ready) {
-            hwnd_ = reinterpret_cast<HWND>(report.of(peer::Ready).back().wParam);
-            child_ = reinterpret_cast<HWND>(report.of(peer::Ready).back().lParam);
+            hwnd_ = reinterpret_cast<HWND>(report.of(PEER_READY).back().wParam);
+            child_ = reinterpret_cast<HWND>(report.of(PEER_READY).back().lParam);
         }
     }
     ~Peer() { kill(); }
@@ -184,23 +173,19 @@ public:
             return true;
         }
         PostMessageA(hwnd_, WM_CLOSE, 0, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-            usleep(10000);
+        int status = 0;
+        if (!WaitForExit(pid_, 10000, &status)) {
+            kill();
+            return false;
         }
-        kill();
-        return false;
+        pid_ = 0;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     // Asks the peer to report a marker and waits for it: all it did before has reached us.
     bool sync() {
         WPARAM value = ++markers_;
-        return PostMessageA(hwnd_, peer::Marker, value, 0) && report_.waitForMarker(value);
+        return PostMessageA(hwnd_, PEER_MARKER, value, 0) && report_.waitForMarker(value);
     }
 
 private:
@@ -210,5 +195,3 @@ private:
     HWND child_ = nullptr;
     WPARAM markers_ = 0;
 };
-
-} // namespace testsupport

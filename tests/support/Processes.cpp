@@ -1,0 +1,40 @@
+#include "tests/support/Processes.h"
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+int RunInChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return 99;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+bool WaitForExit(pid_t pid, int boundMs, int* status) {
+    // A process descriptor becomes readable when the process ends, child or not.
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return errno == ESRCH && waitpid(pid, status, WNOHANG) != 0; // gone already
+    pollfd ended{fd, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&ended, 1, boundMs)) < 0 && errno == EINTR) {
+    }
+    close(fd);
+    if (ready <= 0)
+        return false;
+    waitpid(pid, status, 0); // fails harmlessly for a process that is not our child
+    return true;
+}

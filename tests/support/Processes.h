@@ -1,0 +1,13 @@
+// Other processes in a test: a body run in a forked child, and waiting for a process to end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+
+// Runs `body` in a forked child and returns its exit code (an exception or a signal gives 99).
+int RunInChild(const std::function<int()>& body);
+
+// Waits until the process ends, at most `boundMs`; true when it ended. For a child of this process it is
+// reaped too and its wait status stored in `status` when that is not null.
+bool WaitForExit(pid_t pid, int boundMs, int* status = nullptr);
