@@ -1,17 +1,15 @@
 // The atomic write: a good write replaces the file whole; a failed one leaves the former file and no
 // temporary file behind, and says which step failed.
 #include "base/AtomicFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,47 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A scratch folder of the test's own.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tunaria-base-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::string Put(const std::string& name, const std::string& text) const {
-        std::ofstream(File(name), std::ios::binary) << text;
-        return File(name);
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string path_;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
@@ -110,12 +67,12 @@ TEST(AtomicFile, AGoodWriteReplacesTheFileWhole) {
         SCOPED_TRACE(c.Name);
         ScratchFolder folder;
         if (c.Former != nullptr)
-            folder.Put(c.File, c.Former);
+            folder.Write(c.File, c.Former);
         const AtomicWriteResult result = WriteFileAtomic(folder.File(c.File), c.Text);
         EXPECT_EQ(result.Error, 0) << std::strerror(result.Error);
         EXPECT_EQ(result.FailedStep, AtomicWriteStep::None);
-        EXPECT_EQ(ReadAll(folder.File(c.File)), c.Text);
-        EXPECT_EQ(folder.Names(), std::vector<std::string>{c.File});
+        EXPECT_EQ(ReadFileText(folder.File(c.File)), c.Text);
+        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{c.File});
     }
 }
 
@@ -140,10 +97,10 @@ TEST(AtomicFile, TheNewFileTakesTheModeAsked) {
         SCOPED_TRACE(c.Name);
         ScratchFolder folder;
         if (c.Former != 0)
-            ::chmod(folder.Put("file", "old").c_str(), c.Former);
+            ::chmod(folder.Write("file", "old").c_str(), c.Former);
         EXPECT_EQ(WriteFileAtomic(folder.File("file"), "new", c.Options).Error, 0);
         EXPECT_EQ(ModeOf(folder.File("file")), c.Expected);
-        EXPECT_EQ(ReadAll(folder.File("file")), "new");
+        EXPECT_EQ(ReadFileText(folder.File("file")), "new");
     }
 }
 
@@ -165,9 +122,9 @@ TEST(AtomicFile, AFailedWriteLeavesTheFormerFileAndNoTemporary) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ScratchFolder folder;
-        folder.Put("list.m3u", "/old/one.mp3\n");
+        folder.Write("list.m3u", "/old/one.mp3\n");
         std::filesystem::create_directory(folder.File("folder"));
-        folder.Put("folder/inside", "kept");
+        folder.Write("folder/inside", "kept");
         AtomicWriteResult result;
         {
             std::optional<LimitFor> limit;
@@ -177,15 +134,15 @@ TEST(AtomicFile, AFailedWriteLeavesTheFormerFileAndNoTemporary) {
         }
         EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
         EXPECT_EQ(result.FailedStep, c.Step);
-        EXPECT_EQ(ReadAll(folder.File("list.m3u")), "/old/one.mp3\n");
-        EXPECT_EQ(ReadAll(folder.File("folder/inside")), "kept");
-        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder", "list.m3u"}));
+        EXPECT_EQ(ReadFileText(folder.File("list.m3u")), "/old/one.mp3\n");
+        EXPECT_EQ(ReadFileText(folder.File("folder/inside")), "kept");
+        EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder", "list.m3u"}));
     }
 }
 
 TEST(AtomicFile, AReadOnlyFolderKeepsTheFormerFile) {
     ScratchFolder folder;
-    const std::string target = folder.Put("list.m3u", "old\n");
+    const std::string target = folder.Write("list.m3u", "old\n");
     ::chmod(folder.Path().c_str(), 0555);
     // Root may write anything, so the write is tried by an ordinary user when the test runs as root.
     const pid_t child = ::fork();
@@ -199,13 +156,13 @@ TEST(AtomicFile, AReadOnlyFolderKeepsTheFormerFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadAll(target), "old\n");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"list.m3u"});
+    EXPECT_EQ(ReadFileText(target), "old\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"list.m3u"});
 }
 
 TEST(AtomicFile, AFolderThatCannotBeFlushedComesAfterTheNewFileIsInPlace) {
     ScratchFolder folder;
-    folder.Put("list.m3u", "old\n");
+    folder.Write("list.m3u", "old\n");
     const int closed = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(closed, 0);
     ::close(closed); // a descriptor number nothing holds
@@ -213,8 +170,8 @@ TEST(AtomicFile, AFolderThatCannotBeFlushedComesAfterTheNewFileIsInPlace) {
         WriteFileAtomic(folder.File("list.m3u"), "new\n", {0666, std::nullopt, closed});
     EXPECT_EQ(result.Error, EBADF);
     EXPECT_EQ(result.FailedStep, AtomicWriteStep::FlushFolder);
-    EXPECT_EQ(ReadAll(folder.File("list.m3u")), "new\n");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"list.m3u"});
+    EXPECT_EQ(ReadFileText(folder.File("list.m3u")), "new\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"list.m3u"});
 }
 
 TEST(AtomicFile, TemporaryNamesAreHiddenBesideTheTarget) {
