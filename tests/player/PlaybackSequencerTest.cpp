@@ -1,4 +1,6 @@
 // The sequencer with a fake player, a fake clock and a window that keeps what it was shown.
+// Longer than our other files on purpose: every path of the one class that decides what plays next
+// shares the fixture below, and splitting it would copy that fixture or hide it in a header.
 #include "player/PlaybackSequencer.h"
 
 #include "player/PlayerContract.h"
