@@ -29,7 +29,7 @@ QString Text(const std::string& text) {
 TAlarms::TAlarms(TSettingsStore& settings, const Clock& clock, TMainForm& form, QWidget* parent)
     : QDialog(parent),
       OpenDialog1{"Open a File...", "Playlist Files (*.m3u)|*.m3u|MP3 Files (*.mp3)|*.mp3", {}, {}, false},
-      Settings(settings), LocalClock(clock), Form(form) {
+      settings_(settings), localClock_(clock), form_(form) {
     setObjectName("Alarms");
     UseFormFont(this);
     setWindowTitle("Alarm Setup");
@@ -120,8 +120,8 @@ TAlarms::TAlarms(TSettingsStore& settings, const Clock& clock, TMainForm& form, 
 
 void TAlarms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!Loaded) {
-        Loaded = true;
+    if (!loaded_) {
+        loaded_ = true;
         RunGuarded([this] { LoadForm(); });
     }
 }
@@ -150,17 +150,17 @@ bool TAlarms::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAlarms::LoadForm() {
-    if (!Settings.OpenPath("Alarms", true))
+    if (!settings_.OpenPath("Alarms", true))
         throw TSettingsError("Failed to get data for 'Alarms'", "");
     OnAlarmKey = true;
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
-        for (const std::string& line : LoadAlarmLines(Store))
+        for (const std::string& line : LoadAlarmLines(store_))
             ListBox1->addItem(Text(line));
         ListBox1->setCurrentRow(-1);
     }
-    const ProposedTime proposed = ProposeAlarmTime(LocalClock.LocalNow());
+    const ProposedTime proposed = ProposeAlarmTime(localClock_.LocalNow());
     txtHour->setText(QString::number(proposed.Hour));
     txtMinute->setText(QString::asprintf("%02d", proposed.Minute));
     cmbAMorPM->setCurrentIndex(proposed.AmPm);
@@ -175,20 +175,20 @@ void TAlarms::CloseForm() {
     OnAlarmKey = false;
     std::vector<std::string> entries;
     try {
-        entries = ReadAlarmEntries(Store);
+        entries = ReadAlarmEntries(store_);
     } catch (...) {
-        PositionOnSettingsKey(Settings, false);
+        PositionOnSettingsKey(settings_, false);
         throw;
     }
-    PositionOnSettingsKey(Settings, false);
-    Form.Alarms.SetAlarmEntries(entries);
+    PositionOnSettingsKey(settings_, false);
+    form_.Alarms.SetAlarmEntries(entries);
 }
 
 void TAlarms::ListBox1Click() {
     const int line = SelectedLine();
     if (line < 0 || !OnAlarmKey)
         return;
-    const std::optional<Alarm> alarm = ParseAlarm(Store.ReadText(AlarmValueName(line + 1)));
+    const std::optional<Alarm> alarm = ParseAlarm(store_.ReadText(AlarmValueName(line + 1)));
     if (!alarm)
         return;
     txtHour->setText(QString::number(alarm->Hour));
@@ -203,7 +203,7 @@ void TAlarms::ListBox1Click() {
 void TAlarms::cmbFreqChange() {
     if (cmbFreq->currentIndex() == Weekly) {
         cmbDay->setEnabled(true);
-        cmbDay->setCurrentIndex(LocalClock.LocalNow().DayOfWeek);
+        cmbDay->setCurrentIndex(localClock_.LocalNow().DayOfWeek);
     } else {
         cmbDay->setCurrentIndex(-1);
         cmbDay->setEnabled(false);
@@ -245,7 +245,7 @@ void TAlarms::AddClick() {
     const std::optional<Alarm> alarm = ValidAlarm();
     if (!alarm)
         return;
-    switch (AddAlarm(Store, AlarmText(*alarm))) {
+    switch (AddAlarm(store_, AlarmText(*alarm))) {
     case AddOutcome::Duplicate:
         ShowError(AlarmExistsText);
         return;
@@ -268,7 +268,7 @@ void TAlarms::UpdateClick() {
     const std::optional<Alarm> alarm = ValidAlarm();
     if (!alarm)
         return;
-    UpdateAlarm(Store, line, AlarmText(*alarm));
+    UpdateAlarm(store_, line, AlarmText(*alarm));
     ListBox1->item(line)->setText(Text(AlarmListLine(*alarm, AlarmLine::Edited)));
 }
 
@@ -276,7 +276,7 @@ void TAlarms::DeleteClick() {
     const int line = SelectedLine();
     if (line < 0 || !OnAlarmKey)
         return;
-    DeleteAlarm(Store, line);
+    DeleteAlarm(store_, line);
     const QSignalBlocker quiet(ListBox1);
     delete ListBox1->takeItem(line);
     ListBox1->setCurrentRow(-1); // nothing selected: a second Delete deletes nothing

@@ -21,16 +21,16 @@ class TMainForm;
 // The settings store, positioned on the alarm key, as the alarm rules reach it.
 class TSettingsAlarmStore final : public AlarmStore {
 public:
-    explicit TSettingsAlarmStore(TSettingsStore& settings) : Settings(settings) {}
-    int CountValues() override { return Settings.CountValues(); }
-    std::string ReadText(const std::string& name) override { return Settings.ReadText(name); }
+    explicit TSettingsAlarmStore(TSettingsStore& settings) : settings_(settings) {}
+    int CountValues() override { return settings_.CountValues(); }
+    std::string ReadText(const std::string& name) override { return settings_.ReadText(name); }
     void WriteText(const std::string& name, const std::string& text) override {
-        Settings.WriteText(name, text);
+        settings_.WriteText(name, text);
     }
-    bool RemoveValue(const std::string& name) override { return Settings.RemoveValue(name); }
+    bool RemoveValue(const std::string& name) override { return settings_.RemoveValue(name); }
 
 private:
-    TSettingsStore& Settings;
+    TSettingsStore& settings_;
 };
 
 class TAlarms : public QDialog {
@@ -72,10 +72,10 @@ private:
     std::optional<Alarm> ValidAlarm();
     void ShowError(const char* text);
 
-    TSettingsStore& Settings;
-    TSettingsAlarmStore Store{Settings};
-    const Clock& LocalClock;
-    TMainForm& Form;
-    bool Loaded = false;
+    TSettingsStore& settings_;
+    TSettingsAlarmStore store_{settings_};
+    const Clock& localClock_;
+    TMainForm& form_;
+    bool loaded_ = false;
     bool OnAlarmKey = false; // LoadForm moved the store; CloseForm puts it back
 };

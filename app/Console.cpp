@@ -48,7 +48,7 @@ QLabel* LimeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 } // namespace
 
-TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent), Commands(commands) {
+TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent), commands_(commands) {
     setObjectName("Console");
     UseFormFont(this);
     setWindowTitle("Tunaria Console");
@@ -109,8 +109,8 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     // The transport buttons ask for the main window's operations of the same name.
     auto forward = [this](QToolButton* button, void (ConsoleCommands::*command)()) {
         connect(button, &QToolButton::clicked, this, [this, command] {
-            if (Commands != nullptr)
-                (Commands->*command)();
+            if (commands_ != nullptr)
+                (commands_->*command)();
         });
     };
     forward(btnPause, &ConsoleCommands::Pause);
@@ -126,12 +126,12 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     resize(DesignWidth, DesignHeight);
     WMGetMinMaxInfo();
     ResizeConsole();
-    LayerHandle = platform::qt::CreateWidgetWindow(this, "TConsole", &TConsole::WindowProc, this);
+    layerHandle_ = platform::qt::CreateWidgetWindow(this, "TConsole", &TConsole::WindowProc, this);
 }
 
 TConsole::~TConsole() {
-    if (LayerHandle != nullptr)
-        DestroyWindow(LayerHandle);
+    if (layerHandle_ != nullptr)
+        DestroyWindow(layerHandle_);
 }
 
 LRESULT CALLBACK TConsole::WindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
@@ -149,7 +149,7 @@ void TConsole::WMGetMinMaxInfo() {
 void TConsole::BitBtn1Click() {
     if (HWND main = MainWindow(); main != nullptr)
         ShowWindow(main, SW_SHOW);
-    ShowWindow(LayerHandle, SW_HIDE);
+    ShowWindow(layerHandle_, SW_HIDE);
 }
 
 void TConsole::HideMain() {
@@ -186,13 +186,13 @@ bool TConsole::event(QEvent* event) {
 }
 
 void TConsole::PlayPlaylist() {
-    if (Commands != nullptr)
-        Commands->Play();
+    if (commands_ != nullptr)
+        commands_->Play();
 }
 
 void TConsole::ChangeTrack() {
-    if (Commands != nullptr)
-        Commands->ChooseTrack(cmbTrack->currentIndex());
+    if (commands_ != nullptr)
+        commands_->ChooseTrack(cmbTrack->currentIndex());
 }
 
 void ApplyVolumeBar(const QSlider* moved, QSlider* follower) {
@@ -205,13 +205,13 @@ void ApplyVolumeBar(const QSlider* moved, QSlider* follower) {
 }
 
 void TConsole::TrackBar1Change() {
-    if (Commands != nullptr)
-        Commands->VolumeMoved();
+    if (commands_ != nullptr)
+        commands_->VolumeMoved();
 }
 
 void TConsole::CleanUp() {
-    if (Commands != nullptr)
-        Commands->Closing();
+    if (commands_ != nullptr)
+        commands_->Closing();
 }
 
 void TConsole::closeEvent(QCloseEvent* event) {

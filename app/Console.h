@@ -36,7 +36,7 @@ public:
     explicit TConsole(ConsoleCommands* commands = nullptr, QWidget* parent = nullptr);
     ~TConsole() override;
 
-    HWND Handle() const { return LayerHandle; }
+    HWND Handle() const { return layerHandle_; }
 
     // Shows the main window and hides the console.
     void BitBtn1Click();
@@ -73,9 +73,9 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND MainWindow() const { return Commands != nullptr ? Commands->MainWindow() : nullptr; }
-    ConsoleCommands* Commands;
-    HWND LayerHandle = nullptr;
+    HWND MainWindow() const { return commands_ != nullptr ? commands_->MainWindow() : nullptr; }
+    ConsoleCommands* commands_;
+    HWND layerHandle_ = nullptr;
 };
 
 extern TConsole* Console;

@@ -1,11 +1,11 @@
 #include "app/PlaybackWindow.h"
 
+#include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/MainForm.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "app/WaitCursor.h"
-#include "app/Console.h"
 #include "player/PlayerChannel.h"
 
 #include <QComboBox>
@@ -24,18 +24,18 @@ QString Text(const std::string& text) {
 
 void TPlaybackWindow::Show(const PlaybackDisplay& d) {
     if (d.NowPlaying) {
-        Form.StatusBar1->SetPanelText(3, Text(*d.NowPlaying));
-        emit Form.NowPlayingChanged(Text(*d.NowPlaying));
+        form_.StatusBar1->SetPanelText(3, Text(*d.NowPlaying));
+        emit form_.NowPlayingChanged(Text(*d.NowPlaying));
     }
     if (d.TrayTip)
-        Form.UpdateTrayTip(*d.TrayTip);
+        form_.UpdateTrayTip(*d.TrayTip);
     if (d.ClockRunning) {
         if (*d.ClockRunning)
-            Form.Timer2->start();
+            form_.Timer2->start();
         else
-            Form.Timer2->stop();
+            form_.Timer2->stop();
     }
-    Form.ApplyPlayerControls(d.Controls);
+    form_.ApplyPlayerControls(d.Controls);
 
     if (TConsole* console = Console) {
         const std::pair<QLabel*, const std::optional<std::string>*> labels[] = {
@@ -53,7 +53,7 @@ void TPlaybackWindow::Show(const PlaybackDisplay& d) {
             if (*panels[i])
                 console->StatusBar1->SetPanelText(i, Text(**panels[i]));
         if (d.Tracks == TrackBoxChange::Refill)
-            Form.FillConsoleTracks();
+            form_.FillConsoleTracks();
         else if (d.Tracks == TrackBoxChange::Clear)
             console->cmbTrack->clear();
         if (d.SelectTrack)
@@ -62,7 +62,7 @@ void TPlaybackWindow::Show(const PlaybackDisplay& d) {
     }
 
     if (d.PlayerMissing)
-        UserDialogs().MessageBox(&Form, Text(PlayerDidNotStartText(Form.Player.Executable())), "Error",
+        UserDialogs().MessageBox(&form_, Text(PlayerDidNotStartText(form_.Player.Executable())), "Error",
                                  TMsgIcon::Error, TMsgButtons::Ok);
     ShowPlayWindow(d.Window);
 }
@@ -71,24 +71,24 @@ void TPlaybackWindow::Show(const PlaybackDisplay& d) {
 void TPlaybackWindow::ShowPlayWindow(PlayWindow window) {
     if (window == PlayWindow::Unchanged || Console == nullptr)
         return;
-    if (window == PlayWindow::ConsoleIfVisible && !IsWindowVisible(Form.Handle()) &&
+    if (window == PlayWindow::ConsoleIfVisible && !IsWindowVisible(form_.Handle()) &&
         !IsWindowVisible(Console->Handle()))
         return;
-    if (Form.Settings().ReadFlag("ShowConsole")) {
-        ShowWindow(Form.Handle(), SW_HIDE);
+    if (form_.Settings().ReadFlag("ShowConsole")) {
+        ShowWindow(form_.Handle(), SW_HIDE);
         ShowWindow(Console->Handle(), SW_SHOW);
         Console->raise();
     } else if (window == PlayWindow::ConsoleOrMain) {
-        SetForegroundWindow(Form.Handle());
+        SetForegroundWindow(form_.Handle());
     }
 }
 
 std::string TPlaybackWindow::PlaylistTimeText() const {
-    return Form.StatusBar1->PanelText(2).toStdString();
+    return form_.StatusBar1->PanelText(2).toStdString();
 }
 
 std::string TPlaybackWindow::NowPlayingText() const {
-    return Form.StatusBar1->PanelText(3).toStdString();
+    return form_.StatusBar1->PanelText(3).toStdString();
 }
 
 // ---- The console's controls ----
@@ -96,36 +96,36 @@ std::string TPlaybackWindow::NowPlayingText() const {
 void TConsoleCommands::Play() {
     RunGuarded([this] {
         TWaitCursor wait;
-        Form.Sequencer.ConsolePlay();
+        form_.Sequencer.ConsolePlay();
     });
 }
 
 void TConsoleCommands::Pause() {
-    RunGuarded([this] { Form.PauseClick(); });
+    RunGuarded([this] { form_.PauseClick(); });
 }
 
 void TConsoleCommands::Stop() {
-    RunGuarded([this] { Form.StopClick(); });
+    RunGuarded([this] { form_.StopClick(); });
 }
 
 void TConsoleCommands::Previous() {
-    RunGuarded([this] { Form.RWClick(); });
+    RunGuarded([this] { form_.RWClick(); });
 }
 
 void TConsoleCommands::Next() {
-    RunGuarded([this] { Form.FFClick(); });
+    RunGuarded([this] { form_.FFClick(); });
 }
 
 void TConsoleCommands::ChooseTrack(int row) {
     RunGuarded([this, row] {
         TWaitCursor wait;
-        Form.Sequencer.ChangeTrack(row);
+        form_.Sequencer.ChangeTrack(row);
     });
 }
 
 void TConsoleCommands::VolumeMoved() {
     if (Console != nullptr)
-        RunGuarded([this] { ApplyVolumeBar(Console->TrackBar1, Form.VolumeTrackBar1); });
+        RunGuarded([this] { ApplyVolumeBar(Console->TrackBar1, form_.VolumeTrackBar1); });
 }
 
 void TConsoleCommands::Closing() {
@@ -133,18 +133,18 @@ void TConsoleCommands::Closing() {
         return;
     // A place that cannot be stored is reported; the console still goes to the tray.
     RunGuarded([this] {
-        TSettingsStore& settings = Form.Settings();
+        TSettingsStore& settings = form_.Settings();
         settings.WriteInt("ConsoleX", Console->x());
         settings.WriteInt("ConsoleY", Console->y());
         settings.WriteInt("ConsoleW", Console->width());
     });
     // Without a tray the main window stays the way back.
     RunGuarded([this] {
-        if (!Form.TrayIconShow())
-            ShowWindow(Form.Handle(), SW_RESTORE);
+        if (!form_.TrayIconShow())
+            ShowWindow(form_.Handle(), SW_RESTORE);
     });
 }
 
 HWND TConsoleCommands::MainWindow() const {
-    return Form.Handle();
+    return form_.Handle();
 }

@@ -9,19 +9,19 @@ class TMainForm;
 
 class TPlaybackWindow final : public PlaybackWindow {
 public:
-    explicit TPlaybackWindow(TMainForm& form) : Form(form) {}
+    explicit TPlaybackWindow(TMainForm& form) : form_(form) {}
     void Show(const PlaybackDisplay& changes) override;
     std::string PlaylistTimeText() const override;
     std::string NowPlayingText() const override;
 
 private:
     void ShowPlayWindow(PlayWindow window);
-    TMainForm& Form;
+    TMainForm& form_;
 };
 
 class TConsoleCommands final : public ConsoleCommands {
 public:
-    explicit TConsoleCommands(TMainForm& form) : Form(form) {}
+    explicit TConsoleCommands(TMainForm& form) : form_(form) {}
     void Play() override;
     void Pause() override;
     void Stop() override;
@@ -33,5 +33,5 @@ public:
     HWND MainWindow() const override;
 
 private:
-    TMainForm& Form;
+    TMainForm& form_;
 };

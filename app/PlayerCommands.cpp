@@ -2,12 +2,12 @@
 // The sequencer decides; these handlers hand it what the window knows and show what it asks for.
 #include "app/MainForm.h"
 
+#include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/StatusBar.h"
 #include "app/WaitCursor.h"
 #include "filepane/FileBoxes.h"
 #include "platform/QtGlue.h"
-#include "app/Console.h"
 
 #include <QAction>
 #include <QEvent>

@@ -2,12 +2,12 @@
 // questions, shows the dialogs and the texts.
 #include "app/MainForm.h"
 
+#include "app/Console.h"
 #include "app/PlaylistItemModel.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "app/WaitCursor.h"
 #include "filepane/FileBoxes.h"
-#include "app/Console.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -6,16 +6,16 @@
 #include <QUrl>
 
 TPlaylistItemModel::TPlaylistItemModel(PlaylistModel& playlist, QObject* parent)
-    : QAbstractTableModel(parent), Playlist(playlist) {
-    Playlist.AddListener(this);
+    : QAbstractTableModel(parent), playlist_(playlist) {
+    playlist_.AddListener(this);
 }
 
 TPlaylistItemModel::~TPlaylistItemModel() {
-    Playlist.RemoveListener(this);
+    playlist_.RemoveListener(this);
 }
 
 int TPlaylistItemModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Playlist.RowCount();
+    return parent.isValid() ? 0 : playlist_.RowCount();
 }
 
 int TPlaylistItemModel::columnCount(const QModelIndex& parent) const {
@@ -29,10 +29,10 @@ static Qt::Alignment AlignmentOf(int column) {
 }
 
 QVariant TPlaylistItemModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= Playlist.RowCount())
+    if (!index.isValid() || index.row() >= playlist_.RowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return QString::fromStdString(Playlist.CellText(index.row(), index.column()));
+        return QString::fromStdString(playlist_.CellText(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(index.column()));
     return {};

@@ -40,5 +40,5 @@ private:
     void ModelAboutToBeReset() override;
     void ModelReset() override;
 
-    PlaylistModel& Playlist;
+    PlaylistModel& playlist_;
 };

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(parent), Settings(settings) {
+TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
     setObjectName("Preferences");
     UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
@@ -101,23 +101,23 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
 
 void TPreferences::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!Loaded) {
-        Loaded = true;
+    if (!loaded_) {
+        loaded_ = true;
         RunGuarded([this] { LoadForm(); });
     }
 }
 
 void TPreferences::LoadForm() {
-    if (!Settings.HasValue("WinPlay3"))
+    if (!settings_.HasValue("WinPlay3"))
         return;
-    txtWinPlayLoc->setText(QString::fromStdString(Settings.ReadText("WinPlay3")));
-    chkPlaylist->setChecked(Settings.ReadFlag("RememberPlaylist"));
-    chkShowConsole->setChecked(Settings.ReadFlag("ShowConsole"));
-    chkCloseWinplay->setChecked(Settings.ReadFlag("CloseWinplay"));
-    chkAlarms->setChecked(Settings.ReadFlag("EnableAlarms"));
-    chkConfirmDelete->setChecked(Settings.ReadFlag("ConfirmDelete"));
-    (Settings.ReadFlag("DoubleClick") ? radPlayFile : radAddFile)->setChecked(true);
-    (Settings.ReadFlag("ListDoubleClick") ? radPlaylist : radPlaySelect)->setChecked(true);
+    txtWinPlayLoc->setText(QString::fromStdString(settings_.ReadText("WinPlay3")));
+    chkPlaylist->setChecked(settings_.ReadFlag("RememberPlaylist"));
+    chkShowConsole->setChecked(settings_.ReadFlag("ShowConsole"));
+    chkCloseWinplay->setChecked(settings_.ReadFlag("CloseWinplay"));
+    chkAlarms->setChecked(settings_.ReadFlag("EnableAlarms"));
+    chkConfirmDelete->setChecked(settings_.ReadFlag("ConfirmDelete"));
+    (settings_.ReadFlag("DoubleClick") ? radPlayFile : radAddFile)->setChecked(true);
+    (settings_.ReadFlag("ListDoubleClick") ? radPlaylist : radPlaySelect)->setChecked(true);
 }
 
 void TPreferences::btnBrowseClick() {
@@ -129,16 +129,16 @@ void TPreferences::btnBrowseClick() {
 }
 
 void TPreferences::butOKClick() {
-    Settings.WriteText("WinPlay3", txtWinPlayLoc->text().toStdString());
-    Settings.WriteFlag("RememberPlaylist", chkPlaylist->isChecked());
-    Settings.WriteFlag("ShowConsole", chkShowConsole->isChecked());
-    Settings.WriteFlag("CloseWinplay", chkCloseWinplay->isChecked());
-    Settings.WriteFlag("EnableAlarms", chkAlarms->isChecked());
-    Settings.WriteFlag("ConfirmDelete", chkConfirmDelete->isChecked());
-    Settings.WriteFlag("DoubleClick", !radAddFile->isChecked());
-    Settings.WriteFlag("ListDoubleClick", !radPlaySelect->isChecked());
+    settings_.WriteText("WinPlay3", txtWinPlayLoc->text().toStdString());
+    settings_.WriteFlag("RememberPlaylist", chkPlaylist->isChecked());
+    settings_.WriteFlag("ShowConsole", chkShowConsole->isChecked());
+    settings_.WriteFlag("CloseWinplay", chkCloseWinplay->isChecked());
+    settings_.WriteFlag("EnableAlarms", chkAlarms->isChecked());
+    settings_.WriteFlag("ConfirmDelete", chkConfirmDelete->isChecked());
+    settings_.WriteFlag("DoubleClick", !radAddFile->isChecked());
+    settings_.WriteFlag("ListDoubleClick", !radPlaySelect->isChecked());
     if (MainForm != nullptr) {
-        MainForm->Alarms.SetAlarmsEnabled(Settings.ReadFlag("EnableAlarms"));
+        MainForm->Alarms.SetAlarmsEnabled(settings_.ReadFlag("EnableAlarms"));
         if (MainForm->Alarms.AlarmsEnabled())
             MainForm->Timer3->start();
         else

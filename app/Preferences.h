@@ -31,8 +31,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TSettingsStore& Settings;
-    bool Loaded = false;
+    TSettingsStore& settings_;
+    bool loaded_ = false;
 };
 
 // Runs the options dialog modally, as the toolbar, the menu and a first start do.

@@ -13,7 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), Files(files) {
+TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), files_(files) {
     setObjectName("Rename");
     UseFormFont(this);
     setWindowTitle("Rename File...");
@@ -58,19 +58,19 @@ TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), Files(
 }
 
 void TRename::LoadForm() {
-    lblFileName->setText(QString::fromStdString(ShownText(FileNameOfPath(Files.FileName().c_str()))));
+    lblFileName->setText(QString::fromStdString(ShownText(FileNameOfPath(files_.FileName().c_str()))));
 }
 
 void TRename::RenameFile() {
     const std::string newName = FirstLine(txtNewName->toPlainText().toStdString());
-    const RenameOutcome outcome = RenameInFolder(Files.FileName(), newName);
+    const RenameOutcome outcome = RenameInFolder(files_.FileName(), newName);
     if (!outcome.Renamed) {
         UserDialogs().MessageBox(this, QString::fromStdString(outcome.Message), "Error", TMsgIcon::None,
                                  TMsgButtons::OkCancel);
         return;
     }
-    Files.Update();
-    Files.SelectName(newName);
+    files_.Update();
+    files_.SelectName(newName);
 }
 
 bool TRename::eventFilter(QObject* watched, QEvent* event) {

@@ -25,5 +25,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TFileListBox& Files;
+    TFileListBox& files_;
 };

@@ -43,7 +43,7 @@ HKEY BaseOf(HKEY current, std::string& path) {
 
 bool TSettingsStore::OpenPath(const std::string& path, bool create) {
     std::string relative = path;
-    HKEY base = BaseOf(Current, relative);
+    HKEY base = BaseOf(current_, relative);
     HKEY key = nullptr;
     LSTATUS result = create ? RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                               KEY_ALL_ACCESS, nullptr, &key, nullptr)
@@ -52,19 +52,19 @@ bool TSettingsStore::OpenPath(const std::string& path, bool create) {
     if (result != ERROR_SUCCESS)
         return false;
     ClosePath();
-    Current = key;
+    current_ = key;
     return true;
 }
 
 void TSettingsStore::ClosePath() {
-    if (Current != nullptr)
-        RegCloseKey(Current);
-    Current = nullptr;
+    if (current_ != nullptr)
+        RegCloseKey(current_);
+    current_ = nullptr;
 }
 
 bool TSettingsStore::HasKey(const std::string& path) {
     std::string relative = path;
-    HKEY base = BaseOf(Current, relative);
+    HKEY base = BaseOf(current_, relative);
     HKEY key = nullptr;
     LSTATUS result = RegOpenKeyExA(base, relative.c_str(), 0, KEY_READ, &key);
     CheckFile(result);
@@ -75,28 +75,28 @@ bool TSettingsStore::HasKey(const std::string& path) {
 }
 
 bool TSettingsStore::HasValue(const std::string& name) {
-    if (Current == nullptr)
+    if (current_ == nullptr)
         return false;
-    LSTATUS result = RegQueryValueExA(Current, name.c_str(), nullptr, nullptr, nullptr, nullptr);
+    LSTATUS result = RegQueryValueExA(current_, name.c_str(), nullptr, nullptr, nullptr, nullptr);
     CheckFile(result);
     return result == ERROR_SUCCESS;
 }
 
 std::string TSettingsStore::ReadText(const std::string& name) {
-    if (Current == nullptr)
+    if (current_ == nullptr)
         return {};
     // Another process may change the value between the size and the data: then ask again.
     for (int attempt = 0; attempt < 16; ++attempt) {
         DWORD type = REG_NONE;
         DWORD size = 0;
-        LSTATUS result = RegQueryValueExA(Current, name.c_str(), nullptr, &type, nullptr, &size);
+        LSTATUS result = RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size);
         CheckFile(result);
         if (result != ERROR_SUCCESS || size == 0)
             return {};
         if (type != REG_SZ && type != REG_EXPAND_SZ)
             Fail(BadType, name);
         std::string text(size, '\0');
-        result = RegQueryValueExA(Current, name.c_str(), nullptr, &type,
+        result = RegQueryValueExA(current_, name.c_str(), nullptr, &type,
                                   reinterpret_cast<LPBYTE>(text.data()), &size);
         CheckFile(result);
         if (result == ERROR_MORE_DATA)
@@ -113,12 +113,12 @@ std::string TSettingsStore::ReadText(const std::string& name) {
 }
 
 int32_t TSettingsStore::ReadInt(const std::string& name) {
-    if (Current == nullptr)
+    if (current_ == nullptr)
         Fail(GetFailed, name);
     BYTE data[4] = {};
     DWORD type = REG_NONE;
     DWORD size = sizeof data;
-    LSTATUS result = RegQueryValueExA(Current, name.c_str(), nullptr, &type, data, &size);
+    LSTATUS result = RegQueryValueExA(current_, name.c_str(), nullptr, &type, data, &size);
     CheckFile(result);
     if (result == ERROR_MORE_DATA)
         Fail(BadType, name); // larger than any number
@@ -150,14 +150,14 @@ void Write(HKEY key, const std::string& name, DWORD type, const void* data, size
 } // namespace
 
 void TSettingsStore::WriteText(const std::string& name, const std::string& text) {
-    Write(Current, name, REG_SZ, text.data(), text.size());
+    Write(current_, name, REG_SZ, text.data(), text.size());
 }
 
 void TSettingsStore::WriteInt(const std::string& name, int32_t value) {
     auto bits = static_cast<uint32_t>(value);
     const BYTE data[4] = {static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 8),
                           static_cast<BYTE>(bits >> 16), static_cast<BYTE>(bits >> 24)};
-    Write(Current, name, REG_DWORD, data, sizeof data);
+    Write(current_, name, REG_DWORD, data, sizeof data);
 }
 
 void TSettingsStore::WriteFlag(const std::string& name, bool value) {
@@ -165,19 +165,19 @@ void TSettingsStore::WriteFlag(const std::string& name, bool value) {
 }
 
 int TSettingsStore::CountValues() {
-    if (Current == nullptr)
+    if (current_ == nullptr)
         return 0;
     DWORD count = 0;
-    LSTATUS result = RegQueryInfoKeyA(Current, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+    LSTATUS result = RegQueryInfoKeyA(current_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
                                       nullptr, nullptr, nullptr, nullptr);
     CheckFile(result);
     return result == ERROR_SUCCESS ? static_cast<int>(count) : 0;
 }
 
 bool TSettingsStore::RemoveValue(const std::string& name) {
-    if (Current == nullptr)
+    if (current_ == nullptr)
         return false;
-    LSTATUS result = RegDeleteValueA(Current, name.c_str());
+    LSTATUS result = RegDeleteValueA(current_, name.c_str());
     CheckFile(result);
     return result == ERROR_SUCCESS;
 }

@@ -15,11 +15,11 @@
 class TSettingsError : public std::runtime_error {
 public:
     TSettingsError(const std::string& message, std::string detail)
-        : std::runtime_error(message), DetailText(std::move(detail)) {}
-    const std::string& Detail() const { return DetailText; }
+        : std::runtime_error(message), detailText_(std::move(detail)) {}
+    const std::string& Detail() const { return detailText_; }
 
 private:
-    std::string DetailText;
+    std::string detailText_;
 };
 
 // The registry file cannot be read or parsed, so no setting can be trusted. Raised by every operation,
@@ -65,5 +65,5 @@ public:
     bool RemoveValue(const std::string& name);
 
 private:
-    HKEY Current = nullptr;
+    HKEY current_ = nullptr;
 };

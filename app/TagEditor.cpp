@@ -105,36 +105,36 @@ void TProperties::showEvent(QShowEvent* event) {
 }
 
 int TProperties::LoadForm() {
-    if (Loaded)
-        return TagResult;
-    Loaded = true;
+    if (loaded_)
+        return tagResult_;
+    loaded_ = true;
     const std::string path = EditedPath();
     if (path.empty())
-        return TagResult = tiCannotOpen;
-    TagResult = ReadShownTrackInfo(TrackInfo, path.c_str());
-    if (TagResult == tiCannotOpen) {
+        return tagResult_ = tiCannotOpen;
+    tagResult_ = ReadShownTrackInfo(TrackInfo, path.c_str());
+    if (tagResult_ == tiCannotOpen) {
         btnOkay->setEnabled(false); // never write another file's texts into this one
-        return TagResult;
+        return tagResult_;
     }
-    const TagEditorView view = MakeTagEditorView(path, TagResult, TrackInfo);
+    const TagEditorView view = MakeTagEditorView(path, tagResult_, TrackInfo);
     lblFileName->setText(QString::fromStdString(view.FileName));
     lblLocation->setText(QString::fromStdString(view.Location));
     lblLocation->setToolTip(lblLocation->text()); // a deep folder does not fit the label
     lblSize->setText(QString::fromStdString(view.Size));
     lblBitrate->setText(QString::fromStdString(view.Bitrate));
     if (!view.HasTag)
-        return TagResult;
+        return tagResult_;
     txtSongName->setText(QString::fromStdString(view.SongName));
     txtArtist->setText(QString::fromStdString(view.Artist));
     txtAlbum->setText(QString::fromStdString(view.Album));
     txtYear->setText(QString::fromStdString(view.Year));
     txtComments->setText(QString::fromStdString(view.Comments));
     cmbGenre->setCurrentIndex(view.Genre);
-    return TagResult;
+    return tagResult_;
 }
 
 void TProperties::btnOkayClick() {
-    if (!Loaded || TagResult == tiCannotOpen)
+    if (!loaded_ || tagResult_ == tiCannotOpen)
         return;
     ApplyTagEdits(TrackInfo, {txtSongName->text().toStdString(), txtArtist->text().toStdString(),
                               txtAlbum->text().toStdString(), txtYear->text().toStdString(),

@@ -43,6 +43,6 @@ protected:
 private:
     std::function<std::string()> EditedPath;
     TTrackInfo TrackInfo{}; // the edited file's record: OK writes its tag fields
-    int TagResult = 0;
-    bool Loaded = false;
+    int tagResult_ = 0;
+    bool loaded_ = false;
 };
