@@ -3,6 +3,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
@@ -41,12 +42,17 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB -B package
 
-# The Qt-free libraries and their tests under AddressSanitizer and UBSan.
+# The Qt-free libraries and their tests under AddressSanitizer and UBSan; then the threaded loader's
+# own tests under ThreadSanitizer, which cannot share a build with ASan.
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTUNARIA_WITH_QT=OFF \
 	      -DTUNARIA_SANITIZE=ON -DTUNARIA_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNARIA_WITH_QT=OFF \
+	      -DTUNARIA_TSAN=ON -DTUNARIA_WERROR=$(WERROR)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target loader_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/bin/loader_tests
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTUNARIA_TESTS=OFF -DTUNARIA_BENCH=ON
@@ -67,4 +73,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -71,16 +71,18 @@ void TMainForm::CheckAlarm() {
     }
     // A playlist: shown and played from its first track, unless that would drop unsaved changes to
     // the playlist shown; then that stays, and the alarm plays its playlist's first track alone. No
-    // question is asked: nobody may be there to answer it.
-    if (Playlist.PlaylistModified()) {
-        if (const std::optional<std::string> first = FirstPlaylistEntry(file))
-            Sequencer.PlayFile(*first);
-        return;
-    }
-    const PlaylistResult result = Playlist.OpenPlaylist(file);
-    if (result.Outcome == PlaylistOutcome::Failed)
-        return;
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
-    ShowStatus(result.Status);
-    Sequencer.PlayPlaylist();
+    // question is asked: nobody may be there to answer it. A load running first ends.
+    WhenNotLoading([this, file] {
+        if (Playlist.PlaylistModified()) {
+            if (const std::optional<std::string> first = FirstPlaylistEntry(file))
+                Sequencer.PlayFile(*first);
+            return;
+        }
+        const PlaylistResult result = RunLoad(Playlist.BeginOpenPlaylist(file));
+        if (result.Outcome != PlaylistOutcome::Done)
+            return;
+        PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+        ShowStatus(result.Status);
+        Sequencer.PlayPlaylist();
+    });
 }

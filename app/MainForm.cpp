@@ -321,7 +321,8 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     ListView1->setDropIndicatorShown(false);
     ListModel->Dropped = [this](const std::vector<std::string>& paths) {
         // After the drop has ended: opening may ask a question.
-        QTimer::singleShot(0, this, [this, paths] { RunGuarded([&] { OpenFiles(paths, false); }); });
+        QTimer::singleShot(0, this,
+                           [this, paths] { WhenNotLoading([this, paths] { OpenFiles(paths, false); }); });
     };
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ListPopup1->popup(ListView1->viewport()->mapToGlobal(at)); });
@@ -455,6 +456,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    EndLoadsForClosing();
     RunGuarded([this] { CleanupForm(); });
     event->accept();
     QApplication::quit();

@@ -14,13 +14,16 @@
 #include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
 #include "playlist/PlaylistModel.h"
+#include "playlist/TrackInfoLoader.h"
 
 #include <QIcon>
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -203,8 +206,27 @@ public:
     // The media controls' OpenUri: an M3U opens (with the unsaved-changes question) and plays,
     // anything else plays as a single file.
     void OpenAndPlay(const std::string& path);
-    // Opens an M3U or imports a PLS file that was already chosen; false when it could not be read.
+    // Opens an M3U or imports a PLS file that was already chosen; false when it could not be read or
+    // its load was cancelled.
     bool LoadPlaylistFile(const std::string& path);
+
+    // ---- Loading rows ----
+    // Runs a load: the files are read several at once and the rows built as the reads come in. A load
+    // still running after `quietMs` (LoadQuietMs) handles events from then on: the window repaints and
+    // takes no input but Cancel and Escape, and from LoadProgressDelayMs after its start the status bar
+    // shows "n of N". Abandoned, with nothing changed, when cancelled, when the window closes, or when
+    // the playlist changed meanwhile.
+    PlaylistResult RunLoad(PlaylistLoad load) { return RunLoad(std::move(load), LoadQuietMs); }
+    PlaylistResult RunLoad(PlaylistLoad load, int quietMs);
+    bool Loading() const { return runningLoad_ != nullptr; }
+    void CancelLoad();
+    // Commands from outside the window (a second start, drops, the media controls, alarms) wait for
+    // the load that runs, then run in the order they came.
+    void WhenNotLoading(std::function<void()> command);
+    // How the loads read a file; the worker threads take it when the first load starts.
+    TrackReader LoadReader;
+    int LoadQuietMs = 300;
+    int LoadProgressDelayMs = 300;
     // The file the tag editor edits, by PropertiesSource.
     std::string PropertiesPath() const;
 
@@ -235,10 +257,16 @@ private:
     // Save and Save As; false only when the file could not be written (a cancelled dialog is no failure).
     bool SavePlaylist();
     bool SavePlaylistAs();
-    // Opens or imports an already chosen file, showing what failed; false when it did.
-    bool LoadPlaylist(const std::string& path, PlaylistResult (PlaylistModel::*load)(const std::string&));
-    void ReplacePlaylist(const TFileDialogSpec& dialog,
-                         PlaylistResult (PlaylistModel::*load)(const std::string&));
+    using BeginFileLoad = PlaylistLoad (PlaylistModel::*)(const std::string&) const;
+    // Opens or imports an already chosen file, showing what failed.
+    PlaylistOutcome LoadPlaylist(const std::string& path, BeginFileLoad begin);
+    void ReplacePlaylist(const TFileDialogSpec& dialog, BeginFileLoad begin);
+    struct RunningLoad;
+    // The part of a load that takes events; false when it ended without its rows.
+    bool FollowLoad(ParallelLoad& run, int64_t started, const std::string& playlistFile);
+    // The load still running ends unseen, and the commands waiting for it are dropped.
+    void EndLoadsForClosing();
+    TrackInfoLoader& Loader();
     void WirePlayerCommands();
     void WireFileCommands();
     // Runs the tag editor; false when the file could not be read and the editor was not shown.
@@ -250,6 +278,11 @@ private:
 
     HWND LayerHandle = nullptr;
     QIcon AppIcon; // the window's icon, which the tray shows too
+    std::unique_ptr<TrackInfoLoader> trackLoader_;
+    RunningLoad* runningLoad_ = nullptr;
+    std::vector<std::function<void()>> waitingCommands_;
+    // The M3U file whose load the closing window cut short: it stays the remembered playlist.
+    std::string interruptedPlaylist_;
 };
 
 // The main window and the console window, set once by the entry point.

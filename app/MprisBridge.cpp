@@ -101,5 +101,5 @@ void TMprisBridge::SetLoop(bool loop) {
 }
 
 void TMprisBridge::OpenFile(const std::string& path) {
-    RunGuarded([this, &path] { Form.OpenAndPlay(path); });
+    Form.WhenNotLoading([this, path] { Form.OpenAndPlay(path); });
 }

@@ -12,18 +12,20 @@
 #include <QTimer>
 
 bool TMainForm::LoadPlaylistFile(const std::string& path) {
-    return LoadPlaylist(path, KindOfOpened(path) == OpenedKind::Pls ? &PlaylistModel::ImportPls
-                                                                    : &PlaylistModel::OpenPlaylist);
+    return LoadPlaylist(path, KindOfOpened(path) == OpenedKind::Pls
+                                  ? &PlaylistModel::BeginImportPls
+                                  : &PlaylistModel::BeginOpenPlaylist) == PlaylistOutcome::Done;
 }
 
-bool TMainForm::LoadPlaylist(const std::string& path,
-                             PlaylistResult (PlaylistModel::*load)(const std::string&)) {
+PlaylistOutcome TMainForm::LoadPlaylist(const std::string& path, BeginFileLoad begin) {
     TWaitCursor wait;
-    const PlaylistResult result = (Playlist.*load)(path);
+    const PlaylistResult result = RunLoad((Playlist.*begin)(path));
+    if (result.Outcome == PlaylistOutcome::Abandoned)
+        return result.Outcome;
     ShowPlaylistFailure(result);
     PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
     ShowStatus(result.Status);
-    return result.Outcome != PlaylistOutcome::Failed;
+    return result.Outcome;
 }
 
 void TMainForm::OpenAndPlay(const std::string& path) {
@@ -48,13 +50,19 @@ void TMainForm::OpenFiles(const std::vector<std::string>& paths, bool play) {
         if (!ConfirmDiscard())
             return;
         const bool m3u = KindOfOpened(path) == OpenedKind::M3u;
-        playlistOpened =
-            LoadPlaylist(path, m3u ? &PlaylistModel::OpenPlaylist : &PlaylistModel::ImportPls) && m3u;
+        const PlaylistOutcome outcome =
+            LoadPlaylist(path, m3u ? &PlaylistModel::BeginOpenPlaylist : &PlaylistModel::BeginImportPls);
+        if (outcome == PlaylistOutcome::Abandoned)
+            return; // cancelled: the rest of what was handed over goes with it
+        playlistOpened = outcome == PlaylistOutcome::Done && m3u;
     }
     if (!opened.Mp3s.empty()) {
         TWaitCursor wait;
         const int first = Playlist.RowCount();
-        ShowStatus(Playlist.AddFiles(opened.Mp3s).Status);
+        const PlaylistResult result = RunLoad(Playlist.BeginAddFiles(opened.Mp3s));
+        if (result.Outcome == PlaylistOutcome::Abandoned)
+            return;
+        ShowStatus(result.Status);
         FillConsoleTracks();
         if (!play)
             return;
@@ -80,7 +88,7 @@ void TMainForm::CopyDataMessage(TMessage& message) {
     message.Result = 1;
     // Not inside the send: a question may wait for the user, and the other start should end now.
     QTimer::singleShot(0, this, [this, paths, play] {
-        RunGuarded([&] {
+        WhenNotLoading([this, paths, play] {
             mnuShowMainFormClick();
             OpenFiles(paths, play);
         });

@@ -37,12 +37,17 @@ void TMainForm::AddClick() {
     for (int i = 0; i < FileListBox1->count(); ++i)
         if (FileListBox1->item(i)->isSelected())
             paths.push_back(PlaylistModel::FileBoxPath(folder, FileListBox1->ItemName(i)));
-    ShowStatus(Playlist.AddFiles(paths).Status);
+    const PlaylistResult result = RunLoad(Playlist.BeginAddFiles(paths));
+    if (result.Outcome == PlaylistOutcome::Abandoned)
+        return;
+    ShowStatus(result.Status);
     FillConsoleTracks();
 }
 
 void TMainForm::RefreshList() {
-    const PlaylistResult result = Playlist.RefreshList();
+    const PlaylistResult result = RunLoad(Playlist.BeginRefresh());
+    if (result.Outcome == PlaylistOutcome::Abandoned)
+        return;
     ShowStatus(result.Status);
     FillConsoleTracks();
 }
@@ -130,17 +135,17 @@ void TMainForm::NewClick() {
 }
 
 void TMainForm::OpenClick() {
-    ReplacePlaylist({"Load a Playlist", OpenPlaylistFilter, {}, {}, false}, &PlaylistModel::OpenPlaylist);
+    ReplacePlaylist({"Load a Playlist", OpenPlaylistFilter, {}, {}, false},
+                    &PlaylistModel::BeginOpenPlaylist);
 }
 
 // Opening and importing: ask to save, let the user choose a file, replace the playlist by it.
-void TMainForm::ReplacePlaylist(const TFileDialogSpec& dialog,
-                                PlaylistResult (PlaylistModel::*load)(const std::string&)) {
+void TMainForm::ReplacePlaylist(const TFileDialogSpec& dialog, BeginFileLoad begin) {
     if (!ConfirmDiscard())
         return;
     QStringList chosen;
     if (UserDialogs().OpenFile(this, dialog, chosen))
-        LoadPlaylist(chosen.first().toStdString(), load);
+        LoadPlaylist(chosen.first().toStdString(), begin);
 }
 
 void TMainForm::SaveClick() {
@@ -170,7 +175,8 @@ bool TMainForm::SavePlaylistAs() {
 }
 
 void TMainForm::ImportMuseArc() {
-    ReplacePlaylist({"Import a museArc Playlist...", PlsFilter, {}, {}, false}, &PlaylistModel::ImportPls);
+    ReplacePlaylist({"Import a museArc Playlist...", PlsFilter, {}, {}, false},
+                    &PlaylistModel::BeginImportPls);
 }
 
 void TMainForm::museArcClick() {

@@ -25,9 +25,10 @@ void TMainForm::CleanupForm() {
         if (hWinPlay != nullptr && settings.ReadFlag("CloseWinplay"))
             SendMessageA(hWinPlay, WM_CLOSE, 0, 0);
         settings.WriteText("Last Directory", DirectoryListBox1->Directory());
-        settings.WriteText("Last Playlist", settings.ReadFlag("RememberPlaylist")
-                                                ? Playlist.PlaylistFileName()
-                                                : std::string());
+        // A playlist whose opening the closing cut short is still the one to open next time.
+        const std::string& shown =
+            interruptedPlaylist_.empty() ? Playlist.PlaylistFileName() : interruptedPlaylist_;
+        settings.WriteText("Last Playlist", settings.ReadFlag("RememberPlaylist") ? shown : std::string());
         settings.WriteInt("Left", x());
         settings.WriteInt("Top", y());
         for (int c = 1; c <= PlaylistColumnCount; ++c)

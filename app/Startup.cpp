@@ -73,7 +73,10 @@ void RestoreFolder(TMainForm& form, std::string folder) {
     form.DirectoryListBox1->SetDirectory(folder);
 }
 
-void RestorePlaylist(TMainForm& form, TSettingsStore& settings) {
+} // namespace
+
+void RestorePlaylist(TMainForm& form) {
+    TSettingsStore& settings = form.Settings();
     std::string last =
         settings.ReadFlag("RememberPlaylist") ? settings.ReadText("Last Playlist") : std::string();
     // An M3U8 file, opened like an M3U file, is reopened like one too.
@@ -85,12 +88,13 @@ void RestorePlaylist(TMainForm& form, TSettingsStore& settings) {
         last.clear();
     if (last.empty())
         return;
-    const PlaylistResult result = form.Playlist.OpenPlaylist(last);
+    // The window shows already: it repaints and shows the progress from the start.
+    const PlaylistResult result = form.RunLoad(form.Playlist.BeginOpenPlaylist(last), 0);
+    if (result.Outcome == PlaylistOutcome::Abandoned)
+        return;
     form.PageControl1->setTabText(0, QString::fromStdString(form.Playlist.TabCaption()));
     form.ShowStatus(result.Status);
 }
-
-} // namespace
 
 void RunStartup(TMainForm& form, TConsole& console) {
     form.SettingsStore = std::make_unique<TSettingsStore>();
@@ -127,7 +131,6 @@ void RunStartup(TMainForm& form, TConsole& console) {
 
     StartPlayer(form);
     RestoreFolder(form, lastDirectory);
-    RestorePlaylist(form, settings);
 
     form.Alarms.SetAlarmsEnabled(settings.ReadFlag("EnableAlarms"));
     if (form.Alarms.AlarmsEnabled())

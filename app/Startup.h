@@ -1,4 +1,5 @@
-// The start-up sequence, run once from the splash's timer.
+// The start-up sequence, run once from the splash's timer, and the remembered playlist, opened once
+// the main window shows.
 #pragma once
 
 class TMainForm;
@@ -6,5 +7,7 @@ class TConsole;
 class TSettingsStore;
 
 void RunStartup(TMainForm& form, TConsole& console);
+// Opens the playlist of the last run, when one is remembered; after RunStartup.
+void RestorePlaylist(TMainForm& form);
 // Puts the store on Software\Tunaria (closing whatever key is current).
 void PositionOnSettingsKey(TSettingsStore& settings, bool create);

@@ -1,5 +1,9 @@
 #include "app/StatusBar.h"
 
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+
 TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, const char*>> panels)
     : QStatusBar(parent) {
     setSizeGripEnabled(false);
@@ -23,4 +27,46 @@ TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, con
         addWidget(panel, last ? 1 : 0);
         Panels.push_back(panel);
     }
+
+    // The load's progress takes the last panel's place while it shows; the panel keeps its text.
+    progress_ = new QWidget(this);
+    progress_->setObjectName("LoadProgress");
+    progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(progress_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    ProgressBar1 = new QProgressBar(progress_);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setFormat("%v of %m");
+    ProgressBar1->setAlignment(Qt::AlignCenter);
+    ProgressBar1->setMaximumHeight(16);
+    btnCancel = new QPushButton("Cancel", progress_);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setToolTip("Stop loading (Esc)");
+    btnCancel->setMaximumHeight(18);
+    btnCancel->setFocusPolicy(Qt::NoFocus); // Escape cancels wherever the focus is
+    row->addWidget(ProgressBar1, 1);
+    row->addWidget(btnCancel);
+    addWidget(progress_, 1);
+    progress_->hide();
+}
+
+void TStatusBar::ShowProgress(int done, int total) {
+    ProgressBar1->setRange(0, total);
+    ProgressBar1->setValue(done);
+    if (progress_->isHidden()) {
+        Panels.back()->hide();
+        progress_->show();
+    }
+}
+
+void TStatusBar::HideProgress() {
+    if (progress_->isHidden())
+        return;
+    progress_->hide();
+    Panels.back()->show();
+}
+
+bool TStatusBar::ProgressShown() const {
+    return !progress_->isHidden();
 }

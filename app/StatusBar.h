@@ -1,4 +1,5 @@
-// A status bar of fixed-width text panels, addressed by number as the forms do.
+// A status bar of fixed-width text panels, addressed by number as the forms do, and the progress of
+// a long load in place of the last panel.
 #pragma once
 
 #include <QLabel>
@@ -7,6 +8,9 @@
 
 #include <initializer_list>
 #include <utility>
+
+class QProgressBar;
+class QPushButton;
 
 class TStatusBar : public QStatusBar {
     Q_OBJECT
@@ -18,6 +22,15 @@ public:
     void SetPanelText(int index, const QString& text) { Panels[index]->setText(text); }
     int PanelWidth(int index) const { return Panels[index]->width(); }
 
+    // "done of total" on a progress bar, with a Cancel button, over the last panel until HideProgress.
+    void ShowProgress(int done, int total);
+    void HideProgress();
+    bool ProgressShown() const;
+
+    QProgressBar* ProgressBar1;
+    QPushButton* btnCancel;
+
 private:
     QVector<QLabel*> Panels;
+    QWidget* progress_;
 };

@@ -84,9 +84,12 @@ int main(int argc, char** argv) {
             return;
 
         MainForm->show();
-        if (!files.empty())
-            QTimer::singleShot(0, MainForm,
-                               [&files] { RunGuarded([&] { MainForm->OpenFiles(files, true); }); });
+        // The remembered playlist, then the files named on the command line, once the window shows.
+        QTimer::singleShot(0, MainForm, [&files] {
+            RunGuarded([] { RestorePlaylist(*MainForm); });
+            if (!files.empty())
+                RunGuarded([&] { MainForm->OpenFiles(files, true); });
+        });
         QApplication::exec();
     });
     delete Console;

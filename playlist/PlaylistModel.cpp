@@ -6,6 +6,7 @@
 #include "playlist/PlaylistText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <climits>
@@ -28,9 +29,29 @@ PlaylistResult FileFailure(const char* what, const std::string& path, int error)
     return result;
 }
 
+// Revisions come from one counter, so no two models ever share one.
+uint64_t NextRevision() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+// The row of an entry from what reading its file gave; `seconds` is what the row counts in the total:
+// the time it shows. `before` holds the entry's "#" lines, if any.
+PlaylistRow RowOfRead(const std::string& path, std::string_view before, int number, const TTrackInfo& info,
+                      int result, int32_t& seconds) {
+    const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
+    if (result == tiCannotOpen) {
+        seconds = listed ? std::max(listed->Seconds, 0) : 0;
+        return listed ? MakeUnreadableRow(number, path, *listed) : MakeUnreadableRow(number, path);
+    }
+    seconds = info.Seconds;
+    return listed ? MakeTrackRow(number, path, info, result, *listed)
+                  : MakeTrackRow(number, path, info, result);
+}
+
 } // namespace
 
-PlaylistModel::PlaylistModel() {
+PlaylistModel::PlaylistModel() : revision_(NextRevision()) {
     random_.seed(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
@@ -51,21 +72,6 @@ void PlaylistModel::SetTotal(int64_t seconds) {
     seconds_ = int32_t(std::clamp<int64_t>(seconds, 0, INT32_MAX));
 }
 
-// `seconds` is what the row counts in the total: the time it shows.
-PlaylistRow PlaylistModel::BuildRow(const std::string& path, std::string_view before, int number,
-                                    int32_t& seconds) const {
-    TTrackInfo info{};
-    const int result = ReadShownTrackInfo(info, path.c_str());
-    const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
-    if (result == tiCannotOpen) {
-        seconds = listed ? std::max(listed->Seconds, 0) : 0;
-        return listed ? MakeUnreadableRow(number, path, *listed) : MakeUnreadableRow(number, path);
-    }
-    seconds = info.Seconds;
-    return listed ? MakeTrackRow(number, path, info, result, *listed)
-                  : MakeTrackRow(number, path, info, result);
-}
-
 // What the row counts in the total, read again as building it did.
 int32_t PlaylistModel::CountedSeconds(int row) const {
     TTrackInfo info{};
@@ -74,6 +80,10 @@ int32_t PlaylistModel::CountedSeconds(int row) const {
     const std::string& before = lines_[size_t(row)].Before;
     const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
     return listed ? std::max(listed->Seconds, 0) : 0;
+}
+
+void PlaylistModel::Changed() {
+    revision_ = NextRevision();
 }
 
 void PlaylistModel::AddTrackRow(const std::string& path, const TTrackInfo& info, int result) {
@@ -87,6 +97,7 @@ void PlaylistModel::AddTrackRow(const std::string& path, const TTrackInfo& info,
         rows_.push_back(MakeTrackRow(row + 1, path, info, result));
         SetTotal(int64_t(seconds_) + info.Seconds);
     }
+    Changed();
     Notify([row](PlaylistListener& l) { l.RowsInserted(row, row); });
 }
 
@@ -94,31 +105,165 @@ std::string PlaylistModel::FileBoxPath(const std::string& folder, const std::str
     return folder + PathSeparator + name;
 }
 
-PlaylistResult PlaylistModel::AddFiles(const std::vector<std::string>& paths) {
-    std::vector<std::string> newPaths;
-    std::vector<PlaylistRow> newRows;
-    int64_t total = seconds_;
-    for (const std::string& path : paths) {
-        if (path.empty())
-            continue;
-        TTrackInfo info{};
-        const int read = ReadShownTrackInfo(info, path.c_str());
-        if (read == tiCannotOpen)
-            continue; // a chosen file that cannot be opened is left out
-        newRows.push_back(MakeTrackRow(RowCount() + int(newRows.size()) + 1, path, info, read));
-        newPaths.push_back(path);
-        total += info.Seconds;
+void PlaylistLoad::Take(const TTrackInfo& info, int result) {
+    assert(!Complete());
+    const size_t at = built_++;
+    const std::string& path = files_[at];
+    if (kind_ == Kind::Add) {
+        if (result == tiCannotOpen) {
+            dropped_[at] = true; // a chosen file that cannot be opened is left out
+            return;
+        }
+        rows_.push_back(MakeTrackRow(firstNumber_ + int(rows_.size()), path, info, result));
+        total_ += info.Seconds;
+        return;
     }
-    if (!newRows.empty()) {
+    int32_t seconds = 0;
+    rows_.push_back(RowOfRead(path, lines_[at].Before, int(at) + 1, info, result, seconds));
+    total_ += seconds;
+}
+
+void PlaylistLoad::ReadRest() {
+    while (!Complete()) {
+        TTrackInfo info{};
+        const int result = ReadShownTrackInfo(info, files_[built_].c_str());
+        Take(info, result);
+    }
+}
+
+const std::string& PlaylistLoad::PlaylistFileName() const {
+    static const std::string none;
+    return source_ == Source::M3u ? fileName_ : none;
+}
+
+PlaylistLoad PlaylistModel::BeginLoad(PlaylistLoad::Kind kind) const {
+    PlaylistLoad load;
+    load.kind_ = kind;
+    load.revision_ = revision_;
+    return load;
+}
+
+PlaylistLoad PlaylistModel::BeginAddFiles(const std::vector<std::string>& paths) const {
+    PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Add);
+    for (const std::string& path : paths)
+        if (!path.empty())
+            load.files_.push_back(path);
+    load.dropped_.resize(load.files_.size());
+    load.firstNumber_ = RowCount() + 1;
+    load.total_ = seconds_;
+    return load;
+}
+
+// `lines` is parallel to `paths`, or empty for entries that are their paths alone.
+PlaylistLoad PlaylistModel::BeginEntries(std::vector<std::string> paths,
+                                         std::vector<M3uEntryLines> lines) const {
+    assert(lines.empty() || lines.size() == paths.size());
+    PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Replace);
+    load.files_.reserve(paths.size());
+    load.lines_.reserve(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty())
+            continue; // blank lines are not entries
+        load.files_.push_back(std::move(paths[i]));
+        load.lines_.push_back(lines.empty() ? M3uEntryLines{} : std::move(lines[i]));
+    }
+    load.rows_.reserve(load.files_.size());
+    return load;
+}
+
+PlaylistLoad PlaylistModel::BeginLoadPlaylistRows(const std::vector<std::string>& paths) const {
+    return BeginEntries(paths, {});
+}
+
+PlaylistLoad PlaylistModel::BeginRefresh() const {
+    PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Refresh);
+    load.files_ = paths_;
+    load.lines_ = lines_;
+    load.rows_.reserve(paths_.size());
+    return load;
+}
+
+PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
+    std::string text;
+    int error = 0;
+    if (!ReadTextFile(path, text, error)) {
+        PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Replace);
+        load.failure_ = FileFailure("Cannot open file ", path, error);
+        return load;
+    }
+    M3uFile file = ParseM3u(text);
+    std::string folder(FolderOfFile(path));
+    std::vector<std::string> paths;
+    std::vector<M3uEntryLines> lines;
+    paths.reserve(file.Entries.size());
+    lines.reserve(file.Entries.size());
+    for (size_t i = 0; i < file.Entries.size(); ++i) {
+        std::string& written = file.Entries[i];
+        paths.push_back(EntryPath(written, folder, FileExists));
+        lines.push_back(
+            {std::move(file.Before[i]), paths.back() == written ? std::string() : std::move(written)});
+    }
+    PlaylistLoad load = BeginEntries(std::move(paths), std::move(lines));
+    load.source_ = PlaylistLoad::Source::M3u;
+    load.fileName_ = path;
+    load.header_ = std::move(file.Header);
+    load.after_ = std::move(file.After);
+    load.byteOrderMark_ = file.ByteOrderMark;
+    load.folder_ = std::move(folder);
+    return load;
+}
+
+PlaylistLoad PlaylistModel::BeginImportPls(const std::string& path) const {
+    std::string text;
+    int error = 0;
+    if (!ReadTextFile(path, text, error)) {
+        PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Replace);
+        load.failure_ = FileFailure("Cannot open file ", path, error);
+        return load;
+    }
+    std::vector<std::string> paths = ParsePls(text);
+    const std::string_view folder = FolderOfFile(path);
+    for (std::string& entry : paths)
+        if (!entry.empty())
+            entry = EntryPath(entry, folder, FileExists);
+    PlaylistLoad load = BeginEntries(std::move(paths), {});
+    load.source_ = PlaylistLoad::Source::Pls;
+    load.fileName_ = path;
+    return load;
+}
+
+PlaylistResult PlaylistModel::Finish(PlaylistLoad load) {
+    if (load.failure_)
+        return *load.failure_;
+    if (!load.Complete() || load.revision_ != revision_) {
+        PlaylistResult result;
+        result.Outcome = PlaylistOutcome::Abandoned;
+        return result;
+    }
+    switch (load.kind_) {
+    case PlaylistLoad::Kind::Add:
+        return FinishAdd(load);
+    case PlaylistLoad::Kind::Replace:
+        return FinishReplace(load);
+    case PlaylistLoad::Kind::Refresh:
+        break;
+    }
+    return FinishRefresh(load);
+}
+
+PlaylistResult PlaylistModel::FinishAdd(PlaylistLoad& load) {
+    if (!load.rows_.empty()) {
         const int first = RowCount();
-        const int last = first + int(newRows.size()) - 1;
+        const int last = first + int(load.rows_.size()) - 1;
         Notify([=](PlaylistListener& l) { l.RowsAboutToBeInserted(first, last); });
-        paths_.insert(paths_.end(), std::make_move_iterator(newPaths.begin()),
-                      std::make_move_iterator(newPaths.end()));
-        rows_.insert(rows_.end(), std::make_move_iterator(newRows.begin()),
-                     std::make_move_iterator(newRows.end()));
+        for (size_t i = 0; i < load.files_.size(); ++i)
+            if (!load.dropped_[i])
+                paths_.push_back(std::move(load.files_[i]));
+        rows_.insert(rows_.end(), std::make_move_iterator(load.rows_.begin()),
+                     std::make_move_iterator(load.rows_.end()));
         lines_.resize(paths_.size());
-        SetTotal(total);
+        SetTotal(load.total_);
+        Changed();
         Notify([=](PlaylistListener& l) { l.RowsInserted(first, last); });
     }
     modified_ = true;
@@ -132,39 +277,34 @@ PlaylistResult PlaylistModel::AddFiles(const std::vector<std::string>& paths) {
     return result;
 }
 
-PlaylistResult PlaylistModel::LoadPlaylistRows(const std::vector<std::string>& paths) {
-    header_.clear();
-    after_.clear();
-    byteOrderMark_ = false;
-    folder_.clear();
-    return LoadEntries(paths, {});
-}
-
-// `lines` is parallel to `paths`, or empty for entries that are their paths alone.
-PlaylistResult PlaylistModel::LoadEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines) {
-    assert(lines.empty() || lines.size() == paths.size());
-    std::vector<std::string> newPaths;
-    std::vector<PlaylistRow> newRows;
-    std::vector<M3uEntryLines> newLines;
-    newPaths.reserve(paths.size());
-    newRows.reserve(paths.size());
-    newLines.reserve(paths.size());
-    int64_t total = 0;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (paths[i].empty())
-            continue; // blank lines are not entries
-        newLines.push_back(lines.empty() ? M3uEntryLines{} : std::move(lines[i]));
-        int32_t seconds = 0;
-        newRows.push_back(BuildRow(paths[i], newLines.back().Before, int(newRows.size()) + 1, seconds));
-        newPaths.push_back(std::move(paths[i]));
-        total += seconds;
-    }
+PlaylistResult PlaylistModel::FinishReplace(PlaylistLoad& load) {
     Notify([](PlaylistListener& l) { l.ModelAboutToBeReset(); });
-    paths_ = std::move(newPaths);
-    rows_ = std::move(newRows);
-    lines_ = std::move(newLines);
-    SetTotal(total);
+    paths_ = std::move(load.files_);
+    rows_ = std::move(load.rows_);
+    lines_ = std::move(load.lines_);
+    SetTotal(load.total_);
+    Changed();
     Notify([](PlaylistListener& l) { l.ModelReset(); });
+
+    // An M3U file's lines are kept for saving it; rows from anywhere else forget them.
+    header_ = std::move(load.header_);
+    after_ = std::move(load.after_);
+    byteOrderMark_ = load.byteOrderMark_;
+    folder_ = std::move(load.folder_);
+    switch (load.source_) {
+    case PlaylistLoad::Source::Entries:
+        break; // name and modified flag are the caller's
+    case PlaylistLoad::Source::M3u:
+        fileName_ = load.fileName_;
+        tabCaption_ = TabCaptionFor(load.fileName_);
+        modified_ = false;
+        break;
+    case PlaylistLoad::Source::Pls:
+        fileName_.clear();
+        tabCaption_ = TabCaptionFor(load.fileName_);
+        modified_ = false;
+        break;
+    }
 
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
@@ -174,15 +314,10 @@ PlaylistResult PlaylistModel::LoadEntries(std::vector<std::string> paths, std::v
     return result;
 }
 
-PlaylistResult PlaylistModel::RefreshList() {
-    int64_t total = 0;
-    for (int row = 0; row < RowCount(); ++row) {
-        assert(!paths_[size_t(row)].empty());
-        int32_t seconds = 0;
-        rows_[size_t(row)] = BuildRow(paths_[size_t(row)], lines_[size_t(row)].Before, row + 1, seconds);
-        total += seconds;
-    }
-    SetTotal(total);
+PlaylistResult PlaylistModel::FinishRefresh(PlaylistLoad& load) {
+    rows_ = std::move(load.rows_);
+    SetTotal(load.total_);
+    Changed();
     if (!rows_.empty()) {
         const int last = RowCount() - 1;
         Notify([last](PlaylistListener& l) { l.RowsChanged(0, last); });
@@ -194,6 +329,24 @@ PlaylistResult PlaylistModel::RefreshList() {
     result.Status.TrackTime = NoTrackTimeText;
     result.ConsoleTracksChanged = true;
     return result;
+}
+
+PlaylistResult PlaylistModel::AddFiles(const std::vector<std::string>& paths) {
+    PlaylistLoad load = BeginAddFiles(paths);
+    load.ReadRest();
+    return Finish(std::move(load));
+}
+
+PlaylistResult PlaylistModel::LoadPlaylistRows(const std::vector<std::string>& paths) {
+    PlaylistLoad load = BeginLoadPlaylistRows(paths);
+    load.ReadRest();
+    return Finish(std::move(load));
+}
+
+PlaylistResult PlaylistModel::RefreshList() {
+    PlaylistLoad load = BeginRefresh();
+    load.ReadRest();
+    return Finish(std::move(load));
 }
 
 PlaylistResult PlaylistModel::CheckTrack(int row) const {
@@ -232,6 +385,7 @@ void PlaylistModel::Exchange(int a, int b) {
     std::swap(lines_[size_t(a)], lines_[size_t(b)]); // an entry's "#" lines travel with it
     RenumberRow(a, a);
     RenumberRow(b, b);
+    Changed();
 }
 
 PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
@@ -252,6 +406,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         rows_.clear();
         lines_.clear();
         seconds_ = 0;
+        Changed();
         Notify([](PlaylistListener& l) { l.RowsRemoved(0, 0); });
         result.Status.PlaylistTime = " Playlist Total: 00:00";
         return result;
@@ -268,6 +423,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
     for (int row = selected; row < RowCount(); ++row)
         RenumberRow(row, row);
     SetTotal(int64_t(seconds_) - removedSeconds);
+    Changed();
     Notify([selected](PlaylistListener& l) { l.RowsRemoved(selected, selected); });
     if (selected < RowCount()) {
         const int last = RowCount() - 1;
@@ -350,6 +506,7 @@ PlaylistResult PlaylistModel::Shuffle(const PlayState& state) {
     lines_ = std::move(lines);
     for (size_t row = 0; row < rows_.size(); ++row)
         RenumberRow(int(row), int(row));
+    Changed();
     const int last = RowCount() - 1;
     Notify([last](PlaylistListener& l) { l.RowsChanged(0, last); });
 
@@ -365,6 +522,7 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
     rows_.clear();
     lines_.clear();
     seconds_ = 0;
+    Changed();
     Notify([](PlaylistListener& l) { l.ModelReset(); });
     header_.clear();
     after_.clear();
@@ -386,31 +544,9 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
 }
 
 PlaylistResult PlaylistModel::OpenPlaylist(const std::string& path) {
-    std::string text;
-    int error = 0;
-    if (!ReadTextFile(path, text, error))
-        return FileFailure("Cannot open file ", path, error);
-    M3uFile file = ParseM3u(text);
-    std::string folder(FolderOfFile(path));
-    std::vector<std::string> paths;
-    std::vector<M3uEntryLines> lines;
-    paths.reserve(file.Entries.size());
-    lines.reserve(file.Entries.size());
-    for (size_t i = 0; i < file.Entries.size(); ++i) {
-        std::string& written = file.Entries[i];
-        paths.push_back(EntryPath(written, folder, FileExists));
-        lines.push_back(
-            {std::move(file.Before[i]), paths.back() == written ? std::string() : std::move(written)});
-    }
-    PlaylistResult result = LoadEntries(std::move(paths), std::move(lines));
-    header_ = std::move(file.Header);
-    after_ = std::move(file.After);
-    byteOrderMark_ = file.ByteOrderMark;
-    folder_ = std::move(folder);
-    fileName_ = path;
-    tabCaption_ = TabCaptionFor(path);
-    modified_ = false;
-    return result;
+    PlaylistLoad load = BeginOpenPlaylist(path);
+    load.ReadRest();
+    return Finish(std::move(load));
 }
 
 PlaylistResult PlaylistModel::Save() {
@@ -474,20 +610,9 @@ PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName) {
 }
 
 PlaylistResult PlaylistModel::ImportPls(const std::string& path) {
-    std::string text;
-    int error = 0;
-    if (!ReadTextFile(path, text, error))
-        return FileFailure("Cannot open file ", path, error);
-    std::vector<std::string> paths = ParsePls(text);
-    const std::string_view folder = FolderOfFile(path);
-    for (std::string& entry : paths)
-        if (!entry.empty())
-            entry = EntryPath(entry, folder, FileExists);
-    PlaylistResult result = LoadPlaylistRows(paths);
-    fileName_.clear();
-    tabCaption_ = TabCaptionFor(path);
-    modified_ = false;
-    return result;
+    PlaylistLoad load = BeginImportPls(path);
+    load.ReadRest();
+    return Finish(std::move(load));
 }
 
 PlaylistResult PlaylistModel::ExportPls(const std::string& chosenName) const {

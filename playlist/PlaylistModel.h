@@ -52,6 +52,7 @@ enum class PlaylistOutcome {
     Refused,       // nothing changed; Message is the text of an error box captioned "Error"
     NeedsFileName, // saving an untitled playlist: ask for a name, then SaveAs
     Failed,        // a file could not be read or written; Message says which
+    Abandoned,     // a load was cancelled, or its playlist changed before it ended: nothing changed
 };
 
 // How the player controls are to be set after a new playlist.
@@ -77,6 +78,52 @@ struct PlaylistResult {
 inline constexpr const char* UntitledTabCaption = "Current Playlist - Untitled";
 inline constexpr const char* SaveChangesCaption = "Save Changes?";
 inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
+
+// What an M3U file held for an entry besides its path.
+struct M3uEntryLines {
+    std::string Before;  // the "#" lines before the entry, each followed by CR LF
+    std::string Written; // the entry as written, when that is not its path; else empty
+};
+
+// The rows of a command that reads files (adding files, loading or refreshing the playlist), built
+// aside: the playlist stays as it is until PlaylistModel::Finish takes them, so a load dropped before
+// that changes nothing. The files may be read anywhere, one after another or several at once; Take
+// wants what each read gave in the order of Files(), always on one thread.
+class PlaylistLoad {
+public:
+    // The files to read, in order.
+    const std::vector<std::string>& Files() const { return files_; }
+    size_t Count() const { return files_.size(); }
+    size_t Built() const { return built_; }
+    bool Complete() const { return built_ == files_.size(); }
+    // Builds the row of file Built() from what reading it gave (a TTrackInfoResult).
+    void Take(const TTrackInfo& info, int result);
+    // Reads the files not yet taken one after another with ReadShownTrackInfo, and takes them.
+    void ReadRest();
+    // The name the playlist takes when the load finishes: the M3U file's; empty for any other load.
+    const std::string& PlaylistFileName() const;
+
+private:
+    friend class PlaylistModel;
+    enum class Kind { Add, Replace, Refresh };
+    // Where replacing rows come from: entries alone, or a playlist file, whose name the playlist takes.
+    enum class Source { Entries, M3u, Pls };
+
+    Kind kind_ = Kind::Replace;
+    Source source_ = Source::Entries;
+    uint64_t revision_ = 0;                 // the playlist's revision when the load began
+    std::optional<PlaylistResult> failure_; // the playlist file could not be read
+    std::vector<std::string> files_;
+    std::vector<M3uEntryLines> lines_; // parallel to files_, except when adding
+    std::vector<PlaylistRow> rows_;
+    std::vector<bool> dropped_; // adding: the files that could not be opened
+    size_t built_ = 0;
+    int firstNumber_ = 1; // adding: the number of the first new row
+    int64_t total_ = 0;
+    // A playlist file's name and the rest of an M3U file, which the playlist keeps for saving.
+    std::string fileName_, header_, after_, folder_;
+    bool byteOrderMark_ = false;
+};
 
 // What the console's track box lists: every row's caption in order, and the item to select.
 struct ConsoleTrackList {
@@ -117,7 +164,9 @@ public:
     const std::string& PlaylistFileName() const { return fileName_; }
     const std::string& TabCaption() const { return tabCaption_; }
 
-    // Building rows.
+    // Building rows. A command that reads files comes as a plain call, or as its three steps: a
+    // Begin... that reads nothing but a playlist file, the files' reads given to the PlaylistLoad
+    // wherever they were made, and Finish. The plain call is those steps with the reads made in turn.
 
     // Appends an entry and its row. A file that was read (tiTagFound, tiNoTag) adds its seconds to
     // the total; tiCannotOpen gives the row of an unreadable file, adding nothing. The modified
@@ -134,6 +183,16 @@ public:
     PlaylistResult LoadPlaylistRows(const std::vector<std::string>& paths);
     // Reads every file again and rebuilds every row and the total.
     PlaylistResult RefreshList();
+    PlaylistLoad BeginAddFiles(const std::vector<std::string>& paths) const;
+    PlaylistLoad BeginLoadPlaylistRows(const std::vector<std::string>& paths) const;
+    PlaylistLoad BeginRefresh() const;
+    PlaylistLoad BeginOpenPlaylist(const std::string& path) const;
+    PlaylistLoad BeginImportPls(const std::string& path) const;
+    // Applies a complete load as the plain call would have. A load that is not complete, or whose
+    // playlist changed after it began (any change of rows, another playlist, another model), is
+    // Abandoned; a playlist file that could not be read is Failed. Neither changes anything.
+    PlaylistResult Finish(PlaylistLoad load);
+
     // The size and time of a row's file, for panels 0 and 1.
     PlaylistResult CheckTrack(int row) const;
     ConsoleTrackList FillConsoleTracks(int currentTrack) const;
@@ -175,15 +234,13 @@ public:
 
 private:
     PlaylistResult MoveBy(int selected, int step, PlayState& state);
-    // What an M3U file held for an entry besides its path.
-    struct M3uEntryLines {
-        std::string Before;  // the "#" lines before the entry, each followed by CR LF
-        std::string Written; // the entry as written, when that is not its path; else empty
-    };
-
-    PlaylistResult LoadEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines);
-    PlaylistRow BuildRow(const std::string& path, std::string_view before, int number,
-                         int32_t& seconds) const;
+    PlaylistLoad BeginLoad(PlaylistLoad::Kind kind) const;
+    PlaylistLoad BeginEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines) const;
+    PlaylistResult FinishAdd(PlaylistLoad& load);
+    PlaylistResult FinishReplace(PlaylistLoad& load);
+    PlaylistResult FinishRefresh(PlaylistLoad& load);
+    // A new revision: loads begun before it are abandoned.
+    void Changed();
     int32_t CountedSeconds(int row) const;
     PlaylistResult WriteM3u(const std::string& path);
     void RenumberRow(int row, int position);
@@ -204,6 +261,7 @@ private:
     std::string tabCaption_ = UntitledTabCaption;
     std::vector<PlaylistListener*> listeners_;
     std::mt19937_64 random_;
+    uint64_t revision_; // unique among all models: a load knows the playlist it began on
 };
 
 enum class DiscardAnswer { Yes, No, Cancel };

@@ -151,6 +151,7 @@ TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
     });
 
     RunStartup(*MainForm, *Console);
+    RestorePlaylist(*MainForm);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(MainForm->pos(), QPoint(100, 120));
     EXPECT_EQ(Console->pos(), QPoint(5, 6));
@@ -229,6 +230,7 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
     std::ofstream(utf8) << "\xEF\xBB\xBF#EXTM3U\r\ntwo.mp3\r\n";
     StoreLaterRun([&](TSettingsStore& s) { s.WriteText("Last Playlist", utf8); });
     RunStartup(*MainForm, *Console);
+    RestorePlaylist(*MainForm);
     EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{song});
     EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - party.m3u8");
     MainForm->NewClick();
@@ -239,6 +241,7 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
             std::ofstream(list) << song << "\r\n";
         StoreLaterRun([&](TSettingsStore& s) { s.WriteText("Last Playlist", list); });
         RunStartup(*MainForm, *Console);
+        RestorePlaylist(*MainForm);
         EXPECT_EQ(MainForm->Playlist.RowCount(), 0) << name;
         EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
     }
