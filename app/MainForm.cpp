@@ -92,15 +92,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Mpris->Start(); // without a session bus Tunaria runs as before
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    LayerHandle = platform::qt::CreateWidgetWindow(this, "TMainForm", &TMainForm::WindowProc, this);
+    layerHandle_ = platform::qt::CreateWidgetWindow(this, "TMainForm", &TMainForm::WindowProc, this);
     CreateForm();
 }
 
 TMainForm::~TMainForm() {
     // The list's model reads Playlist, which members' destruction ends before Qt deletes the children.
     delete ListView1;
-    if (LayerHandle != nullptr)
-        DestroyWindow(LayerHandle);
+    if (layerHandle_ != nullptr)
+        DestroyWindow(layerHandle_);
 }
 
 TSettingsStore& TMainForm::Settings() {
@@ -444,8 +444,8 @@ void TMainForm::CreateForm() {
     Sequencer.Play().Playing = false;
     Sequencer.Play().CurrentTrack = 0;
     Sequencer.SetRepeatPlay(false);
-    if (LayerHandle != nullptr)
-        SetForegroundWindow(LayerHandle);
+    if (layerHandle_ != nullptr)
+        SetForegroundWindow(layerHandle_);
     FileListBox1->SetItemIndex(-1);
 }
 

@@ -65,7 +65,7 @@ public:
     ~TMainForm() override;
 
     // The layer window of class "TMainForm" that tunhook posts to.
-    HWND Handle() const { return LayerHandle; }
+    HWND Handle() const { return layerHandle_; }
 
     // Routes the three private messages to their handlers, everything else to InheritedDispatch.
     void Dispatch(TMessage& message);
@@ -276,7 +276,7 @@ private:
     NOTIFYICONDATAA TrayData(const std::string& tip = {}) const;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND LayerHandle = nullptr;
+    HWND layerHandle_ = nullptr;
     QIcon AppIcon; // the window's icon, which the tray shows too
     std::unique_ptr<TrackInfoLoader> trackLoader_;
     RunningLoad* runningLoad_ = nullptr;

@@ -18,7 +18,7 @@ template <size_t N> std::string Field(const char (&field)[N]) {
 } // namespace
 
 Snapshot TMprisBridge::Look() const {
-    const PlaybackSequencer& seq = Form.Sequencer;
+    const PlaybackSequencer& seq = form_.Sequencer;
     const PlayState& play = seq.Play();
     Snapshot s;
     s.PlaybackStatus = !play.Playing ? Status::Stopped : seq.Paused() ? Status::Paused : Status::Playing;
@@ -36,70 +36,70 @@ Snapshot TMprisBridge::Look() const {
         track.Seconds = seq.TrackSeconds();
     }
     DescribeTrack(s, track);
-    s.VolumeBar = Form.VolumeTrackBar1->value();
+    s.VolumeBar = form_.VolumeTrackBar1->value();
     s.Loop = seq.RepeatPlay();
-    s.CanGoNext = Form.mnuplayFF->isEnabled();
-    s.CanGoPrevious = Form.mnuplayRW->isEnabled();
+    s.CanGoNext = form_.mnuplayFF->isEnabled();
+    s.CanGoPrevious = form_.mnuplayRW->isEnabled();
     return s;
 }
 
 int64_t TMprisBridge::PositionUs() const {
-    return Form.Sequencer.Play().Playing ? Form.Sequencer.ElapsedMs() * 1000 : 0;
+    return form_.Sequencer.Play().Playing ? form_.Sequencer.ElapsedMs() * 1000 : 0;
 }
 
 void TMprisBridge::Raise() {
-    RunGuarded([this] { Form.mnuShowMainFormClick(); });
+    RunGuarded([this] { form_.mnuShowMainFormClick(); });
 }
 
 void TMprisBridge::Quit() {
     // As File > Exit: the unsaved-changes question may keep the program open.
-    RunGuarded([this] { Form.ExitClick(); });
+    RunGuarded([this] { form_.ExitClick(); });
 }
 
 void TMprisBridge::Play() {
-    const PlayState& play = Form.Sequencer.Play();
-    if (play.Playing && Form.Sequencer.Paused())
-        RunGuarded([this] { Form.PauseClick(); }); // resumes
+    const PlayState& play = form_.Sequencer.Play();
+    if (play.Playing && form_.Sequencer.Paused())
+        RunGuarded([this] { form_.PauseClick(); }); // resumes
     else if (!play.Playing)
-        RunGuarded([this] { Form.TrayPlay(); });
+        RunGuarded([this] { form_.TrayPlay(); });
 }
 
 void TMprisBridge::Pause() {
-    if (Form.Sequencer.Play().Playing && !Form.Sequencer.Paused())
-        RunGuarded([this] { Form.PauseClick(); });
+    if (form_.Sequencer.Play().Playing && !form_.Sequencer.Paused())
+        RunGuarded([this] { form_.PauseClick(); });
 }
 
 void TMprisBridge::PlayPause() {
-    if (Form.Sequencer.Play().Playing)
-        RunGuarded([this] { Form.PauseClick(); });
+    if (form_.Sequencer.Play().Playing)
+        RunGuarded([this] { form_.PauseClick(); });
     else
-        RunGuarded([this] { Form.TrayPlay(); });
+        RunGuarded([this] { form_.TrayPlay(); });
 }
 
 void TMprisBridge::Stop() {
-    if (Form.Sequencer.Play().Playing)
-        RunGuarded([this] { Form.StopClick(); });
+    if (form_.Sequencer.Play().Playing)
+        RunGuarded([this] { form_.StopClick(); });
 }
 
 void TMprisBridge::Next() {
-    if (Form.mnuplayFF->isEnabled())
-        RunGuarded([this] { Form.FFClick(); });
+    if (form_.mnuplayFF->isEnabled())
+        RunGuarded([this] { form_.FFClick(); });
 }
 
 void TMprisBridge::Previous() {
-    if (Form.mnuplayRW->isEnabled())
-        RunGuarded([this] { Form.RWClick(); });
+    if (form_.mnuplayRW->isEnabled())
+        RunGuarded([this] { form_.RWClick(); });
 }
 
 void TMprisBridge::SetVolumeBar(int bar) {
-    Form.VolumeTrackBar1->setValue(bar); // the bar's own handler sets the volume
+    form_.VolumeTrackBar1->setValue(bar); // the bar's own handler sets the volume
 }
 
 void TMprisBridge::SetLoop(bool loop) {
-    if (Form.Sequencer.RepeatPlay() != loop)
-        RunGuarded([this] { Form.btnRepeatClick(); });
+    if (form_.Sequencer.RepeatPlay() != loop)
+        RunGuarded([this] { form_.btnRepeatClick(); });
 }
 
 void TMprisBridge::OpenFile(const std::string& path) {
-    Form.WhenNotLoading([this, path] { Form.OpenAndPlay(path); });
+    form_.WhenNotLoading([this, path] { form_.OpenAndPlay(path); });
 }

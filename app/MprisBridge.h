@@ -8,7 +8,7 @@ class TMainForm;
 
 class TMprisBridge : public MprisHost {
 public:
-    explicit TMprisBridge(TMainForm& form) : Form(form) {}
+    explicit TMprisBridge(TMainForm& form) : form_(form) {}
 
     Snapshot Look() const override;
     int64_t PositionUs() const override;
@@ -25,5 +25,5 @@ public:
     void OpenFile(const std::string& path) override;
 
 private:
-    TMainForm& Form;
+    TMainForm& form_;
 };

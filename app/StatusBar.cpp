@@ -25,7 +25,7 @@ TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, con
         else
             panel->setFixedWidth(width);
         addWidget(panel, last ? 1 : 0);
-        Panels.push_back(panel);
+        panels_.push_back(panel);
     }
 
     // The load's progress takes the last panel's place while it shows; the panel keeps its text.
@@ -55,7 +55,7 @@ void TStatusBar::ShowProgress(int done, int total) {
     ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(done);
     if (progress_->isHidden()) {
-        Panels.back()->hide();
+        panels_.back()->hide();
         progress_->show();
     }
 }
@@ -64,7 +64,7 @@ void TStatusBar::HideProgress() {
     if (progress_->isHidden())
         return;
     progress_->hide();
-    Panels.back()->show();
+    panels_.back()->show();
 }
 
 bool TStatusBar::ProgressShown() const {

@@ -17,10 +17,10 @@ class TStatusBar : public QStatusBar {
 public:
     // Each panel: its width in pixels and its initial text. The last panel takes what room is left.
     TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, const char*>> panels);
-    int PanelCount() const { return int(Panels.size()); }
-    QString PanelText(int index) const { return Panels[index]->text(); }
-    void SetPanelText(int index, const QString& text) { Panels[index]->setText(text); }
-    int PanelWidth(int index) const { return Panels[index]->width(); }
+    int PanelCount() const { return int(panels_.size()); }
+    QString PanelText(int index) const { return panels_[index]->text(); }
+    void SetPanelText(int index, const QString& text) { panels_[index]->setText(text); }
+    int PanelWidth(int index) const { return panels_[index]->width(); }
 
     // "done of total" on a progress bar, with a Cancel button, over the last panel until HideProgress.
     void ShowProgress(int done, int total);
@@ -31,6 +31,6 @@ public:
     QPushButton* btnCancel;
 
 private:
-    QVector<QLabel*> Panels;
+    QVector<QLabel*> panels_;
     QWidget* progress_;
 };
