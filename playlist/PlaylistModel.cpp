@@ -183,14 +183,18 @@ PlaylistLoad PlaylistModel::BeginRefresh() const {
     return load;
 }
 
+// A load that replaces nothing and reports the playlist file it could not read.
+PlaylistLoad PlaylistModel::BeginFailedOpen(const std::string& path, int error) const {
+    PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Replace);
+    load.failure_ = FileFailure("Cannot open file ", path, error);
+    return load;
+}
+
 PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
     std::string text;
     int error = 0;
-    if (!ReadTextFile(path, text, error)) {
-        PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Replace);
-        load.failure_ = FileFailure("Cannot open file ", path, error);
-        return load;
-    }
+    if (!ReadTextFile(path, text, error))
+        return BeginFailedOpen(path, error);
     M3uFile file = ParseM3u(text);
     std::string folder(FolderOfFile(path));
     std::vector<std::string> paths;
@@ -216,11 +220,8 @@ PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
 PlaylistLoad PlaylistModel::BeginImportPls(const std::string& path) const {
     std::string text;
     int error = 0;
-    if (!ReadTextFile(path, text, error)) {
-        PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Replace);
-        load.failure_ = FileFailure("Cannot open file ", path, error);
-        return load;
-    }
+    if (!ReadTextFile(path, text, error))
+        return BeginFailedOpen(path, error);
     std::vector<std::string> paths = ParsePls(text);
     const std::string_view folder = FolderOfFile(path);
     for (std::string& entry : paths)

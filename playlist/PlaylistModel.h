@@ -235,6 +235,7 @@ public:
 private:
     PlaylistResult MoveBy(int selected, int step, PlayState& state);
     PlaylistLoad BeginLoad(PlaylistLoad::Kind kind) const;
+    PlaylistLoad BeginFailedOpen(const std::string& path, int error) const;
     PlaylistLoad BeginEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines) const;
     PlaylistResult FinishAdd(PlaylistLoad& load);
     PlaylistResult FinishReplace(PlaylistLoad& load);
