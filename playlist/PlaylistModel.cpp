@@ -1,3 +1,6 @@
+// The playlist's rules: its rows, editing, files and the loads that read them. Past 600 lines on purpose:
+// each load's Begin and Finish sit beside the edits whose notifications and totals they must match,
+// so the two stay alike; its pure helpers already live in PlaylistRows and PlaylistText.
 #include "playlist/PlaylistModel.h"
 
 #include "mp3info/TextEncoding.h"
