@@ -10,7 +10,6 @@
 #include "playlist/PlaylistText.h"
 
 #include <QAction>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -37,12 +36,17 @@ std::optional<std::string> FirstPlaylistEntry(const std::string& path) {
 } // namespace
 
 void TMainForm::WireAlarmCommands() {
-    auto guard = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(SpeedButton20, &QToolButton::clicked, this, guard(&TMainForm::SpeedButton20Click));
-    connect(mnuAlarms, &QAction::triggered, this, guard(&TMainForm::SpeedButton20Click));
-    connect(Timer3, &QTimer::timeout, this, guard(&TMainForm::CheckAlarm));
+    connect(SpeedButton20, &QToolButton::clicked, this, Guarded(this, &TMainForm::SpeedButton20Click));
+    connect(mnuAlarms, &QAction::triggered, this, Guarded(this, &TMainForm::SpeedButton20Click));
+    connect(Timer3, &QTimer::timeout, this, Guarded(this, &TMainForm::CheckAlarm));
+}
+
+void TMainForm::SetAlarmsEnabled(bool enabled) {
+    Alarms.SetAlarmsEnabled(enabled);
+    if (Alarms.AlarmsEnabled())
+        Timer3->start();
+    else
+        Timer3->stop();
 }
 
 // The short-path conversion fails for a file that is gone.
@@ -66,7 +70,7 @@ void TMainForm::CheckAlarm() {
     TWaitCursor wait;
     const std::string& file = tick.Start->Parsed.File;
     if (tick.Start->Action == AlarmAction::PlayFile) {
-        Sequencer.PlayFile(file);
+        Commands.PlayFile(file);
         return;
     }
     // A playlist: shown and played from its first track, unless that would drop unsaved changes to
@@ -75,14 +79,14 @@ void TMainForm::CheckAlarm() {
     WhenNotLoading([this, file] {
         if (Playlist.PlaylistModified()) {
             if (const std::optional<std::string> first = FirstPlaylistEntry(file))
-                Sequencer.PlayFile(*first);
+                Commands.PlayFile(*first);
             return;
         }
         const PlaylistResult result = RunLoad(Playlist.BeginOpenPlaylist(file));
         if (result.Outcome != PlaylistOutcome::Done)
             return;
-        PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+        ShowPlaylistCaption();
         ShowStatus(result.Status);
-        Sequencer.PlayPlaylist();
+        Commands.PlayPlaylist();
     });
 }

@@ -3,6 +3,7 @@
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
 #include "app/MainForm.h"
+#include "app/SettingNames.h"
 #include "app/Startup.h"
 #include "clock/Clock.h"
 
@@ -105,16 +106,13 @@ TAlarms::TAlarms(TSettingsStore& settings, const Clock& clock, TMainForm& form, 
     Button5 = button("Button5", "Delete", 198);
     Button2 = button("Button2", "OK", 285);
 
-    auto guard = [this](void (TAlarms::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
     // A frequency the user chooses: ListBox1Click and AddClick set the list without this reaction.
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, guard(&TAlarms::ListBox1Click));
-    connect(cmbFreq, &QComboBox::activated, this, guard(&TAlarms::cmbFreqChange));
-    connect(Button1, &QPushButton::clicked, this, guard(&TAlarms::Button1Click));
-    connect(Button3, &QPushButton::clicked, this, guard(&TAlarms::AddClick));
-    connect(Button4, &QPushButton::clicked, this, guard(&TAlarms::UpdateClick));
-    connect(Button5, &QPushButton::clicked, this, guard(&TAlarms::DeleteClick));
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, Guarded(this, &TAlarms::ListBox1Click));
+    connect(cmbFreq, &QComboBox::activated, this, Guarded(this, &TAlarms::cmbFreqChange));
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TAlarms::Button1Click));
+    connect(Button3, &QPushButton::clicked, this, Guarded(this, &TAlarms::AddClick));
+    connect(Button4, &QPushButton::clicked, this, Guarded(this, &TAlarms::UpdateClick));
+    connect(Button5, &QPushButton::clicked, this, Guarded(this, &TAlarms::DeleteClick));
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -150,7 +148,7 @@ bool TAlarms::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAlarms::LoadForm() {
-    if (!settings_.OpenPath("Alarms", true))
+    if (!settings_.OpenPath(AlarmsKey, true))
         throw TSettingsError("Failed to get data for 'Alarms'", "");
     OnAlarmKey = true;
     {

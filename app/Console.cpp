@@ -3,7 +3,6 @@
 #include "app/FormFont.h"
 #include "app/StatusBar.h"
 #include "platform/QtGlue.h"
-#include "platform/Sound.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -195,18 +194,50 @@ void TConsole::ChangeTrack() {
         commands_->ChooseTrack(cmbTrack->currentIndex());
 }
 
-void ApplyVolumeBar(const QSlider* moved, QSlider* follower) {
-    const DWORD v = DWORD(moved->value() * 2047) & 0xFFFF;
-    waveOutSetVolume(nullptr, v | (v << 16));
-    if (follower != nullptr) {
-        const QSignalBlocker quiet(follower);
-        follower->setValue(moved->value());
+void TConsole::TrackBar1Change() {
+    if (commands_ != nullptr)
+        commands_->SetVolume(TrackBar1->value());
+}
+
+void TConsole::ShowVolume(int bar) {
+    const QSignalBlocker quiet(TrackBar1);
+    TrackBar1->setValue(bar);
+}
+
+void TConsole::ShowPlayback(const PlaybackDisplay& d) {
+    const std::pair<QLabel*, const std::optional<std::string>*> labels[] = {
+        {lblSongName, &d.Title}, {lblArtist, &d.Artist}, {lblBitrate, &d.Bitrate}, {lblTime, &d.Elapsed}};
+    for (const auto& [label, text] : labels)
+        if (*text)
+            label->setText(QString::fromStdString(**text));
+    // The bar is full at the track's end; a wider console gets a longer bar from the next tick on.
+    if (d.Progress) {
+        const int full = Shape1->width();
+        const double share = *d.Progress * double(full);
+        shpStatus->resize(*d.Progress >= 1.0 ? full : int(share), shpStatus->height());
+    }
+    const std::optional<std::string>* panels[] = {&d.PlaylistTime, &d.TrackTime, &d.PlayStatus};
+    for (int i = 0; i < 3; ++i)
+        if (*panels[i])
+            StatusBar1->SetPanelText(i, QString::fromStdString(**panels[i]));
+    if (d.Tracks == TrackListChange::Clear)
+        cmbTrack->clear();
+    if (d.SelectTrack)
+        cmbTrack->setCurrentIndex(*d.SelectTrack < cmbTrack->count() ? *d.SelectTrack : -1);
+    if (d.Commands) {
+        btnRW->setEnabled(d.Commands->ConsoleSkip);
+        btnFF->setEnabled(d.Commands->ConsoleSkip);
     }
 }
 
-void TConsole::TrackBar1Change() {
-    if (commands_ != nullptr)
-        commands_->VolumeMoved();
+void TConsole::ShowTracks(const std::vector<std::string>& captions, int selected) {
+    QStringList items;
+    items.reserve(int(captions.size()));
+    for (const std::string& caption : captions)
+        items << QString::fromStdString(caption);
+    cmbTrack->clear();
+    cmbTrack->addItems(items);
+    cmbTrack->setCurrentIndex(selected);
 }
 
 void TConsole::CleanUp() {

@@ -1,11 +1,15 @@
-// The console: the small always-on-top player window, lime on black. It holds no state of its own;
-// the main window's operations write its labels, bar and panels, and its controls ask the program
-// through ConsoleCommands, which the application gives it.
+// The console: the small always-on-top player window, lime on black. It holds no state of its own: it
+// shows what the sequencer's PlaybackDisplay says, and its controls ask the program through
+// ConsoleCommands, which the application gives it.
 #pragma once
 
 #include "platform/Messages.h"
+#include "player/PlaybackSequencer.h"
 
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -24,7 +28,7 @@ public:
     virtual void Previous() = 0;
     virtual void Next() = 0;
     virtual void ChooseTrack(int row) = 0; // a row the user chose in cmbTrack
-    virtual void VolumeMoved() = 0;        // TrackBar1 moved
+    virtual void SetVolume(int bar) = 0;   // TrackBar1 moved
     virtual void Closing() = 0;            // the console's close box
     virtual HWND MainWindow() const = 0;   // shown by BitBtn1, hidden when the console is activated
 };
@@ -55,6 +59,14 @@ public:
     // Closing: the console's place is remembered and Tunaria goes to the tray.
     void CleanUp();
 
+    // Shows its part of what playback changed: the track, the elapsed time and progress, its panels,
+    // the track list's selection and whether Previous and Next apply.
+    void ShowPlayback(const PlaybackDisplay& changes);
+    // The track list, filled anew with `selected` chosen.
+    void ShowTracks(const std::vector<std::string>& captions, int selected);
+    // The volume bar at `bar`, without its handler running.
+    void ShowVolume(int bar);
+
     QFrame* Panel1;
     QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate;
     QFrame *Shape1, *shpStatus;
@@ -79,7 +91,3 @@ private:
 };
 
 extern TConsole* Console;
-
-// Sets the wave-out volume of both channels from a volume bar (position x 2047) and moves the other
-// bar to the same position without running its handler.
-void ApplyVolumeBar(const QSlider* moved, QSlider* follower);

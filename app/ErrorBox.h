@@ -6,3 +6,8 @@
 // Runs body; a std::exception escaping it (a settings error, a failed allocation) is shown by the
 // central error box with its message.
 void RunGuarded(const std::function<void()>& body);
+
+// A slot for a widget's signal: runs `handler` of `owner` through RunGuarded.
+template <typename Owner> auto Guarded(Owner* owner, void (Owner::*handler)()) {
+    return [owner, handler] { RunGuarded([owner, handler] { (owner->*handler)(); }); };
+}

@@ -4,6 +4,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/RenameDialog.h"
+#include "app/SettingNames.h"
 #include "app/TagEditor.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
@@ -17,18 +18,15 @@
 #include <unistd.h>
 
 void TMainForm::WireFileCommands() {
-    auto guard = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
     const std::pair<QAction*, void (TMainForm::*)()> actions[] = {
         {mnuDelete, &TMainForm::DeleteClick},           {mnuRename, &TMainForm::mnuRenameClick},
         {mnuProperties, &TMainForm::PropertiesClick},   {mnuProperties1, &TMainForm::mnuProperties1Click},
         {mnueditProp, &TMainForm::mnuProperties1Click},
     };
     for (const auto& [action, handler] : actions)
-        connect(action, &QAction::triggered, this, guard(handler));
-    connect(SpeedButton13, &QToolButton::clicked, this, guard(&TMainForm::DeleteClick));
-    connect(SpeedButton14, &QToolButton::clicked, this, guard(&TMainForm::PropertiesClick));
+        connect(action, &QAction::triggered, this, Guarded(this, handler));
+    connect(SpeedButton13, &QToolButton::clicked, this, Guarded(this, &TMainForm::DeleteClick));
+    connect(SpeedButton14, &QToolButton::clicked, this, Guarded(this, &TMainForm::PropertiesClick));
 }
 
 std::string TMainForm::PropertiesPath() const {
@@ -72,7 +70,7 @@ void TMainForm::DeleteClick() {
     const std::string file = FileListBox1->FileName();
     if (file.empty())
         return;
-    if (Settings().ReadFlag("ConfirmDelete")) {
+    if (Settings().ReadFlag(SettingConfirmDelete)) {
         const std::string text =
             "Are you SURE you want to delete " + ShownText(FileNameOfPath(file.c_str())) + "?";
         if (UserDialogs().MessageBox(this, QString::fromStdString(text), "Delete File...", TMsgIcon::Question,

@@ -2,6 +2,7 @@
 // information panel, a double-click plays or adds.
 #include "app/MainForm.h"
 
+#include "app/SettingNames.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
@@ -48,7 +49,7 @@ void TMainForm::FileListBox1Change() {
 }
 
 void TMainForm::CheckDblClick() {
-    if (Settings().ReadFlag("DoubleClick"))
+    if (Settings().ReadFlag(SettingDoubleClick))
         PlayFile();
     else
         AddClick();

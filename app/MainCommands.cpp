@@ -3,6 +3,7 @@
 
 #include "app/About.h"
 #include "app/Preferences.h"
+#include "app/SettingNames.h"
 #include "mp3info/TextHelpers.h"
 #include "platform/ProgramFiles.h"
 
@@ -10,18 +11,22 @@ void TMainForm::PreferencesClick() {
     ShowPreferences(Settings(), this);
 }
 
+namespace {
+
 // The addresses are settings; absent, the defaults stand.
-static std::string AddressSetting(TSettingsStore* settings, const char* name, const char* fallback) {
+std::string AddressSetting(TSettingsStore* settings, const char* name, const char* fallback) {
     const std::string stored = settings != nullptr ? settings->ReadText(name) : std::string();
     return stored.empty() ? fallback : stored;
 }
 
+} // namespace
+
 std::string TMainForm::HomePageAddress() {
-    return AddressSetting(SettingsStore.get(), "HomePage", DefaultHomePageAddress);
+    return AddressSetting(SettingsStore.get(), SettingHomePage, DefaultHomePageAddress);
 }
 
 void TMainForm::mnuhelpAboutClick() {
-    const std::string mail = AddressSetting(SettingsStore.get(), "ContactMail", DefaultContactAddress);
+    const std::string mail = AddressSetting(SettingsStore.get(), SettingContactMail, DefaultContactAddress);
     TAbout about(QString::fromStdString(HomePageAddress()), QString::fromStdString(mail), this);
     about.exec();
 }

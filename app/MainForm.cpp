@@ -1,6 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
 #include "app/PlaylistItemModel.h"
@@ -19,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
@@ -46,12 +46,12 @@ void Separator(QMenu* menu, const char* name) {
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent), Player(player) {
     setObjectName("MainForm");
     UseFormFont(this);
     setWindowTitle("Tunaria v0.91 Beta");
-    AppIcon = QIcon(":/mainicon.png");
-    setWindowIcon(AppIcon);
+    appIcon_ = QIcon(":/mainicon.png");
+    setWindowIcon(appIcon_);
     // Fixed size, minimise box only, above other windows.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -115,8 +115,7 @@ void TMainForm::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
     auto wire = [this](QAction* action, void (TMainForm::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, Guarded(this, handler));
     };
 
     File1 = bar->addMenu("&File");
@@ -264,8 +263,7 @@ void TMainForm::BuildToolbar(QWidget* central) {
     SpeedButton19 = button("SpeedButton19", "About Tunaria...", QStyle::SP_MessageBoxInformation);
 
     auto wire = [this](QToolButton* b, void (TMainForm::*handler)()) {
-        connect(b, &QToolButton::clicked, this,
-                [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this, Guarded(this, handler));
     };
     wire(SpeedButton1, &TMainForm::NewClick);
     wire(SpeedButton2, &TMainForm::OpenClick);
@@ -356,13 +354,11 @@ void TMainForm::BuildFilePane(QWidget* central) {
     connect(FileListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { FilePopup1->popup(FileListBox1->viewport()->mapToGlobal(at)); });
 
-    auto guard = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(DriveComboBox1, &TDriveComboBox::changed, this, guard(&TMainForm::DriveComboBox1Change));
-    connect(DirectoryListBox1, &TDirectoryListBox::changed, this, guard(&TMainForm::DirectoryListBox1Change));
-    connect(FileListBox1, &TFileListBox::changed, this, guard(&TMainForm::FileListBox1Change));
-    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, guard(&TMainForm::CheckDblClick));
+    connect(DriveComboBox1, &TDriveComboBox::changed, this, Guarded(this, &TMainForm::DriveComboBox1Change));
+    connect(DirectoryListBox1, &TDirectoryListBox::changed, this,
+            Guarded(this, &TMainForm::DirectoryListBox1Change));
+    connect(FileListBox1, &TFileListBox::changed, this, Guarded(this, &TMainForm::FileListBox1Change));
+    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, Guarded(this, &TMainForm::CheckDblClick));
 
     const QStyle* style = QApplication::style();
     auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, int y) {
@@ -378,7 +374,7 @@ void TMainForm::BuildFilePane(QWidget* central) {
     SpeedButton12 = button("SpeedButton12", "Add File(s) to Playlist", QStyle::SP_FileDialogNewFolder, 272);
     SpeedButton13 = button("SpeedButton13", "Delete File", QStyle::SP_TrashIcon, 304);
     SpeedButton14 = button("SpeedButton14", "Edit ID3 Tag Information", QStyle::SP_FileDialogInfoView, 336);
-    connect(SpeedButton12, &QToolButton::clicked, this, guard(&TMainForm::AddClick));
+    connect(SpeedButton12, &QToolButton::clicked, this, Guarded(this, &TMainForm::AddClick));
 }
 
 void TMainForm::BuildInfo(QWidget* central) {
@@ -446,6 +442,10 @@ void TMainForm::CreateForm() {
     Sequencer.SetRepeatPlay(false);
     if (layerHandle_ != nullptr)
         SetForegroundWindow(layerHandle_);
+    ClearFileSelection();
+}
+
+void TMainForm::ClearFileSelection() {
     FileListBox1->SetItemIndex(-1);
 }
 
@@ -479,29 +479,45 @@ void TMainForm::ShowStatus(const StatusTexts& status) {
     if (status.PlaylistTime)
         StatusBar1->SetPanelText(2, QString::fromStdString(*status.PlaylistTime));
     if (status.PlayStatus)
-        StatusBar1->SetPanelText(3, QString::fromStdString(*status.PlayStatus));
+        Sequencer.TrackMoved();
 }
 
-void TMainForm::ApplyPlayerControls(PlayerControls controls) {
-    if (controls == PlayerControls::Unchanged)
-        return;
-    const bool idle = controls == PlayerControls::Idle;
-    const bool skipping = controls == PlayerControls::Playlist;
-    if (controls != PlayerControls::NoTrackSkipping) {
-        mnuplayPlay->setEnabled(true);
-        SpeedButton5->setEnabled(true);
-        for (QAction* a : {mnuplayPause, mnuplayStop})
-            a->setEnabled(!idle);
-        for (QToolButton* b : {SpeedButton6, SpeedButton7})
-            b->setEnabled(!idle);
+void TMainForm::ShowPlaylistCaption() {
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+}
+
+void TMainForm::ShowPlayback(const PlaybackDisplay& d) {
+    if (d.NowPlaying) {
+        StatusBar1->SetPanelText(3, QString::fromStdString(*d.NowPlaying));
+        emit NowPlayingChanged(QString::fromStdString(*d.NowPlaying));
     }
-    for (QAction* a : {mnuplayRW, mnuplayFF})
-        a->setEnabled(skipping);
-    for (QToolButton* b : {SpeedButton8, SpeedButton9})
-        b->setEnabled(skipping);
-    if (Console != nullptr &&
-        (controls == PlayerControls::Playlist || controls == PlayerControls::SingleFile)) {
-        Console->btnRW->setEnabled(skipping);
-        Console->btnFF->setEnabled(skipping);
+    if (d.Ticking) {
+        if (*d.Ticking)
+            Timer2->start();
+        else
+            Timer2->stop();
     }
+    if (d.Commands) {
+        mnuplayPause->setEnabled(d.Commands->Pause);
+        SpeedButton6->setEnabled(d.Commands->Pause);
+        mnuplayStop->setEnabled(d.Commands->Stop);
+        SpeedButton7->setEnabled(d.Commands->Stop);
+        for (QAction* a : {mnuplayRW, mnuplayFF})
+            a->setEnabled(d.Commands->Skip);
+        for (QToolButton* b : {SpeedButton8, SpeedButton9})
+            b->setEnabled(d.Commands->Skip);
+    }
+}
+
+void TMainForm::ShowVolume(int bar) {
+    const QSignalBlocker quiet(VolumeTrackBar1);
+    VolumeTrackBar1->setValue(bar);
+}
+
+void TMainForm::ShowRepeat(bool repeat) {
+    btnRepeat->setChecked(repeat);
+}
+
+void TMainForm::ShowPlayerVisible(bool shown) {
+    HideShowWinPlay31->setChecked(shown);
 }

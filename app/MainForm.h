@@ -1,18 +1,20 @@
-// The main window: its components, the run-time state every other window reads through MainForm,
-// and the handlers of its commands. Handlers of one subsystem live in that subsystem's folder
-// (playlist commands in app/PlaylistCommands.cpp, the file pane in filepane/FilePaneCommands.cpp).
+// The main window: its components, the cores it composes (the playlist, the sequencer, the player port,
+// the alarm scheduler, the command surface UserCommands), and the handlers of its own commands. The
+// handlers live beside it by subject (playlist commands in app/PlaylistCommands.cpp, the file pane in
+// app/FilePaneCommands.cpp, player and tray in app/PlayerCommands.cpp, ...).
 #pragma once
 
 #include "alarms/AlarmScheduler.h"
 #include "app/MprisBridge.h"
 #include "app/PlaybackWindow.h"
 #include "app/SettingsStore.h"
+#include "app/UserCommands.h"
 #include "app/UserDialogs.h"
 #include "clock/Clock.h"
 #include "platform/Win32.h"
 #include "player/PlaybackSequencer.h"
-#include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
+#include "player/PlayerPort.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/TrackInfoLoader.h"
 
@@ -61,7 +63,8 @@ struct TMessage {
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // `player` is the player the program was started with (player/PlayerChannel.h for the stand-in).
+    explicit TMainForm(PlayerPort& player, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The layer window of class "TMainForm" that tunhook posts to.
@@ -84,8 +87,8 @@ public:
     std::unique_ptr<TSettingsStore> SettingsStore;
     // PlaylistPaths, PlaylistSeconds, PlaylistModified and PlaylistFileName, with the rows.
     PlaylistModel Playlist;
-    // The outside player: its window and controls, the hook, its location.
-    PlayerChannel Player;
+    // The outside player, behind its port.
+    PlayerPort& Player;
     SystemClock Clock;
     // The local time the alarms go by: the system clock, or a test's.
     const ::Clock* AlarmClock = &Clock;
@@ -97,6 +100,9 @@ public:
     // The play state (CurrentTrack, Playing, PlayingPlaylist, Paused, RepeatPlay, the current track and
     // its clock) and what plays next.
     PlaybackSequencer Sequencer{Player, Playlist, Clock, PlaybackView};
+    // Every way a user acts on playback calls these: menus, toolbar, keys, console, tray, media controls,
+    // a second start's files, drops and alarms.
+    UserCommands Commands{Sequencer, Player, PlaybackView};
 
     // ---- Components ----
     QWidget* Panel1;
@@ -137,26 +143,25 @@ public:
     // ---- Handlers ----
     // Start-up and shutdown.
     void CreateForm();
+    // Start-up: the file pane's folder, its selection cleared, and the playlist's column widths.
+    void RestoreFolder(std::string folder);
+    void ClearFileSelection();
+    void RestoreColumnWidths(TSettingsStore& settings);
     bool CheckFile();
     void CleanupForm();
     void ExitClick();
-    // Player control.
-    void InstallPlayerHook();
-    void ShowHookStatus(HookStatus status);
-    void PlayPlaylist();
-    void PlayOneSong();
+    // Player control: what the window shows of playback; the commands are UserCommands'. These
+    // handlers only add what the window knows (the file or row selected).
     void PlayFile();
+    void PlayOneSong();
     void ListDblClick();
-    void PauseClick();
-    void StopClick();
-    void RWClick();
-    void FFClick();
-    void btnRepeatClick();
-    void TrayPlay();
-    void Timer2Timer();
-    void VolumeChange();
     void ShowConsole();
-    void ShowHideWinplay();
+    void ShowPlayback(const PlaybackDisplay& changes);
+    void ShowVolume(int bar);
+    void ShowRepeat(bool repeat);
+    void ShowPlayerVisible(bool shown);
+    // The playlist's tab, captioned with its file's name.
+    void ShowPlaylistCaption();
     // Tray icon. TrayIconShow hides every window behind the icon and returns true; where the desktop has
     // no tray it changes nothing and returns false.
     bool TrayIconShow();
@@ -166,6 +171,8 @@ public:
     // Alarms: the editor, the alarm timer's tick, and the entries the editor leaves.
     void SpeedButton20Click();
     void CheckAlarm();
+    // Alarms fall due (the alarm timer runs) or not.
+    void SetAlarmsEnabled(bool enabled);
     // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
     std::string HomePageAddress();
     void PreferencesClick();
@@ -179,7 +186,6 @@ public:
     void ShuffleClick();
     void RefreshList();
     void CheckTrack(int row);
-    void FillConsoleTracks();
     void NewClick();
     void OpenClick();
     void SaveClick();
@@ -232,10 +238,8 @@ public:
 
     // The row selected in the playlist, -1 for none.
     int SelectedRow() const;
-    // Shows the status texts an operation wrote.
+    // Shows the status texts an operation wrote; a now-playing text is the sequencer's to give.
     void ShowStatus(const StatusTexts& status);
-    // Sets the player commands as a new playlist asks.
-    void ApplyPlayerControls(PlayerControls controls);
 
 signals:
     // The now-playing text (status panel 3) was written by the player control.
@@ -254,6 +258,8 @@ private:
     void BuildFilePane(QWidget* central);
     void BuildInfo(QWidget* central);
     void ShowPlaylistFailure(const PlaylistResult& result);
+    // After a removal or a move: the row the operation names selected, and the new state shown.
+    void AfterEdit(const PlaylistResult& result);
     // Save and Save As; false only when the file could not be written (a cancelled dialog is no failure).
     bool SavePlaylist();
     bool SavePlaylistAs();
@@ -277,7 +283,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND layerHandle_ = nullptr;
-    QIcon AppIcon; // the window's icon, which the tray shows too
+    QIcon appIcon_; // the window's icon, which the tray shows too
     std::unique_ptr<TrackInfoLoader> trackLoader_;
     RunningLoad* runningLoad_ = nullptr;
     std::vector<std::function<void()>> waitingCommands_;

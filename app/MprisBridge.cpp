@@ -4,11 +4,6 @@
 #include "app/MainForm.h"
 #include "mp3info/TextEncoding.h"
 
-#include <QAction>
-#include <QSlider>
-
-#include <cstring>
-
 namespace {
 
 template <size_t N> std::string Field(const char (&field)[N]) {
@@ -28,7 +23,7 @@ Snapshot TMprisBridge::Look() const {
         track.Path = seq.CurrentFile();
         track.Index = play.PlayingPlaylist ? play.CurrentTrack : -1;
         track.Tagged = seq.CurrentTagResult() == tiTagFound;
-        track.Title = Field(info.SongName);
+        track.Title = seq.CurrentTitle();
         track.Artist = Field(info.Artist);
         track.Album = Field(info.Album);
         track.Genre = GenreText(info.GenreName);
@@ -36,10 +31,9 @@ Snapshot TMprisBridge::Look() const {
         track.Seconds = seq.TrackSeconds();
     }
     DescribeTrack(s, track);
-    s.VolumeBar = form_.VolumeTrackBar1->value();
+    s.VolumeBar = form_.Commands.VolumeBar();
     s.Loop = seq.RepeatPlay();
-    s.CanGoNext = form_.mnuplayFF->isEnabled();
-    s.CanGoPrevious = form_.mnuplayRW->isEnabled();
+    s.CanGoNext = s.CanGoPrevious = seq.Enabled().Skip;
     return s;
 }
 
@@ -56,48 +50,49 @@ void TMprisBridge::Quit() {
     RunGuarded([this] { form_.ExitClick(); });
 }
 
+// The media controls' commands in MPRIS terms, on the same commands the menus use.
+
 void TMprisBridge::Play() {
-    const PlayState& play = form_.Sequencer.Play();
-    if (play.Playing && form_.Sequencer.Paused())
-        RunGuarded([this] { form_.PauseClick(); }); // resumes
-    else if (!play.Playing)
-        RunGuarded([this] { form_.TrayPlay(); });
+    const PlaybackSequencer& seq = form_.Sequencer;
+    if (seq.Play().Playing && seq.Paused())
+        form_.Commands.Pause(); // resumes
+    else if (!seq.Play().Playing)
+        form_.Commands.Play();
 }
 
 void TMprisBridge::Pause() {
     if (form_.Sequencer.Play().Playing && !form_.Sequencer.Paused())
-        RunGuarded([this] { form_.PauseClick(); });
+        form_.Commands.Pause();
 }
 
 void TMprisBridge::PlayPause() {
     if (form_.Sequencer.Play().Playing)
-        RunGuarded([this] { form_.PauseClick(); });
+        form_.Commands.Pause();
     else
-        RunGuarded([this] { form_.TrayPlay(); });
+        form_.Commands.Play();
 }
 
 void TMprisBridge::Stop() {
     if (form_.Sequencer.Play().Playing)
-        RunGuarded([this] { form_.StopClick(); });
+        form_.Commands.Stop();
 }
 
 void TMprisBridge::Next() {
-    if (form_.mnuplayFF->isEnabled())
-        RunGuarded([this] { form_.FFClick(); });
+    if (form_.Sequencer.Enabled().Skip)
+        form_.Commands.Next();
 }
 
 void TMprisBridge::Previous() {
-    if (form_.mnuplayRW->isEnabled())
-        RunGuarded([this] { form_.RWClick(); });
+    if (form_.Sequencer.Enabled().Skip)
+        form_.Commands.Previous();
 }
 
 void TMprisBridge::SetVolumeBar(int bar) {
-    form_.VolumeTrackBar1->setValue(bar); // the bar's own handler sets the volume
+    form_.Commands.SetVolume(bar);
 }
 
 void TMprisBridge::SetLoop(bool loop) {
-    if (form_.Sequencer.RepeatPlay() != loop)
-        RunGuarded([this] { form_.btnRepeatClick(); });
+    form_.Commands.SetRepeat(loop);
 }
 
 void TMprisBridge::OpenFile(const std::string& path) {

@@ -8,7 +8,6 @@
 #include "filepane/OpenedFiles.h"
 #include "mp3info/TextEncoding.h"
 
-#include <QTabWidget>
 #include <QTimer>
 
 bool TMainForm::LoadPlaylistFile(const std::string& path) {
@@ -23,7 +22,7 @@ PlaylistOutcome TMainForm::LoadPlaylist(const std::string& path, BeginFileLoad b
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return result.Outcome;
     ShowPlaylistFailure(result);
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowPlaylistCaption();
     ShowStatus(result.Status);
     return result.Outcome;
 }
@@ -31,10 +30,10 @@ PlaylistOutcome TMainForm::LoadPlaylist(const std::string& path, BeginFileLoad b
 void TMainForm::OpenAndPlay(const std::string& path) {
     if (KindOfOpened(path) == OpenedKind::M3u) {
         if (ConfirmDiscard() && LoadPlaylistFile(path))
-            PlayPlaylist();
+            Commands.PlayPlaylist();
         return;
     }
-    Sequencer.PlayFile(path);
+    Commands.PlayFile(path);
 }
 
 void TMainForm::OpenFiles(const std::vector<std::string>& paths, bool play) {
@@ -63,19 +62,19 @@ void TMainForm::OpenFiles(const std::vector<std::string>& paths, bool play) {
         if (result.Outcome == PlaylistOutcome::Abandoned)
             return;
         ShowStatus(result.Status);
-        FillConsoleTracks();
+        PlaybackView.RefillTracks();
         if (!play)
             return;
         if (opened.Mp3s.size() == 1) {
-            Sequencer.PlayFile(opened.Mp3s.front()); // as "Play Selected File"
+            Commands.PlayFile(opened.Mp3s.front()); // as "Play Selected File"
         } else {
-            Sequencer.ChangeTrack(first); // the first of them, and on through the playlist
-            ApplyPlayerControls(PlayerControls::Playlist);
+            Commands.PlayFromRow(first); // the first of them, and on through the playlist
+            Sequencer.ApplyControls(PlayerControls::Playlist);
         }
         return;
     }
     if (play && playlistOpened)
-        PlayPlaylist();
+        Commands.PlayPlaylist();
 }
 
 void TMainForm::CopyDataMessage(TMessage& message) {

@@ -1,18 +1,27 @@
-// The player subsystem's ports as the forms serve them: what the sequencer shows, written into the main
-// window's and the console's widgets, and what the console's controls ask of the main window.
+// The windows as the cores see them: the sequencer's PlaybackDisplay and the commands' changes handed
+// to each window that shows a part of them (the main window, the console, the tray icon), and what the
+// console's controls ask, handed to the command surface. Neither touches a window's widgets: each
+// window renders its own part.
 #pragma once
 
 #include "app/Console.h"
+#include "app/UserCommands.h"
 #include "player/PlaybackSequencer.h"
 
 class TMainForm;
 
-class TPlaybackWindow final : public PlaybackWindow {
+class TPlaybackWindow final : public PlaybackWindow, public CommandWindows {
 public:
     explicit TPlaybackWindow(TMainForm& form) : form_(form) {}
+    // PlaybackWindow.
     void Show(const PlaybackDisplay& changes) override;
-    std::string PlaylistTimeText() const override;
-    std::string NowPlayingText() const override;
+    // CommandWindows.
+    void ShowVolume(int bar) override;
+    void ShowRepeat(bool repeat) override;
+    void ShowPlayerVisible(bool shown) override;
+
+    // The console's track list filled anew from the playlist.
+    void RefillTracks();
 
 private:
     void ShowPlayWindow(PlayWindow window);
@@ -28,7 +37,7 @@ public:
     void Previous() override;
     void Next() override;
     void ChooseTrack(int row) override;
-    void VolumeMoved() override;
+    void SetVolume(int bar) override;
     void Closing() override;
     HWND MainWindow() const override;
 

@@ -1,17 +1,16 @@
-// The main window's player commands, the player's reports, the clock, the volume and the tray icon.
-// The sequencer decides; these handlers hand it what the window knows and show what it asks for.
+// The main window's player controls wired to the command surface (UserCommands), the player's reports,
+// and the tray icon.
 #include "app/MainForm.h"
 
 #include "app/Console.h"
 #include "app/ErrorBox.h"
-#include "app/StatusBar.h"
+#include "app/SettingNames.h"
 #include "app/WaitCursor.h"
 #include "filepane/FileBoxes.h"
 #include "platform/QtGlue.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QFrame>
 #include <QMenu>
 #include <QSlider>
 #include <QTimer>
@@ -21,59 +20,43 @@
 #include <cstring>
 
 void TMainForm::WirePlayerCommands() {
-    auto guard = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    using Command = void (UserCommands::*)();
+    auto command = [this](Command c) { return [this, c] { (Commands.*c)(); }; };
+    const std::pair<QAction*, Command> commands[] = {
+        {mnuplayPlay, &UserCommands::Play},         {mnuplayPause, &UserCommands::Pause},
+        {mnuplayStop, &UserCommands::Stop},         {mnuplayRW, &UserCommands::Previous},
+        {mnuplayFF, &UserCommands::Next},           {HideShowWinPlay31, &UserCommands::TogglePlayerWindow},
+        {mnuPlaylist, &UserCommands::PlayPlaylist}, {mnuTrayPlay, &UserCommands::Play},
+        {mnuTrayPause, &UserCommands::Pause},       {mnuTrayStop, &UserCommands::Stop},
+        {mnuTrayRW, &UserCommands::Previous},       {mnuTrayFF, &UserCommands::Next},
     };
-    const std::pair<QAction*, void (TMainForm::*)()> actions[] = {
-        {mnuplayPlay, &TMainForm::TrayPlay}, // plays as the console's Play does
-        {mnuplayPause, &TMainForm::PauseClick},
-        {mnuplayStop, &TMainForm::StopClick},
-        {mnuplayRW, &TMainForm::RWClick},
-        {mnuplayFF, &TMainForm::FFClick},
-        {HideShowWinPlay31, &TMainForm::ShowHideWinplay},
+    for (const auto& [action, c] : commands)
+        connect(action, &QAction::triggered, this, command(c));
+    const std::pair<QToolButton*, Command> buttons[] = {
+        {SpeedButton5, &UserCommands::PlayPlaylist}, {SpeedButton6, &UserCommands::Pause},
+        {SpeedButton7, &UserCommands::Stop},         {SpeedButton8, &UserCommands::Previous},
+        {SpeedButton9, &UserCommands::Next},         {btnRepeat, &UserCommands::ToggleRepeat},
+    };
+    for (const auto& [button, c] : buttons)
+        connect(button, &QToolButton::clicked, this, command(c));
+
+    const std::pair<QAction*, void (TMainForm::*)()> handlers[] = {
         {mnuPlay, &TMainForm::PlayFile},
         {mnuPlay1, &TMainForm::PlayOneSong},
-        {mnuPlaylist, &TMainForm::PlayPlaylist},
         {mnuShowMainForm, &TMainForm::mnuShowMainFormClick},
         {mnuConsole, &TMainForm::mnuShowConsole},
-        {mnuTrayPlay, &TMainForm::TrayPlay},
-        {mnuTrayPause, &TMainForm::PauseClick},
-        {mnuTrayStop, &TMainForm::StopClick},
-        {mnuTrayRW, &TMainForm::RWClick},
-        {mnuTrayFF, &TMainForm::FFClick},
     };
-    for (const auto& [action, handler] : actions)
-        connect(action, &QAction::triggered, this, guard(handler));
-    const std::pair<QToolButton*, void (TMainForm::*)()> buttons[] = {
-        {SpeedButton5, &TMainForm::PlayPlaylist}, {SpeedButton6, &TMainForm::PauseClick},
-        {SpeedButton7, &TMainForm::StopClick},    {SpeedButton8, &TMainForm::RWClick},
-        {SpeedButton9, &TMainForm::FFClick},      {SpeedButton10, &TMainForm::ShowConsole},
-        {SpeedButton11, &TMainForm::PlayFile},    {btnRepeat, &TMainForm::btnRepeatClick},
-    };
-    for (const auto& [button, handler] : buttons)
-        connect(button, &QToolButton::clicked, this, guard(handler));
-    connect(ListView1, &QAbstractItemView::doubleClicked, this, guard(&TMainForm::ListDblClick));
-    connect(VolumeTrackBar1, &QSlider::valueChanged, this, guard(&TMainForm::VolumeChange));
-    connect(Timer2, &QTimer::timeout, this, guard(&TMainForm::Timer2Timer));
+    for (const auto& [action, handler] : handlers)
+        connect(action, &QAction::triggered, this, Guarded(this, handler));
+    connect(SpeedButton10, &QToolButton::clicked, this, Guarded(this, &TMainForm::ShowConsole));
+    connect(SpeedButton11, &QToolButton::clicked, this, Guarded(this, &TMainForm::PlayFile));
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, Guarded(this, &TMainForm::ListDblClick));
+    connect(VolumeTrackBar1, &QSlider::valueChanged, this, [this](int bar) { Commands.SetVolume(bar); });
+    connect(Timer2, &QTimer::timeout, this, [this] { RunGuarded([this] { Sequencer.Tick(); }); });
     connect(PlayerWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { Sequencer.CheckPlayer(); }); });
 }
 
-// ---- The player ----
-
-void TMainForm::InstallPlayerHook() {
-    ShowHookStatus(Player.InstallPlayerHook());
-}
-
-// Without the hook the player's start and end go unseen; the user is told why.
-void TMainForm::ShowHookStatus(HookStatus status) {
-    const char* text = status == HookStatus::NoLibrary
-                           ? "tunhook.dll could not be loaded: the end of a track will not be noticed."
-                       : status == HookStatus::NoExports
-                           ? "tunhook lacks GetMsgProc or _InitHook: the end of a track will not be noticed."
-                           : nullptr;
-    if (text != nullptr)
-        UserDialogs().MessageBox(this, text, "Error", TMsgIcon::Error, TMsgButtons::Ok);
-}
+// ---- The player's reports ----
 
 void TMainForm::PlayStarted(TMessage&) {
     Sequencer.PlayStarted(platform::PostingProcess());
@@ -84,64 +67,21 @@ void TMainForm::PlayFinished(TMessage&) {
     Sequencer.PlayFinished(platform::PostingProcess());
 }
 
-// ---- Commands ----
-
-void TMainForm::PlayPlaylist() {
-    TWaitCursor wait;
-    Sequencer.PlayPlaylist();
-}
+// ---- What the window adds to a command ----
 
 void TMainForm::PlayOneSong() {
-    TWaitCursor wait;
-    Sequencer.PlayOneSong(SelectedRow());
+    Commands.PlayRow(SelectedRow());
 }
 
 void TMainForm::PlayFile() {
-    TWaitCursor wait;
-    Sequencer.PlayFile(FileListBox1->FileName());
+    Commands.PlayFile(FileListBox1->FileName());
 }
 
 void TMainForm::ListDblClick() {
-    if (Settings().ReadFlag("ListDoubleClick"))
-        PlayPlaylist();
+    if (Settings().ReadFlag(SettingListDoubleClick))
+        Commands.PlayPlaylist();
     else
         PlayOneSong();
-}
-
-void TMainForm::PauseClick() {
-    Sequencer.PauseClick();
-}
-
-void TMainForm::StopClick() {
-    Sequencer.StopClick();
-}
-
-void TMainForm::RWClick() {
-    TWaitCursor wait;
-    Sequencer.RWClick();
-}
-
-void TMainForm::FFClick() {
-    TWaitCursor wait;
-    Sequencer.FFClick();
-}
-
-void TMainForm::btnRepeatClick() {
-    btnRepeat->setChecked(Sequencer.btnRepeatClick());
-}
-
-void TMainForm::TrayPlay() {
-    if (Console != nullptr)
-        Console->PlayPlaylist();
-}
-
-void TMainForm::Timer2Timer() {
-    if (Console != nullptr)
-        Sequencer.Timer2Timer(Console->Shape1->width());
-}
-
-void TMainForm::VolumeChange() {
-    ApplyVolumeBar(VolumeTrackBar1, Console != nullptr ? Console->TrackBar1 : nullptr);
 }
 
 void TMainForm::ShowConsole() {
@@ -150,10 +90,6 @@ void TMainForm::ShowConsole() {
     ShowWindow(Handle(), SW_HIDE);
     ShowWindow(Console->Handle(), SW_SHOW);
     Console->raise();
-}
-
-void TMainForm::ShowHideWinplay() {
-    HideShowWinPlay31->setChecked(Player.ToggleVisible());
 }
 
 // ---- The tray icon ----
@@ -165,7 +101,7 @@ NOTIFYICONDATAA TMainForm::TrayData(const std::string& tip) const {
     data.uID = 0;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_TRAYICON;
-    data.hIcon = platform::qt::IconHandle(&AppIcon);
+    data.hIcon = platform::qt::IconHandle(&appIcon_);
     std::strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
     return data;
 }
@@ -176,7 +112,7 @@ void TMainForm::UpdateTrayTip(const std::string& tip) {
 }
 
 bool TMainForm::TrayIconShow() {
-    NOTIFYICONDATAA data = TrayData(TrayTipText(StatusBar1->PanelText(3).toStdString()));
+    NOTIFYICONDATAA data = TrayData(TrayTipText(Sequencer.NowPlaying()));
     // Only where the desktop has a tray may every window go: otherwise the user could not come back.
     if (!Shell_NotifyIconA(NIM_ADD, &data) &&
         !Shell_NotifyIconA(NIM_MODIFY, &data)) // an icon shown already serves as well

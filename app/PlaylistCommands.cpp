@@ -2,16 +2,13 @@
 // questions, shows the dialogs and the texts.
 #include "app/MainForm.h"
 
-#include "app/Console.h"
 #include "app/PlaylistItemModel.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "app/WaitCursor.h"
 #include "filepane/FileBoxes.h"
 
-#include <QComboBox>
 #include <QItemSelectionModel>
-#include <QTabWidget>
 #include <QTreeView>
 
 namespace {
@@ -41,7 +38,7 @@ void TMainForm::AddClick() {
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return;
     ShowStatus(result.Status);
-    FillConsoleTracks();
+    PlaybackView.RefillTracks();
 }
 
 void TMainForm::RefreshList() {
@@ -49,7 +46,7 @@ void TMainForm::RefreshList() {
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return;
     ShowStatus(result.Status);
-    FillConsoleTracks();
+    PlaybackView.RefillTracks();
 }
 
 void TMainForm::CheckTrack(int row) {
@@ -58,50 +55,37 @@ void TMainForm::CheckTrack(int row) {
     ShowStatus(Playlist.CheckTrack(row).Status);
 }
 
-void TMainForm::FillConsoleTracks() {
-    if (Console == nullptr)
-        return;
-    const ConsoleTrackList tracks = Playlist.FillConsoleTracks(Sequencer.Play().CurrentTrack);
-    QStringList captions;
-    captions.reserve(int(tracks.Captions.size()));
-    for (const std::string& caption : tracks.Captions)
-        captions << QString::fromStdString(caption);
-    Console->cmbTrack->clear();
-    Console->cmbTrack->addItems(captions);
-    Console->cmbTrack->setCurrentIndex(tracks.Selected);
-}
-
 // After a removal or a move: select the row the operation names and show the new state.
-static void AfterEdit(TMainForm& form, const PlaylistResult& result) {
-    form.ShowStatus(result.Status);
+void TMainForm::AfterEdit(const PlaylistResult& result) {
+    ShowStatus(result.Status);
     if (result.SelectRow >= 0) {
-        const QModelIndex index = form.ListModel->index(result.SelectRow, 0);
-        form.ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                     QItemSelectionModel::Rows);
-        form.ListView1->scrollTo(index);
+        const QModelIndex index = ListModel->index(result.SelectRow, 0);
+        ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+        ListView1->scrollTo(index);
     }
     if (result.ConsoleTracksChanged)
-        form.FillConsoleTracks();
+        PlaybackView.RefillTracks();
 }
 
 void TMainForm::RemoveFile() {
     TWaitCursor wait;
     const PlaylistResult result = Playlist.RemoveFile(SelectedRow(), Sequencer.Play());
     ShowPlaylistFailure(result);
-    AfterEdit(*this, result);
+    AfterEdit(result);
 }
 
 void TMainForm::MoveUp() {
-    AfterEdit(*this, Playlist.MoveUp(SelectedRow(), Sequencer.Play()));
+    AfterEdit(Playlist.MoveUp(SelectedRow(), Sequencer.Play()));
 }
 
 void TMainForm::MoveDown() {
-    AfterEdit(*this, Playlist.MoveDown(SelectedRow(), Sequencer.Play()));
+    AfterEdit(Playlist.MoveDown(SelectedRow(), Sequencer.Play()));
 }
 
 void TMainForm::ShuffleClick() {
     TWaitCursor wait;
-    AfterEdit(*this, Playlist.Shuffle(Sequencer.Play()));
+    AfterEdit(Playlist.Shuffle(Sequencer.Play()));
 }
 
 bool TMainForm::ConfirmDiscard() {
@@ -129,9 +113,9 @@ void TMainForm::NewClick() {
     if (!ConfirmDiscard())
         return;
     const PlaylistResult result = Playlist.NewPlaylist(Sequencer.Play());
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowPlaylistCaption();
     ShowStatus(result.Status);
-    ApplyPlayerControls(result.Controls);
+    Sequencer.ApplyControls(result.Controls);
 }
 
 void TMainForm::OpenClick() {
@@ -170,7 +154,7 @@ bool TMainForm::SavePlaylistAs() {
         return true; // cancelled: nothing was written, and nothing failed
     const PlaylistResult result = Playlist.SaveAs(chosen.toStdString());
     ShowPlaylistFailure(result);
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    ShowPlaylistCaption();
     return result.Outcome != PlaylistOutcome::Failed;
 }
 

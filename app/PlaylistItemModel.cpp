@@ -22,11 +22,15 @@ int TPlaylistItemModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : PlaylistColumnCount;
 }
 
-static Qt::Alignment AlignmentOf(int column) {
+namespace {
+
+Qt::Alignment AlignmentOf(int column) {
     return PlaylistColumns[size_t(column)].Alignment == ColumnAlignment::Centre
                ? Qt::AlignCenter
                : Qt::AlignLeft | Qt::AlignVCenter;
 }
+
+} // namespace
 
 QVariant TPlaylistItemModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= playlist_.RowCount())

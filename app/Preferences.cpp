@@ -3,6 +3,7 @@
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
 #include "app/MainForm.h"
+#include "app/SettingNames.h"
 #include "app/UserDialogs.h"
 
 #include <QButtonGroup>
@@ -108,16 +109,16 @@ void TPreferences::showEvent(QShowEvent* event) {
 }
 
 void TPreferences::LoadForm() {
-    if (!settings_.HasValue("WinPlay3"))
+    if (!settings_.HasValue(SettingWinPlay3))
         return;
-    txtWinPlayLoc->setText(QString::fromStdString(settings_.ReadText("WinPlay3")));
-    chkPlaylist->setChecked(settings_.ReadFlag("RememberPlaylist"));
-    chkShowConsole->setChecked(settings_.ReadFlag("ShowConsole"));
-    chkCloseWinplay->setChecked(settings_.ReadFlag("CloseWinplay"));
-    chkAlarms->setChecked(settings_.ReadFlag("EnableAlarms"));
-    chkConfirmDelete->setChecked(settings_.ReadFlag("ConfirmDelete"));
-    (settings_.ReadFlag("DoubleClick") ? radPlayFile : radAddFile)->setChecked(true);
-    (settings_.ReadFlag("ListDoubleClick") ? radPlaylist : radPlaySelect)->setChecked(true);
+    txtWinPlayLoc->setText(QString::fromStdString(settings_.ReadText(SettingWinPlay3)));
+    chkPlaylist->setChecked(settings_.ReadFlag(SettingRememberPlaylist));
+    chkShowConsole->setChecked(settings_.ReadFlag(SettingShowConsole));
+    chkCloseWinplay->setChecked(settings_.ReadFlag(SettingCloseWinplay));
+    chkAlarms->setChecked(settings_.ReadFlag(SettingEnableAlarms));
+    chkConfirmDelete->setChecked(settings_.ReadFlag(SettingConfirmDelete));
+    (settings_.ReadFlag(SettingDoubleClick) ? radPlayFile : radAddFile)->setChecked(true);
+    (settings_.ReadFlag(SettingListDoubleClick) ? radPlaylist : radPlaySelect)->setChecked(true);
 }
 
 void TPreferences::btnBrowseClick() {
@@ -129,21 +130,16 @@ void TPreferences::btnBrowseClick() {
 }
 
 void TPreferences::butOKClick() {
-    settings_.WriteText("WinPlay3", txtWinPlayLoc->text().toStdString());
-    settings_.WriteFlag("RememberPlaylist", chkPlaylist->isChecked());
-    settings_.WriteFlag("ShowConsole", chkShowConsole->isChecked());
-    settings_.WriteFlag("CloseWinplay", chkCloseWinplay->isChecked());
-    settings_.WriteFlag("EnableAlarms", chkAlarms->isChecked());
-    settings_.WriteFlag("ConfirmDelete", chkConfirmDelete->isChecked());
-    settings_.WriteFlag("DoubleClick", !radAddFile->isChecked());
-    settings_.WriteFlag("ListDoubleClick", !radPlaySelect->isChecked());
-    if (MainForm != nullptr) {
-        MainForm->Alarms.SetAlarmsEnabled(settings_.ReadFlag("EnableAlarms"));
-        if (MainForm->Alarms.AlarmsEnabled())
-            MainForm->Timer3->start();
-        else
-            MainForm->Timer3->stop();
-    }
+    settings_.WriteText(SettingWinPlay3, txtWinPlayLoc->text().toStdString());
+    settings_.WriteFlag(SettingRememberPlaylist, chkPlaylist->isChecked());
+    settings_.WriteFlag(SettingShowConsole, chkShowConsole->isChecked());
+    settings_.WriteFlag(SettingCloseWinplay, chkCloseWinplay->isChecked());
+    settings_.WriteFlag(SettingEnableAlarms, chkAlarms->isChecked());
+    settings_.WriteFlag(SettingConfirmDelete, chkConfirmDelete->isChecked());
+    settings_.WriteFlag(SettingDoubleClick, !radAddFile->isChecked());
+    settings_.WriteFlag(SettingListDoubleClick, !radPlaySelect->isChecked());
+    if (MainForm != nullptr)
+        MainForm->SetAlarmsEnabled(settings_.ReadFlag(SettingEnableAlarms));
 }
 
 void ShowPreferences(TSettingsStore& settings, QWidget* parent) {

@@ -1,39 +1,30 @@
-// Closing the main window: the hook comes off the player, the player is put back or closed, and the
-// remembered settings are written.
+// Closing the main window: the remembered settings are written, the tray icon goes, and the player is
+// let go (put back for the user, or closed when the options ask for that).
 #include "app/MainForm.h"
 
+#include "app/SettingNames.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
-#include "player/PlayerContract.h"
 
-#include <QToolButton>
 #include <QTreeView>
 
 void TMainForm::CleanupForm() {
-    HWND& hWinPlay = Player.hWinPlay;
-    UnhookWindowsHookEx(Player.hHook);
-    Player.hHook = nullptr;
-    if (HMODULE library = GetModuleHandleA("tunhook.dll"); library != nullptr)
-        FreeLibrary(library);
-    Player.hHookLib = nullptr;
-    if (hWinPlay != nullptr)
-        SetWindowPos(hWinPlay, HWND_BOTTOM, 200, 200, 0, 0, SWP_NOSIZE);
-
-    // A failed settings write is shown once; the tray icon still goes and the player is still shown.
+    // A failed settings write is shown once; the tray icon still goes and the player is still let go.
+    bool closePlayer = false;
     try {
         TSettingsStore& settings = Settings();
-        if (hWinPlay != nullptr && settings.ReadFlag("CloseWinplay"))
-            SendMessageA(hWinPlay, WM_CLOSE, 0, 0);
-        settings.WriteText("Last Directory", DirectoryListBox1->Directory());
+        closePlayer = settings.ReadFlag(SettingCloseWinplay);
+        settings.WriteText(SettingLastDirectory, DirectoryListBox1->Directory());
         // A playlist whose opening the closing cut short is still the one to open next time.
         const std::string& shown =
             interruptedPlaylist_.empty() ? Playlist.PlaylistFileName() : interruptedPlaylist_;
-        settings.WriteText("Last Playlist", settings.ReadFlag("RememberPlaylist") ? shown : std::string());
-        settings.WriteInt("Left", x());
-        settings.WriteInt("Top", y());
+        settings.WriteText(SettingLastPlaylist,
+                           settings.ReadFlag(SettingRememberPlaylist) ? shown : std::string());
+        settings.WriteInt(SettingLeft, x());
+        settings.WriteInt(SettingTop, y());
         for (int c = 1; c <= PlaylistColumnCount; ++c)
-            settings.WriteInt("ListCol" + std::to_string(c), ListView1->columnWidth(c - 1));
-        settings.WriteFlag("Repeat", btnRepeat->isChecked());
+            settings.WriteInt(SettingListColumn(c), ListView1->columnWidth(c - 1));
+        settings.WriteFlag(SettingRepeat, Sequencer.RepeatPlay());
     } catch (const std::exception& error) {
         UserDialogs().MessageBox(this, QString::fromLocal8Bit(error.what()), "Tunaria", TMsgIcon::Error,
                                  TMsgButtons::Ok);
@@ -41,6 +32,5 @@ void TMainForm::CleanupForm() {
 
     NOTIFYICONDATAA tray = TrayData();
     Shell_NotifyIconA(NIM_DELETE, &tray);
-    if (hWinPlay != nullptr)
-        ShowWindow(hWinPlay, SW_SHOW);
+    Player.Disconnect(closePlayer);
 }

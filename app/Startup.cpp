@@ -4,20 +4,15 @@
 #include "app/Console.h"
 #include "app/MainForm.h"
 #include "app/Preferences.h"
-#include "app/StatusBar.h"
+#include "app/SettingNames.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
 #include "filepane/UserFolders.h"
 #include "mp3info/TextHelpers.h"
-#include "player/PlayerContract.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QSignalBlocker>
-#include <QSlider>
-#include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
 
 #include <unistd.h>
@@ -27,8 +22,8 @@
 
 void PositionOnSettingsKey(TSettingsStore& settings, bool create) {
     settings.ClosePath();
-    settings.OpenPath("Software", create);
-    settings.OpenPath("Tunaria", create);
+    settings.OpenPath(SoftwareKey, create);
+    settings.OpenPath(TunariaKey, create);
 }
 
 namespace {
@@ -43,42 +38,40 @@ void FirstRunOptions(TSettingsStore& settings, QWidget* parent) {
     }
 }
 
-void SetVolumeBars(TMainForm& form, TConsole& console) {
-    DWORD volume = 0;
-    const int position = waveOutGetVolume(nullptr, &volume) == MMSYSERR_NOERROR
-                             ? std::min(32, int((volume & 0xFFFF) / 2038))
-                             : 32;
-    for (QSlider* bar : {form.VolumeTrackBar1, console.TrackBar1}) {
-        const QSignalBlocker quiet(bar);
-        bar->setValue(position);
-    }
-}
-
-void StartPlayer(TMainForm& form) {
-    if (!form.Player.FindAtStartup())
-        UserDialogs().MessageBox(
-            &form, QString::fromLocal8Bit(PlayerDidNotStartText(form.Player.Executable()).c_str()), "Error",
-            TMsgIcon::Error, TMsgButtons::Ok);
-}
-
-// Without a stored folder that is still there, the user's music (else home): the program's own folder
-// holds no music on Linux.
-void RestoreFolder(TMainForm& form, std::string folder) {
-    if (folder.empty() || access(folder.c_str(), F_OK) != 0)
-        folder = FirstFolder();
-    if (folder.empty())
-        folder = FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
-    form.DirectoryListBox1->SetDirectory(folder);
-    form.DriveComboBox1->SetDrive(form.DirectoryListBox1->Directory());
-    form.DirectoryListBox1->SetDirectory(folder);
+// The player, found or started, and hooked; what went wrong is told at once.
+void StartPlayer(TMainForm& form, const std::string& location) {
+    for (const std::string& problem : form.Player.Connect(location))
+        UserDialogs().MessageBox(&form, QString::fromLocal8Bit(problem.c_str()), "Error", TMsgIcon::Error,
+                                 TMsgButtons::Ok);
 }
 
 } // namespace
 
+// Without a stored folder that is still there, the user's music (else home): the program's own folder
+// holds no music on Linux.
+void TMainForm::RestoreFolder(std::string folder) {
+    if (folder.empty() || access(folder.c_str(), F_OK) != 0)
+        folder = FirstFolder();
+    if (folder.empty())
+        folder = FolderOfPath(QCoreApplication::applicationFilePath().toLocal8Bit().constData());
+    DirectoryListBox1->SetDirectory(folder);
+    DriveComboBox1->SetDrive(DirectoryListBox1->Directory());
+    DirectoryListBox1->SetDirectory(folder);
+}
+
+// The first column keeps its width; the others as the last run left them.
+void TMainForm::RestoreColumnWidths(TSettingsStore& settings) {
+    if (!settings.HasValue(SettingListColumn(1)))
+        return;
+    ListView1->setColumnWidth(0, 359);
+    for (int c = 2; c <= PlaylistColumnCount; ++c)
+        ListView1->setColumnWidth(c - 1, settings.ReadInt(SettingListColumn(c)));
+}
+
 void RestorePlaylist(TMainForm& form) {
     TSettingsStore& settings = form.Settings();
     std::string last =
-        settings.ReadFlag("RememberPlaylist") ? settings.ReadText("Last Playlist") : std::string();
+        settings.ReadFlag(SettingRememberPlaylist) ? settings.ReadText(SettingLastPlaylist) : std::string();
     // An M3U8 file, opened like an M3U file, is reopened like one too.
     const auto endsIn = [&last](std::string_view ending) {
         return last.size() >= ending.size() &&
@@ -92,65 +85,54 @@ void RestorePlaylist(TMainForm& form) {
     const PlaylistResult result = form.RunLoad(form.Playlist.BeginOpenPlaylist(last), 0);
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return;
-    form.PageControl1->setTabText(0, QString::fromStdString(form.Playlist.TabCaption()));
+    form.ShowPlaylistCaption();
     form.ShowStatus(result.Status);
 }
 
 void RunStartup(TMainForm& form, TConsole& console) {
     form.SettingsStore = std::make_unique<TSettingsStore>();
     TSettingsStore& settings = *form.SettingsStore;
-    settings.OpenPath("Software", true);
+    settings.OpenPath(SoftwareKey, true);
 
-    std::string lastDirectory;
+    std::string lastDirectory, playerLocation;
     int left = 13, top = 55;
-    const bool keyExisted = settings.HasKey("Tunaria");
-    settings.OpenPath("Tunaria", true);
+    const bool keyExisted = settings.HasKey(TunariaKey);
+    settings.OpenPath(TunariaKey, true);
     // A first run that ended before it stored the window's place (killed in the options dialog)
     // counts as a first run again.
-    if (!keyExisted || !settings.HasValue("Left")) {
+    if (!keyExisted || !settings.HasValue(SettingLeft)) {
         FirstRunOptions(settings, &form);
-        form.Player.WinPlayPath = settings.ReadText("WinPlay3");
-        settings.WriteInt("Left", 13);
-        settings.WriteInt("Top", 55);
-        settings.WriteInt("ConsoleX", console.x());
-        settings.WriteInt("ConsoleY", console.y());
-        settings.WriteFlag("Repeat", form.btnRepeat->isChecked());
-        form.Sequencer.SetRepeatPlay(false);
+        playerLocation = settings.ReadText(SettingWinPlay3);
+        settings.WriteInt(SettingLeft, 13);
+        settings.WriteInt(SettingTop, 55);
+        settings.WriteInt(SettingConsoleX, console.x());
+        settings.WriteInt(SettingConsoleY, console.y());
+        form.Commands.SetRepeat(false);
+        settings.WriteFlag(SettingRepeat, form.Sequencer.RepeatPlay());
     } else {
-        form.Player.WinPlayPath = settings.ReadText("WinPlay3");
-        lastDirectory = settings.ReadText("Last Directory");
-        left = settings.ReadInt("Left");
-        top = settings.ReadInt("Top");
-        form.btnRepeat->setChecked(settings.ReadFlag("Repeat"));
-        form.Sequencer.SetRepeatPlay(settings.ReadFlag("Repeat"));
+        playerLocation = settings.ReadText(SettingWinPlay3);
+        lastDirectory = settings.ReadText(SettingLastDirectory);
+        left = settings.ReadInt(SettingLeft);
+        top = settings.ReadInt(SettingTop);
+        form.Commands.SetRepeat(settings.ReadFlag(SettingRepeat));
     }
 
-    SetVolumeBars(form, console);
+    form.Commands.ReadVolume();
     form.move(left, top);
-    console.move(settings.ReadInt("ConsoleX"), settings.ReadInt("ConsoleY"));
+    console.move(settings.ReadInt(SettingConsoleX), settings.ReadInt(SettingConsoleY));
 
-    StartPlayer(form);
-    RestoreFolder(form, lastDirectory);
+    StartPlayer(form, playerLocation);
+    form.RestoreFolder(lastDirectory);
+    form.SetAlarmsEnabled(settings.ReadFlag(SettingEnableAlarms));
 
-    form.Alarms.SetAlarmsEnabled(settings.ReadFlag("EnableAlarms"));
-    if (form.Alarms.AlarmsEnabled())
-        form.Timer3->start();
-    else
-        form.Timer3->stop();
-
-    settings.OpenPath("Alarms", true);
+    settings.OpenPath(AlarmsKey, true);
     TSettingsAlarmStore alarms(settings);
     form.Alarms.SetAlarmEntries(ReadAlarmEntries(alarms));
     PositionOnSettingsKey(settings, false);
 
-    form.ShowHookStatus(form.Player.LoadHook());
-    form.FileListBox1->SetItemIndex(-1);
+    form.ClearFileSelection();
 
-    if (settings.HasValue("ConsoleW"))
-        console.resize(settings.ReadInt("ConsoleW"), console.height());
-    if (settings.HasValue("ListCol1")) {
-        form.ListView1->setColumnWidth(0, 359);
-        for (int c = 2; c <= PlaylistColumnCount; ++c)
-            form.ListView1->setColumnWidth(c - 1, settings.ReadInt("ListCol" + std::to_string(c)));
-    }
+    if (settings.HasValue(SettingConsoleW))
+        console.resize(settings.ReadInt(SettingConsoleW), console.height());
+    form.RestoreColumnWidths(settings);
 }

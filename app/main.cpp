@@ -9,6 +9,7 @@
 #include "filepane/Folders.h"
 #include "filepane/OpenedFiles.h"
 #include "platform/QtGlue.h"
+#include "player/PlayerChannel.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -62,8 +63,10 @@ int main(int argc, char** argv) {
     platform::qt::Attach();
     ShowTagWriteFailures();
 
-    RunGuarded([&files] {
-        MainForm = new TMainForm;
+    // The stand-in player; another kind of player would be chosen here.
+    PlayerChannel player;
+    RunGuarded([&files, &player] {
+        MainForm = new TMainForm(player);
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole(&MainForm->ConsolePort);
 

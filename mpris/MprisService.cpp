@@ -149,7 +149,7 @@ private:
 
 } // namespace
 
-MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), Host_(host) {
+MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), host_(host) {
     new RootAdaptor(this);
     new PlayerAdaptor(this);
     watch_.setInterval(WatchMs);
@@ -157,7 +157,7 @@ MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), 
 }
 
 MprisService::~MprisService() {
-    if (Serving_) {
+    if (serving_) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.unregisterObject(ObjectPath);
         bus.unregisterService(ServiceName);
@@ -166,26 +166,26 @@ MprisService::~MprisService() {
 
 bool MprisService::Start() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (Serving_ || !bus.isConnected())
-        return Serving_;
+    if (serving_ || !bus.isConnected())
+        return serving_;
     if (!bus.registerObject(ObjectPath, this, QDBusConnection::ExportAdaptors))
         return false;
     if (!bus.registerService(ServiceName)) {
         bus.unregisterObject(ObjectPath);
         return false;
     }
-    Serving_ = true;
-    Last_ = Host_.Look();
+    serving_ = true;
+    last_ = host_.Look();
     watch_.start();
     return true;
 }
 
 void MprisService::Refresh() {
-    if (!Serving_)
+    if (!serving_)
         return;
-    const Snapshot now = Host_.Look();
-    const std::vector<std::string> changed = ChangedProperties(Last_, now);
-    Last_ = now;
+    const Snapshot now = host_.Look();
+    const std::vector<std::string> changed = ChangedProperties(last_, now);
+    last_ = now;
     if (changed.empty())
         return;
     QVariantMap values;

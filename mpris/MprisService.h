@@ -16,18 +16,17 @@ public:
     // Takes the bus name and serves the two interfaces; false (and nothing served) without a bus or
     // when another instance holds the name.
     bool Start();
-    bool Serving() const { return Serving_; }
+    bool Serving() const { return serving_; }
     // Looks at the player again and announces what changed (PropertiesChanged). Also runs by itself
     // every WatchMs while serving, so no change goes unannounced.
     void Refresh();
     static constexpr int WatchMs = 200;
 
-    MprisHost& Host() { return Host_; }
-    const Snapshot& Last() const { return Last_; }
+    MprisHost& Host() { return host_; }
 
 private:
-    MprisHost& Host_;
-    Snapshot Last_;
+    MprisHost& host_;
+    Snapshot last_;
     QTimer watch_;
-    bool Serving_ = false;
+    bool serving_ = false;
 };

@@ -76,8 +76,7 @@ void DescribeTrack(Snapshot& s, const TrackFacts& track) {
     // Unique per play position, so a client notices that the track changed even to the same file.
     s.TrackId =
         track.Index >= 0 ? "/org/tunaria/track/" + std::to_string(track.Index) : "/org/tunaria/track/file";
-    const size_t slash = track.Path.find_last_of('/');
-    s.Title = track.Tagged ? track.Title : track.Path.substr(slash == std::string::npos ? 0 : slash + 1);
+    s.Title = track.Title;
     s.Artist = track.Tagged ? track.Artist : std::string();
     s.Album = track.Tagged ? track.Album : std::string();
     s.Genre = track.Tagged ? track.Genre : std::string();

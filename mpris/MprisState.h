@@ -25,10 +25,11 @@ struct Snapshot {
 
 // What the player knows of its track, as the program holds it (texts UTF-8).
 struct TrackFacts {
-    std::string Path; // bytes
-    int Index = -1;   // playlist row, -1 for a single file
-    bool Tagged = false;
-    std::string Title, Artist, Album, Genre, Comment;
+    std::string Path;    // bytes
+    int Index = -1;      // playlist row, -1 for a single file
+    bool Tagged = false; // the artist, album, genre and comment count only then
+    std::string Title;   // the now-playing title (the tag's song, else the file name)
+    std::string Artist, Album, Genre, Comment;
     int32_t Seconds = 0;
 };
 
@@ -44,7 +45,7 @@ int BarFromVolume(double volume); // clamped, nearest step
 // playlist/PlaylistText.h reads one back.)
 std::string FileUrl(const std::string& path);
 
-// The track part of a snapshot: the title falls back to the file name, as the now-playing text does.
+// The track part of a snapshot.
 void DescribeTrack(Snapshot& snapshot, const TrackFacts& track);
 
 // The Player interface's property names whose values differ between two looks, in a fixed order.

@@ -2,19 +2,27 @@
 
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
-#include "player/PlayerContract.h"
+#include "playlist/PlaylistRows.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace {
 
-constexpr const char* PlayingPrefix = "Playing... ";
-constexpr size_t PlayingPrefixLength = 11;
+// The texts the sequencer shows, each spelled once.
+constexpr std::string_view PlayingPrefix = "Playing... ";
+constexpr const char* PausedPrefix = "Paused... ";
+constexpr const char* PlayingStatus = "Playing...";
+constexpr const char* PausedStatus = "Paused...";
 constexpr const char* Stopped = "Stopped";
 constexpr const char* FinishedPlaying = "Finished playing.";
+constexpr const char* FinishedPlayingTip = "Finished Playing."; // the tip has always been capitalised so
+constexpr const char* NoPlaylistTime = "Playlist Time: 00:00";
+constexpr const char* NoTrackTime = "Track Time: 0:00";
+constexpr const char* NoElapsedTime = "0:00";
 
 std::string Format(const char* format, auto... values) {
     char text[512];
@@ -33,10 +41,9 @@ std::string TrackTimeText(const TTrackInfo& info) {
 } // namespace
 
 bool PlaybackDisplay::Empty() const {
-    return !NowPlaying && !TrayTip && !Song && !Artist && !Bitrate && !Time && !Progress && !PlaylistTime &&
-           !TrackTime && !PlayStatus && Tracks == TrackBoxChange::Unchanged && !SelectTrack &&
-           !ClockRunning && Controls == PlayerControls::Unchanged && Window == PlayWindow::Unchanged &&
-           !PlayerMissing;
+    return !NowPlaying && !TrayTip && !Title && !Artist && !Bitrate && !Elapsed && !Progress &&
+           !PlaylistTime && !TrackTime && !PlayStatus && Tracks == TrackListChange::Unchanged &&
+           !SelectTrack && !Ticking && !Commands && Window == PlayWindow::Unchanged && !PlayerProblem;
 }
 
 std::string CutText(std::string text, size_t limit) {
@@ -59,6 +66,10 @@ std::string TrayTipText(const std::string& text) {
 
 std::string MinutesSeconds(int64_t seconds) {
     return Format("%lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
+}
+
+std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult) {
+    return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
 }
 
 PlaybackSequencer::PlaybackSequencer(PlayerPort& player, const PlaylistModel& playlist, const Clock& clock,
@@ -98,15 +109,29 @@ void PlaybackSequencer::ReadTrack(const std::string& path) {
     trackInfo_ = TTrackInfo{};
     tagResult_ = reader_(trackInfo_, path);
     if (tagResult_ == tiCannotOpen)
-        std::strcpy(trackInfo_.TimeText, "0:00");
+        std::strcpy(trackInfo_.TimeText, NoElapsedTime);
 }
 
 std::string PlaybackSequencer::ShownName(const std::string& path) const {
-    return ShownText(tagResult_ == tiTagFound ? trackInfo_.SongName : FileNameOfPath(path.c_str()));
+    return NowPlayingTitle(path, trackInfo_, tagResult_);
 }
 
-void PlaybackSequencer::ShowTrackOnConsole(const std::string& song) {
-    pending_.Song = ShownText(song);
+std::string PlaybackSequencer::CurrentTitle() const {
+    return currentFile_.empty() ? std::string() : ShownName(currentFile_);
+}
+
+std::string PlaybackSequencer::PlaylistTimeText() const {
+    return TotalTimeText(" Playlist Time: ", playlist_.PlaylistSeconds());
+}
+
+void PlaybackSequencer::ShowNowPlaying(const std::string& text) {
+    nowPlaying_ = text;
+    pending_.NowPlaying = text;
+}
+
+// The playing track's title, artist, bitrate and length, and the play state "Playing...".
+void PlaybackSequencer::ShowPlaying(const std::string& title) {
+    pending_.Title = title;
     pending_.Artist = tagResult_ == tiTagFound ? ShownText(trackInfo_.Artist) : std::string();
     pending_.Bitrate = BitrateText(trackInfo_);
     pending_.TrackTime = TrackTimeText(trackInfo_);
@@ -115,7 +140,7 @@ void PlaybackSequencer::ShowTrackOnConsole(const std::string& song) {
 void PlaybackSequencer::StartClock() {
     playStartMs_ = clock_.MonotonicMs();
     startedMs_.reset();
-    pending_.ClockRunning = true;
+    pending_.Ticking = true;
 }
 
 int64_t PlaybackSequencer::ElapsedMs() const {
@@ -139,7 +164,7 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
     ResetClock();
     trackSeconds_ = trackInfo_.Seconds;
     if (!player_.StartFile(path)) {
-        pending_.PlayerMissing = true;
+        pending_.PlayerProblem = player_.NotStartedText();
         ShowStopped(false);
         return false;
     }
@@ -149,13 +174,13 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
 
     const std::string name = ShownName(path);
     const std::string status =
-        CutText(trackIndex < 0 ? PlayingPrefix + name
-                               : Format("Playing... %s (Track %d)", name.c_str(), trackIndex + 1),
+        CutText(std::string(PlayingPrefix) +
+                    (trackIndex < 0 ? name : Format("%s (Track %d)", name.c_str(), trackIndex + 1)),
                 StatusTextLimit);
-    pending_.NowPlaying = status;
+    ShowNowPlaying(status);
     pending_.TrayTip = TrayTipText(status);
-    ShowTrackOnConsole(name);
-    pending_.PlayStatus = "Playing...";
+    ShowPlaying(name);
+    pending_.PlayStatus = PlayingStatus;
     return true;
 }
 
@@ -167,9 +192,9 @@ void PlaybackSequencer::PlayAsSingleFile(const std::string& path) {
     state_.Playing = true;
     state_.PlayingPlaylist = false;
     state_.CurrentTrack = -1;
-    pending_.Controls = PlayerControls::SingleFile;
-    pending_.PlaylistTime = "Playlist Time: 00:00";
-    pending_.Tracks = TrackBoxChange::Clear;
+    SetControls(PlayerControls::SingleFile);
+    pending_.PlaylistTime = NoPlaylistTime;
+    pending_.Tracks = TrackListChange::Clear;
     pending_.SelectTrack.reset();
     pending_.Window = PlayWindow::ConsoleOrMain;
 }
@@ -177,7 +202,7 @@ void PlaybackSequencer::PlayAsSingleFile(const std::string& path) {
 void PlaybackSequencer::PlayFromFirstTrack() {
     if (playlist_.RowCount() == 0)
         return;
-    pending_.Time = "0:00";
+    pending_.Elapsed = NoElapsedTime;
     state_.CurrentTrack = 0;
     passPlayed_ = false;
     ReadTrack(playlist_.Path(0));
@@ -185,10 +210,10 @@ void PlaybackSequencer::PlayFromFirstTrack() {
         return;
     state_.Playing = true;
     state_.PlayingPlaylist = true;
-    pending_.Controls = PlayerControls::Playlist;
-    pending_.Tracks = TrackBoxChange::Refill;
+    SetControls(PlayerControls::Playlist);
+    pending_.Tracks = TrackListChange::Refill;
     pending_.SelectTrack.reset();
-    const std::string playlistTime = window_.PlaylistTimeText();
+    const std::string playlistTime = PlaylistTimeText();
     pending_.PlaylistTime = playlistTime;
     pending_.TrayTip = TrayTipText(playlistTime);
 }
@@ -199,8 +224,8 @@ void PlaybackSequencer::Skip(int delta) {
         return;
     if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
         passPlayed_ = true;
-    pending_.Time = "0:00";
-    pending_.ClockRunning = false;
+    pending_.Elapsed = NoElapsedTime;
+    pending_.Ticking = false;
     state_.CurrentTrack = target;
     pending_.SelectTrack = target;
     ReadTrack(playlist_.Path(target));
@@ -217,46 +242,47 @@ void PlaybackSequencer::ReplayCurrentFile() {
     paused_ = false;
     passPlayed_ = false;
     startedMs_ = clock_.MonotonicMs();
-    player_.SendCommand(WINPLAY_CMD_PLAY);
+    player_.Send(PlayerCommand::Restart);
     state_.Playing = true;
     state_.PlayingPlaylist = false;
-    pending_.NowPlaying = CutText(PlayingPrefix + ShownName(currentFile_), StatusTextLimit);
-    ShowTrackOnConsole(tagResult_ == tiTagFound ? std::string(trackInfo_.SongName) : currentFile_);
-    pending_.PlaylistTime = "Playlist Time: 00:00";
-    pending_.PlayStatus = "Playing...";
+    const std::string name = ShownName(currentFile_);
+    ShowNowPlaying(CutText(std::string(PlayingPrefix) + name, StatusTextLimit));
+    ShowPlaying(name);
+    pending_.PlaylistTime = NoPlaylistTime;
+    pending_.PlayStatus = PlayingStatus;
 }
 
 void PlaybackSequencer::ShowStopped(bool playlistEnded) {
-    pending_.ClockRunning = false;
+    pending_.Ticking = false;
     state_.Playing = false;
     paused_ = false;
     pending_.PlayStatus = Stopped;
     if (!playlistEnded) {
         state_.PlayingPlaylist = false;
-        pending_.Time = "0:00";
-        pending_.NowPlaying = Stopped;
-        pending_.TrayTip = TrayTipText("Finished Playing.");
+        pending_.Elapsed = NoElapsedTime;
+        ShowNowPlaying(Stopped);
+        pending_.TrayTip = TrayTipText(FinishedPlayingTip);
         return;
     }
-    pending_.NowPlaying = FinishedPlaying;
+    ShowNowPlaying(FinishedPlaying);
     pending_.TrayTip = TrayTipText(FinishedPlaying);
     if (playlist_.RowCount() == 0) {
-        pending_.Time = "0:00";
-        pending_.Tracks = TrackBoxChange::Clear;
+        pending_.Elapsed = NoElapsedTime;
+        pending_.Tracks = TrackListChange::Clear;
         pending_.SelectTrack.reset();
-        pending_.Song = pending_.Artist = pending_.Bitrate = std::string();
-        pending_.PlaylistTime = "Playlist Time: 00:00";
-        pending_.TrackTime = "Track Time: 0:00";
+        pending_.Title = pending_.Artist = pending_.Bitrate = std::string();
+        pending_.PlaylistTime = NoPlaylistTime;
+        pending_.TrackTime = NoTrackTime;
         return;
     }
     const std::string& first = playlist_.Path(0);
     ReadTrack(first);
     if (tagResult_ != tiCannotOpen) {
-        pending_.Song = ShownName(first);
-        pending_.Artist = tagResult_ == tiTagFound ? std::string(trackInfo_.Artist) : std::string();
+        pending_.Title = ShownName(first);
+        pending_.Artist = tagResult_ == tiTagFound ? ShownText(trackInfo_.Artist) : std::string();
         pending_.Bitrate = BitrateText(trackInfo_);
     }
-    pending_.Time = "0:00";
+    pending_.Elapsed = NoElapsedTime;
     pending_.SelectTrack = 0;
 }
 
@@ -267,9 +293,9 @@ void PlaybackSequencer::Finish(bool playerGone) {
     startedMs_.reset();
     if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
         passPlayed_ = true;
-    pending_.Progress = 0;
-    pending_.ClockRunning = false;
-    pending_.Time = "0:00";
+    pending_.Progress = 0.0;
+    pending_.Ticking = false;
+    pending_.Elapsed = NoElapsedTime;
     ResetClock();
     const bool repeat = repeatPlay_ && !playerGone && passPlayed_;
     if (!state_.Playing) {
@@ -314,26 +340,27 @@ void PlaybackSequencer::PlayFile(const std::string& path) {
 
 void PlaybackSequencer::Resume() {
     const int64_t now = clock_.MonotonicMs();
-    player_.SendCommand(WINPLAY_CMD_PAUSE);
+    player_.Send(PlayerCommand::TogglePause);
     if (playStartMs_) {
         playedMs_ += std::max<int64_t>(0, pauseMomentMs_ - *playStartMs_);
         playStartMs_ = now;
     }
     paused_ = false;
-    const std::string text = CutText(PlayingPrefix + pausedText_, StatusTextLimit);
-    pending_.NowPlaying = text;
-    pending_.PlayStatus = "Playing...";
+    const std::string text = CutText(std::string(PlayingPrefix) + pausedText_, StatusTextLimit);
+    ShowNowPlaying(text);
+    pending_.PlayStatus = PlayingStatus;
     pending_.TrayTip = TrayTipText(text);
 }
 
+// The pause shows what the now-playing text named, whatever showed it last.
 void PlaybackSequencer::Pause() {
-    player_.SendCommand(WINPLAY_CMD_PAUSE);
+    player_.Send(PlayerCommand::TogglePause);
     pauseMomentMs_ = clock_.MonotonicMs();
-    const std::string status = window_.NowPlayingText();
-    pausedText_ = status.size() > PlayingPrefixLength ? status.substr(PlayingPrefixLength) : std::string();
-    const std::string text = CutText("Paused... " + pausedText_, StatusTextLimit);
-    pending_.PlayStatus = "Paused...";
-    pending_.NowPlaying = text;
+    pausedText_ =
+        nowPlaying_.size() > PlayingPrefix.size() ? nowPlaying_.substr(PlayingPrefix.size()) : std::string();
+    const std::string text = CutText(PausedPrefix + pausedText_, StatusTextLimit);
+    pending_.PlayStatus = PausedStatus;
+    ShowNowPlaying(text);
     pending_.TrayTip = TrayTipText(text);
     paused_ = true;
 }
@@ -355,7 +382,7 @@ void PlaybackSequencer::StopClick() {
             stopMs_ = clock_.MonotonicMs();
         state_.Playing = false;
         paused_ = false;
-        player_.SendCommand(WINPLAY_CMD_STOP);
+        player_.Send(PlayerCommand::Stop);
     });
 }
 
@@ -367,9 +394,32 @@ void PlaybackSequencer::FFClick() {
     Run([this] { Skip(+1); });
 }
 
-bool PlaybackSequencer::btnRepeatClick() {
-    repeatPlay_ = !repeatPlay_;
-    return repeatPlay_;
+// The player commands a playlist operation or a play leaves usable.
+void PlaybackSequencer::SetControls(PlayerControls controls) {
+    if (controls == PlayerControls::Unchanged)
+        return;
+    const bool idle = controls == PlayerControls::Idle;
+    const bool skipping = controls == PlayerControls::Playlist;
+    if (controls != PlayerControls::NoTrackSkipping)
+        enabled_.Pause = enabled_.Stop = !idle;
+    enabled_.Skip = skipping;
+    if (controls == PlayerControls::Playlist || controls == PlayerControls::SingleFile)
+        enabled_.ConsoleSkip = skipping;
+    pending_.Commands = enabled_;
+}
+
+void PlaybackSequencer::ApplyControls(PlayerControls controls) {
+    Run([this, controls] { SetControls(controls); });
+}
+
+void PlaybackSequencer::TrackMoved() {
+    Run([this] {
+        const int track = state_.CurrentTrack;
+        if (!state_.Playing || !state_.PlayingPlaylist || track < 0 || track >= playlist_.RowCount())
+            return;
+        ShowNowPlaying(std::string(PlayingPrefix) + ShownName(currentFile_) + " (Track " +
+                       std::to_string(track + 1) + ")");
+    });
 }
 
 // The file played last, again: in the player that holds it, or in a new one when that one is gone.
@@ -380,9 +430,9 @@ void PlaybackSequencer::ReplayInPlayer() {
             swallowEnd_ = *stopMs_ + StopReportWaitMs;
         stopMs_.reset();
         passPlayed_ = false;
-        player_.SendCommand(WINPLAY_CMD_STOP);
+        player_.Send(PlayerCommand::Stop);
         ReadTrack(currentFile_);
-        player_.SendCommand(WINPLAY_CMD_PLAY);
+        player_.Send(PlayerCommand::Restart);
         paused_ = false;
         ResetClock();
     } else {
@@ -393,12 +443,13 @@ void PlaybackSequencer::ReplayInPlayer() {
     StartClock();
     state_.Playing = true;
     state_.PlayingPlaylist = false;
-    const std::string status = CutText(PlayingPrefix + ShownName(currentFile_), StatusTextLimit);
-    pending_.NowPlaying = status;
+    const std::string name = ShownName(currentFile_);
+    const std::string status = CutText(std::string(PlayingPrefix) + name, StatusTextLimit);
+    ShowNowPlaying(status);
     pending_.TrayTip = TrayTipText(status);
-    ShowTrackOnConsole(tagResult_ == tiTagFound ? std::string(trackInfo_.SongName) : currentFile_);
-    pending_.PlaylistTime = "Playlist Time: 00:00";
-    pending_.PlayStatus = "Playing...";
+    ShowPlaying(name);
+    pending_.PlaylistTime = NoPlaylistTime;
+    pending_.PlayStatus = PlayingStatus;
     pending_.Window = PlayWindow::ConsoleIfVisible;
 }
 
@@ -416,7 +467,7 @@ void PlaybackSequencer::ConsolePlay() {
         }
         // The playlist ended, or nothing was played yet: the playlist from its first track.
         if (state_.PlayingPlaylist)
-            player_.SendCommand(WINPLAY_CMD_STOP);
+            player_.Send(PlayerCommand::Stop);
         PlayFromFirstTrack();
     });
 }
@@ -426,7 +477,7 @@ void PlaybackSequencer::ChangeTrack(int row) {
         if (row < 0 || row >= playlist_.RowCount())
             return;
         state_.CurrentTrack = row;
-        pending_.ClockRunning = false;
+        pending_.Ticking = false;
         ReadTrack(playlist_.Path(row));
         if (!StartTrack(playlist_.Path(row), row))
             return;
@@ -470,17 +521,12 @@ void PlaybackSequencer::CheckPlayer() {
         Run([this] { Finish(true); });
 }
 
-void PlaybackSequencer::Timer2Timer(int barWidth) {
+void PlaybackSequencer::Tick() {
     if (paused_ || !playStartMs_)
         return;
-    Run([this, barWidth] {
+    Run([this] {
         const int64_t elapsed = ElapsedMs() / 1000;
-        int width = 0;
-        if (trackSeconds_ > 0 && barWidth > 0) {
-            const double share = double(elapsed) / double(trackSeconds_) * double(barWidth);
-            width = share >= double(barWidth) ? barWidth : int(share);
-        }
-        pending_.Progress = width;
-        pending_.Time = MinutesSeconds(elapsed);
+        pending_.Progress = trackSeconds_ > 0 ? std::min(1.0, double(elapsed) / double(trackSeconds_)) : 0.0;
+        pending_.Elapsed = MinutesSeconds(elapsed);
     });
 }

@@ -5,30 +5,14 @@
 
 #include "clock/Clock.h"
 #include "mp3info/TrackInfo.h"
+#include "player/PlayerPort.h"
 #include "playlist/PlaylistModel.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-
-// The outside player, one instance at a time.
-class PlayerPort {
-public:
-    virtual ~PlayerPort() = default;
-    // Closes the running instance and starts a new one on `path`, waiting (bounded) until it is ready
-    // and watched. False when no ready player came up: nothing plays then.
-    virtual bool StartFile(const std::string& path) = 0;
-    // WINPLAY_CMD_PLAY, WINPLAY_CMD_STOP or WINPLAY_CMD_PAUSE to the current instance.
-    virtual void SendCommand(int command) = 0;
-    // Whether the current instance still runs.
-    virtual bool InstanceAlive() = 0;
-    // The process of the current instance, 0 when there is none. Reports posted by any other process
-    // come from an instance already closed (or from elsewhere) and are stale.
-    virtual uint32_t InstanceProcess() const = 0;
-    // Whether the current instance's start and end reach the program (it is hooked).
-    virtual bool InstanceReports() const = 0;
-};
+#include <string_view>
 
 // Which windows come forward when playing starts.
 enum class PlayWindow {
@@ -37,35 +21,43 @@ enum class PlayWindow {
     ConsoleIfVisible, // the console (main window hidden) when ShowConsole is set and a window is visible
 };
 
-enum class TrackBoxChange { Unchanged, Refill, Clear };
+enum class TrackListChange { Unchanged, Refill, Clear };
 
-// What an operation changed on screen. A field left unset keeps what the window shows.
+// Which of the player's commands may be used now. Play always may.
+struct EnabledCommands {
+    bool Pause = false, Stop = false;
+    bool Skip = false; // Previous Track and Next Track
+    // The console's Previous and Next follow a new play only, not a new or emptied playlist.
+    bool ConsoleSkip = false;
+    bool operator==(const EnabledCommands&) const = default;
+};
+
+// What an operation changed, in the terms of playback; each window shows its part. A field left
+// unset keeps what the windows show.
 struct PlaybackDisplay {
-    std::optional<std::string> NowPlaying; // main status panel 3
+    std::optional<std::string> NowPlaying; // "Playing... title (Track n)", "Stopped", ...
     std::optional<std::string> TrayTip;    // the whole tip, "Tunaria - ..." cut to fit
-    // The console.
-    std::optional<std::string> Song, Artist, Bitrate, Time; // lblSongName, lblArtist, lblBitrate, lblTime
-    std::optional<int> Progress;                            // width of shpStatus
-    std::optional<std::string> PlaylistTime, TrackTime, PlayStatus; // console status panels 0, 1, 2
-    TrackBoxChange Tracks = TrackBoxChange::Unchanged; // cmbTrack filled from the playlist or emptied
-    std::optional<int> SelectTrack;                    // then this item of cmbTrack selected
-    // The main window and the player.
-    std::optional<bool> ClockRunning; // Timer2
-    PlayerControls Controls = PlayerControls::Unchanged;
+    // The track: its title, artist, bitrate, elapsed time and progress (a fraction of the track, 0..1).
+    std::optional<std::string> Title, Artist, Bitrate, Elapsed;
+    std::optional<double> Progress;
+    std::optional<std::string> PlaylistTime, TrackTime,
+        PlayStatus; // PlayStatus: "Playing...", "Stopped", ...
+    TrackListChange Tracks =
+        TrackListChange::Unchanged; // the list of tracks filled from the playlist or emptied
+    std::optional<int> SelectTrack; // then this track of it selected
+    std::optional<bool> Ticking;    // whether Tick() is wanted every second (the elapsed time runs)
+    std::optional<EnabledCommands> Commands;
     PlayWindow Window = PlayWindow::Unchanged;
-    bool PlayerMissing = false; // no ready player came up: tell the user
+    std::optional<std::string> PlayerProblem; // no ready player came up: tell the user this
 
     bool Empty() const;
 };
 
-// The windows as the sequencer sees them: it hands them its changes and reads two texts that other
-// parts of the program write too.
+// The windows as the sequencer sees them: it hands them its changes.
 class PlaybackWindow {
 public:
     virtual ~PlaybackWindow() = default;
     virtual void Show(const PlaybackDisplay& changes) = 0;
-    virtual std::string PlaylistTimeText() const = 0; // main status panel 2
-    virtual std::string NowPlayingText() const = 0;   // main status panel 3
 };
 
 inline constexpr size_t StatusTextLimit = 255; // status bar texts
@@ -77,6 +69,8 @@ std::string CutText(std::string text, size_t limit);
 std::string TrayTipText(const std::string& text);
 // "%d:%02d" of whole seconds.
 std::string MinutesSeconds(int64_t seconds);
+// The title a playing track is shown by everywhere: its tag's song name, else its file name.
+std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult);
 
 class PlaybackSequencer {
 public:
@@ -94,9 +88,12 @@ public:
     void StopClick();
     void RWClick();
     void FFClick();
-    // Flips repeat play; returns the new state for the button.
-    bool btnRepeatClick();
+    // Repeat play: the playlist (or single file) starts again when it ends.
     void SetRepeatPlay(bool repeat) { repeatPlay_ = repeat; }
+    // Sets the player commands as a playlist operation asks.
+    void ApplyControls(PlayerControls controls);
+    // The playlist's rows moved while it plays: the now-playing text names the track's new number.
+    void TrackMoved();
 
     // The console: its play button (also the tray's Play) and its track box.
     void ConsolePlay();
@@ -115,14 +112,19 @@ public:
     // A playback shorter than this did not really play: repeat never restarts a pass of the playlist
     // (or a single file) in which nothing played longer, so files that cannot be played never loop.
     static constexpr int64_t PlayedEnoughMs = 250;
-    // Timer2: the elapsed time and the progress bar of `barWidth` pixels (the width of Shape1).
-    void Timer2Timer(int barWidth);
+    // Every second while Ticking: the elapsed time and the progress.
+    void Tick();
 
     // The play state: the playlist's editing reads and moves CurrentTrack.
     PlayState& Play() { return state_; }
     const PlayState& Play() const { return state_; }
     bool Paused() const { return paused_; }
     bool RepeatPlay() const { return repeatPlay_; }
+    const EnabledCommands& Enabled() const { return enabled_; }
+    // What the now-playing text says ("Playing... ...", "Paused... ...", "Stopped", ...).
+    const std::string& NowPlaying() const { return nowPlaying_; }
+    // The title of the current file (NowPlayingTitle), empty when nothing was played.
+    std::string CurrentTitle() const;
     int32_t TrackSeconds() const { return trackSeconds_; }
     // The file last handed to the player, its information and how it was read (a TTrackInfoResult).
     const std::string& CurrentFile() const { return currentFile_; }
@@ -137,7 +139,10 @@ private:
 
     void ReadTrack(const std::string& path);
     std::string ShownName(const std::string& path) const;
-    void ShowTrackOnConsole(const std::string& song);
+    std::string PlaylistTimeText() const;
+    void ShowNowPlaying(const std::string& text);
+    void ShowPlaying(const std::string& title);
+    void SetControls(PlayerControls controls);
     bool StartTrack(const std::string& path, int trackIndex);
     void PlayAsSingleFile(const std::string& path);
     void PlayFromFirstTrack();
@@ -160,6 +165,8 @@ private:
     PlayState state_;
     bool paused_ = false;
     bool repeatPlay_ = false;
+    EnabledCommands enabled_;
+    std::string nowPlaying_ = "Stopped";
     std::string currentFile_;
     TTrackInfo trackInfo_{};
     int tagResult_ = 0;

@@ -49,14 +49,25 @@ void ClosePlayer(HWND window) {
 
 } // namespace
 
-std::string PlayerDidNotStartText(const std::string& executable) {
-    return "WinPlay3 did not start (" + executable +
+std::string HookStatusText(HookStatus status) {
+    switch (status) {
+    case HookStatus::NoLibrary:
+        return "tunhook.dll could not be loaded: the end of a track will not be noticed.";
+    case HookStatus::NoExports:
+        return "tunhook lacks GetMsgProc or _InitHook: the end of a track will not be noticed.";
+    default:
+        return {};
+    }
+}
+
+std::string PlayerChannel::NotStartedText() const {
+    return "WinPlay3 did not start (" + Executable() +
            ").\nCheck its location in the options; Tunaria goes on without it.";
 }
 
 std::string PlayerChannel::Executable() const {
-    if (!WinPlayPath.empty())
-        return WinPlayPath;
+    if (!location_.empty())
+        return location_;
     return platform::FindProgramFile("winplay3", platform::ProgramFileKind::Helper);
 }
 
@@ -70,11 +81,11 @@ bool PlayerChannel::WaitForPlayer(bool withTitle, int timeoutMs, HWND skip,
                                   const std::string& launchParameter, bool relaunch) {
     const int64_t deadline = NowMs() + timeoutMs;
     for (int64_t launched = NowMs();;) {
-        hWinPlay = FindWindowA(WinPlayClass, withTitle ? WinPlayTitle : nullptr);
-        bool ready = hWinPlay != nullptr && hWinPlay != skip;
-        for (size_t i = 0; i < hWinPlayItems.size(); ++i) {
-            hWinPlayItems[i] = ready ? GetDlgItem(hWinPlay, WinPlayItemIds[i]) : nullptr;
-            ready = ready && hWinPlayItems[i] != nullptr;
+        window_ = FindWindowA(WinPlayClass, withTitle ? WinPlayTitle : nullptr);
+        bool ready = window_ != nullptr && window_ != skip;
+        for (size_t i = 0; i < controls_.size(); ++i) {
+            controls_[i] = ready ? GetDlgItem(window_, WinPlayItemIds[i]) : nullptr;
+            ready = ready && controls_[i] != nullptr;
         }
         if (ready) {
             NoteInstance();
@@ -88,15 +99,15 @@ bool PlayerChannel::WaitForPlayer(bool withTitle, int timeoutMs, HWND skip,
         }
         Sleep(PollIntervalMs);
     }
-    hWinPlay = nullptr;
-    hWinPlayItems.fill(nullptr);
+    window_ = nullptr;
+    controls_.fill(nullptr);
     process_ = 0;
     return false;
 }
 
 void PlayerChannel::NoteInstance() {
     process_ = 0;
-    GetWindowThreadProcessId(hWinPlay, &process_);
+    GetWindowThreadProcessId(window_, &process_);
 }
 
 bool PlayerChannel::FindAtStartup() {
@@ -104,59 +115,71 @@ bool PlayerChannel::FindAtStartup() {
         Launch({});
     if (!WaitForPlayer(true, StartTimeoutMs, nullptr, {}, false))
         return false;
-    ShowWindow(hWinPlay, SW_HIDE);
-    SendCommand(WINPLAY_CMD_STOP);
+    ShowWindow(window_, SW_HIDE);
+    Send(PlayerCommand::Stop);
     return true;
 }
 
-HookStatus PlayerChannel::LoadHook() {
-    hHookLib = LoadLibraryA("tunhook.dll");
-    if (hHookLib == nullptr)
-        return HookStatus::NoLibrary;
-    return InstallPlayerHook();
+// Without the hook the player's start and end go unseen; the user is told why. The hook library is
+// loaded even without a player: each instance started later is hooked with it.
+std::vector<std::string> PlayerChannel::Connect(const std::string& location) {
+    location_ = location;
+    std::vector<std::string> problems;
+    if (!FindAtStartup())
+        problems.push_back(NotStartedText());
+    if (std::string hook = HookStatusText(LoadHook("tunhook.dll")); !hook.empty())
+        problems.push_back(std::move(hook));
+    return problems;
 }
 
-HookStatus PlayerChannel::InstallPlayerHook() {
-    hHook = nullptr;
-    if (hHookLib == nullptr || hWinPlay == nullptr)
+HookStatus PlayerChannel::LoadHook(const char* library) {
+    hookLibrary_ = LoadLibraryA(library);
+    if (hookLibrary_ == nullptr)
+        return HookStatus::NoLibrary;
+    return InstallHook();
+}
+
+HookStatus PlayerChannel::InstallHook() {
+    hook_ = nullptr;
+    if (hookLibrary_ == nullptr || window_ == nullptr)
         return HookStatus::NotHooked;
     const auto getMsgProc =
-        reinterpret_cast<GetMsgProcFn>(reinterpret_cast<void*>(GetProcAddress(hHookLib, "GetMsgProc")));
+        reinterpret_cast<GetMsgProcFn>(reinterpret_cast<void*>(GetProcAddress(hookLibrary_, "GetMsgProc")));
     const auto initHook =
-        reinterpret_cast<InitHookFn>(reinterpret_cast<void*>(GetProcAddress(hHookLib, "_InitHook")));
+        reinterpret_cast<InitHookFn>(reinterpret_cast<void*>(GetProcAddress(hookLibrary_, "_InitHook")));
     if (getMsgProc == nullptr || initHook == nullptr)
         return HookStatus::NoExports;
-    const DWORD thread = GetWindowThreadProcessId(hWinPlay, nullptr);
-    hHook = SetWindowsHookExA(WH_GETMESSAGE, getMsgProc, hHookLib, thread);
-    if (hHook == nullptr)
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    hook_ = SetWindowsHookExA(WH_GETMESSAGE, getMsgProc, hookLibrary_, thread);
+    if (hook_ == nullptr)
         return HookStatus::NotHooked;
-    initHook(hHook);
+    initHook(hook_);
     return HookStatus::Installed;
 }
 
 bool PlayerChannel::ToggleVisible() {
-    if (hWinPlay == nullptr)
+    if (window_ == nullptr)
         return false;
-    if (!IsWindowVisible(hWinPlay)) {
-        ShowWindow(hWinPlay, SW_SHOWNORMAL);
+    if (!IsWindowVisible(window_)) {
+        ShowWindow(window_, SW_SHOWNORMAL);
         return true;
     }
-    ShowWindow(hWinPlay, SW_HIDE);
+    ShowWindow(window_, SW_HIDE);
     return false;
 }
 
 // A fresh instance for every track: the closed one goes first (its end report, if any, comes from a
 // process that is no longer the current one), then the new one is started and waited for.
 bool PlayerChannel::StartFile(const std::string& path) {
-    hLastForeground = GetForegroundWindow();
-    const HWND closing = hWinPlay;
+    lastForeground_ = GetForegroundWindow();
+    const HWND closing = window_;
     if (closing != nullptr)
         ClosePlayer(closing);
-    if (hHook != nullptr)
-        UnhookWindowsHookEx(hHook);
-    hHook = nullptr;
-    hWinPlay = nullptr;
-    hWinPlayItems.fill(nullptr);
+    if (hook_ != nullptr)
+        UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    window_ = nullptr;
+    controls_.fill(nullptr);
     process_ = 0;
     // A player started twice while the first was slow to come up may still run: one instance only.
     for (int i = 0; i < 4; ++i) {
@@ -179,22 +202,40 @@ bool PlayerChannel::StartFile(const std::string& path) {
     Launch(file);
     if (!WaitForPlayer(false, StartTimeoutMs, closing, file, true))
         return false;
-    if (hLastForeground != nullptr)
-        SetForegroundWindow(hLastForeground);
-    InstallPlayerHook();
+    if (lastForeground_ != nullptr)
+        SetForegroundWindow(lastForeground_);
+    InstallHook();
     return true;
 }
 
-void PlayerChannel::SendCommand(int command) {
-    const int index = command - WinPlayItemIds[0];
-    if (hWinPlay == nullptr || index < 0 || index >= int(hWinPlayItems.size()))
+void PlayerChannel::Send(PlayerCommand command) {
+    const int id = command == PlayerCommand::Restart ? WINPLAY_CMD_PLAY
+                   : command == PlayerCommand::Stop  ? WINPLAY_CMD_STOP
+                                                     : WINPLAY_CMD_PAUSE;
+    const int index = id - WinPlayItemIds[0];
+    if (window_ == nullptr || index < 0 || index >= int(controls_.size()))
         return;
-    SendMessageA(hWinPlay, WM_COMMAND, WPARAM(command),
-                 reinterpret_cast<LPARAM>(hWinPlayItems[size_t(index)]));
+    SendMessageA(window_, WM_COMMAND, WPARAM(id), reinterpret_cast<LPARAM>(controls_[size_t(index)]));
+}
+
+// The hook comes off, tunhook is unloaded, and the player is shown again behind other windows, or
+// closed when the user asked for that.
+void PlayerChannel::Disconnect(bool close) {
+    UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    if (HMODULE library = GetModuleHandleA("tunhook.dll"); library != nullptr)
+        FreeLibrary(library);
+    hookLibrary_ = nullptr;
+    if (window_ == nullptr)
+        return;
+    SetWindowPos(window_, HWND_BOTTOM, 200, 200, 0, 0, SWP_NOSIZE);
+    if (close)
+        SendMessageA(window_, WM_CLOSE, 0, 0);
+    ShowWindow(window_, SW_SHOW);
 }
 
 bool PlayerChannel::InstanceAlive() {
-    return hWinPlay != nullptr && IsWindow(hWinPlay) != FALSE;
+    return window_ != nullptr && IsWindow(window_) != FALSE;
 }
 
 uint32_t PlayerChannel::InstanceProcess() const {

@@ -1,10 +1,11 @@
-// The channel to the outside player: finding or starting it, starting a new instance on each track,
-// hooking its thread with tunhook, sending it commands. Uses the platform layer only, no Qt. Every wait
-// for the player is bounded; what failed is returned for the window to tell the user.
+// The channel to the stand-in player (player/PlayerContract.h): finding or starting it, starting a new
+// instance on each track, hooking its thread with tunhook, sending it commands, putting it back at the
+// end. Uses the platform layer only, no Qt. Every wait for the player is bounded; what failed is
+// returned as the text the user is told.
 #pragma once
 
 #include "platform/Win32.h"
-#include "player/PlaybackSequencer.h"
+#include "player/PlayerPort.h"
 
 #include <array>
 #include <string>
@@ -16,38 +17,41 @@ enum class HookStatus {
     NotHooked, // no player, or the layer refused the hook
 };
 
-class PlayerChannel final : public PlayerPort {
-public:
-    // The executable to start: the configured path (setting WinPlay3), or when none is configured the
-    // winplay3 beside this program or in its installed folder.
-    std::string Executable() const;
+// What the user is told of a hook that failed; empty where there is nothing to tell.
+std::string HookStatusText(HookStatus status);
 
+class PlayerChannel : public PlayerPort {
+public:
+    // PlayerPort.
+    std::vector<std::string> Connect(const std::string& location) override;
+    void Disconnect(bool close) override;
+    bool ToggleVisible() override;
+    std::string NotStartedText() const override;
+    bool StartFile(const std::string& path) override;
+    void Send(PlayerCommand command) override;
+    bool InstanceAlive() override;
+    uint32_t InstanceProcess() const override;
+    bool InstanceReports() const override { return hook_ != nullptr; }
+
+    // The executable to start: the configured location, or when none is configured the winplay3
+    // beside this program or in its installed folder.
+    std::string Executable() const;
     // Start-up: finds the player's window by class and title, or starts the player hidden without a
     // file, and waits until it is ready; then hides and stops it. False when none came up in time.
     bool FindAtStartup();
-    // Loads tunhook ("tunhook.dll") and hooks the player's thread.
-    HookStatus LoadHook();
-    // Hooks the current player's thread with tunhook's GetMsgProc and calls its _InitHook.
-    HookStatus InstallPlayerHook();
-    // Shows the player's window when it is hidden, hides it when it is shown; returns whether it is shown.
-    bool ToggleVisible();
+    // Loads the hook library (tunhook.dll) and hooks the current player's thread with it.
+    HookStatus LoadHook(const char* library);
 
-    // PlayerPort.
-    bool StartFile(const std::string& path) override;
-    void SendCommand(int command) override;
-    bool InstanceAlive() override;
-    uint32_t InstanceProcess() const override;
-    bool InstanceReports() const override { return hHook != nullptr; }
+    HWND Window() const { return window_; }
+    const std::array<HWND, 5>& Controls() const { return controls_; }
+    HHOOK Hook() const { return hook_; }
+    HMODULE HookLibrary() const { return hookLibrary_; }
 
-    std::string WinPlayPath;             // the configured location, empty for the one beside the program
-    int StartTimeoutMs = 10000;          // how long a start waits for a ready player
-    HWND hWinPlay = nullptr;             // the player's window
-    std::array<HWND, 5> hWinPlayItems{}; // its controls 40010 to 40014
-    HWND hLastForeground = nullptr;      // given the foreground back once a new instance is ready
-    HHOOK hHook = nullptr;
-    HMODULE hHookLib = nullptr;
+    int StartTimeoutMs = 10000; // how long a start waits for a ready player
 
 private:
+    // Hooks the current player's thread with the library's GetMsgProc and calls its _InitHook.
+    HookStatus InstallHook();
     // Looks for a ready player, at once and then often, until timeoutMs; with `relaunch` the player is
     // started again (with launchParameter) every 6 s it has not come up. The window `skip` (a closed
     // instance that has not gone yet) is not taken for the new one.
@@ -56,8 +60,11 @@ private:
     void Launch(const std::string& parameter);
     void NoteInstance();
 
+    std::string location_;           // the configured location, empty for the one beside the program
+    HWND window_ = nullptr;          // the player's window
+    std::array<HWND, 5> controls_{}; // its controls, WinPlayItemIds
+    HWND lastForeground_ = nullptr;  // given the foreground back once a new instance is ready
+    HHOOK hook_ = nullptr;
+    HMODULE hookLibrary_ = nullptr;
     DWORD process_ = 0;
 };
-
-// "WinPlay3 did not start (<executable>). ..." for a player that never came up.
-std::string PlayerDidNotStartText(const std::string& executable);

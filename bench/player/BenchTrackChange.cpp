@@ -54,11 +54,9 @@ void Pump(int ms) {
 class StartWatch : public PlaybackWindow {
 public:
     void Show(const PlaybackDisplay& d) override {
-        if (d.ClockRunning)
-            Started = *d.ClockRunning;
+        if (d.Ticking)
+            Started = *d.Ticking;
     }
-    std::string PlaylistTimeText() const override { return {}; }
-    std::string NowPlayingText() const override { return {}; }
     bool Started = false;
 };
 
@@ -69,9 +67,7 @@ struct Program {
         Track();
         CloseAllPlayers();
         window = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
-        player.WinPlayPath = WINPLAY3_PATH;
-        player.FindAtStartup();
-        player.LoadHook();
+        player.Connect(WINPLAY3_PATH);
         std::vector<std::string> paths(Changes + 2, Track());
         playlist.LoadPlaylistRows(paths);
     }

@@ -405,7 +405,7 @@ TEST_F(AlarmsTest, AnAlarmWhoseFileIsGoneStartsNothing) {
     MainForm->CheckAlarm();
     EXPECT_FALSE(MainForm->Sequencer.Play().Playing);
     EXPECT_EQ(MainForm->StatusBar1->PanelText(3), "Stopped");
-    EXPECT_EQ(MainForm->Player.InstanceProcess(), 0u);
+    EXPECT_EQ(Channel->InstanceProcess(), 0u);
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -420,7 +420,7 @@ protected:
         MainForm->AlarmClock = &Clock;
         StoreLaterRun([](TSettingsStore& s) { s.WriteFlag("RememberPlaylist", false); });
         RunStartup(*MainForm, *Console);
-        ASSERT_NE(MainForm->Player.hHook, nullptr);
+        ASSERT_NE(Channel->Hook(), nullptr);
         MainForm->Timer3->stop(); // the tests tick themselves
     }
     QString NowPlaying() const { return MainForm->StatusBar1->PanelText(3); }
@@ -461,7 +461,7 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
     for (QAction* a : {MainForm->mnuplayPause, MainForm->mnuplayStop})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     ASSERT_TRUE(WaitForClock());
-    const uint32_t player = MainForm->Player.InstanceProcess();
+    const uint32_t player = Channel->InstanceProcess();
 
     StopAndWait();
     for (const int second : {7, 30, 59}) {
@@ -470,7 +470,7 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
         EXPECT_EQ(NowPlaying(), "Stopped") << second;
         EXPECT_FALSE(MainForm->Sequencer.Play().Playing) << second;
     }
-    EXPECT_EQ(MainForm->Player.InstanceProcess(), player) << "no player started again";
+    EXPECT_EQ(Channel->InstanceProcess(), player) << "no player started again";
 
     // The next day the timer itself starts it again.
     Clock.Now = At(Wednesday + 1, 7, 30, 0, 16);

@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/Startup.h"
 #include "app/UserDialogs.h"
+#include "player/PlayerChannel.h"
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/ScratchEnvironment.h"
 
@@ -141,6 +142,9 @@ inline void StoreLaterRun(const std::function<void(TSettingsStore&)>& extra = {}
         extra(s);
 }
 
+// The player the main window of a test speaks to, as the entry point gives it.
+inline PlayerChannel* Channel = nullptr;
+
 // The main window and the console, created as the entry point creates them, with answered dialogs.
 class FormsTest : public testing::Test {
 protected:
@@ -148,16 +152,19 @@ protected:
         // Settings of the test's own, also when every test runs in one process.
         setenv("XDG_CONFIG_HOME", (MusicFolder() / "config").c_str(), 1);
         SetUserDialogs(&Dialogs);
-        MainForm = new TMainForm;
+        Channel = new PlayerChannel;
+        MainForm = new TMainForm(*Channel);
         Console = new TConsole(&MainForm->ConsolePort);
     }
     void TearDown() override {
-        if (MainForm->Player.hWinPlay != nullptr)
-            SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
+        if (Channel->Window() != nullptr && IsWindow(Channel->Window()))
+            SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
         delete Console;
         delete MainForm;
+        delete Channel;
         Console = nullptr;
         MainForm = nullptr;
+        Channel = nullptr;
         SetUserDialogs(nullptr);
     }
     // A folder of the test's own for its music and playlists.
@@ -176,7 +183,7 @@ protected:
                 WriteSilentMp3(Music(name + ".mp3"), frames, Id3v1{.Song = name, .Artist = "Band"}));
         }
         MainForm->Playlist.AddFiles(paths);
-        MainForm->FillConsoleTracks();
+        MainForm->PlaybackView.RefillTracks();
     }
     ScriptedDialogs Dialogs;
 };

@@ -109,7 +109,7 @@ public:
         gate_->Close();
         MainForm->ShowStatus(MainForm->Playlist.OpenPlaylist(Music("small.m3u")).Status);
         MainForm->PageControl1->setTabText(0, QString::fromStdString(MainForm->Playlist.TabCaption()));
-        MainForm->FillConsoleTracks();
+        MainForm->PlaybackView.RefillTracks();
     }
     void Choose(const std::string& file) { Dialogs.FileAnswers = {QString::fromStdString(file)}; }
 
@@ -131,9 +131,8 @@ public:
             EXPECT_TRUE(MainForm->close());
         }
         // Closing closed the player (CloseWinplay); it is nothing to the test's end.
-        const HWND player = MainForm->Player.hWinPlay;
+        const HWND player = Channel->Window();
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(player); }));
-        MainForm->Player.hWinPlay = nullptr;
         return Registry().Store.ReadText("Last Playlist");
     }
 

@@ -188,6 +188,7 @@ namespace {
 // Records which of the three message handlers ran.
 class RecordingForm : public TMainForm {
 public:
+    RecordingForm() : TMainForm(*Channel) {}
     std::vector<std::string> Calls;
     void PlayStarted(TMessage&) override { Calls.push_back("started"); }
     void PlayFinished(TMessage&) override { Calls.push_back("finished"); }
@@ -502,17 +503,17 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A library that lacks tunhook's exports hooks nothing, and the text the user is told names them.
 TEST_F(FormsTest, AHookLibraryWithoutItsExportsIsReportedAndNeverCalled) {
-    MainForm->Player.hWinPlay = Console->Handle(); // any live window stands in for the player here
-    MainForm->Player.hHookLib = LoadLibraryA("libtunaria-platform.so");
-    ASSERT_NE(MainForm->Player.hHookLib, nullptr);
-    MainForm->InstallPlayerHook();
-    EXPECT_EQ(MainForm->Player.hHook, nullptr);
-    ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_NE(Dialogs.Messages[0].Text.find("_InitHook"), std::string::npos);
-    FreeLibrary(MainForm->Player.hHookLib);
-    MainForm->Player.hHookLib = nullptr;
-    MainForm->Player.hWinPlay = nullptr;
+    ASSERT_TRUE(Channel->FindAtStartup());
+    EXPECT_EQ(Channel->LoadHook("libtunaria-platform.so"), HookStatus::NoExports);
+    EXPECT_EQ(Channel->Hook(), nullptr);
+    EXPECT_FALSE(Channel->InstanceReports());
+    EXPECT_NE(HookStatusText(HookStatus::NoExports).find("_InitHook"), std::string::npos);
+    EXPECT_NE(HookStatusText(HookStatus::NoLibrary).find("tunhook.dll could not be loaded"),
+              std::string::npos);
+    EXPECT_EQ(HookStatusText(HookStatus::Installed), "");
+    FreeLibrary(Channel->HookLibrary());
 }
 
 TEST_F(FormsTest, ActivatingTheConsoleHidesTheMainWindow) {

@@ -123,7 +123,7 @@ TEST_F(MprisTest, VolumeAndRepeatBothWays) {
 TEST_F(MprisTest, ChangesAreAnnouncedAndTheEndOfThePlaylistIsStopped) {
     FollowStatus();
     MakePlaylist({"Only"}, 1000);
-    MainForm->PlayPlaylist(); // started in the window: the media controls hear of it
+    MainForm->Commands.PlayPlaylist(); // started in the window: the media controls hear of it
     ASSERT_TRUE(WaitUntil([&] { return Followed().contains("Playing"); }));
     ASSERT_TRUE(NowPlaying("Finished playing.")); // played to its end
     EXPECT_TRUE(WaitUntil([&] { return Followed().endsWith("Stopped\n"); })) << Followed().toStdString();

@@ -75,7 +75,7 @@ protected:
                 extra(s);
         });
         RunStartup(*MainForm, *Console);
-        ASSERT_NE(MainForm->Player.hHook, nullptr);
+        ASSERT_NE(Channel->Hook(), nullptr);
     }
     QString NowPlaying() const { return MainForm->StatusBar1->PanelText(3); }
     bool WaitFor(const QString& text, int timeoutMs = 10000) {
@@ -118,7 +118,7 @@ TEST_F(PlaybackTest, AFileThePlayerCannotPlayIsPassedOver) {
     std::ofstream(Music("noise.mp3")) << "not an MP3 file at all";
     MainForm->Playlist.AddFiles({Music("noise.mp3")});
     MakePlaylist({"After"}, Short);
-    MainForm->PlayPlaylist();
+    MainForm->Commands.PlayPlaylist();
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
     EXPECT_EQ(Shown,
               (std::vector<std::string>{"Playing... Before (Track 1)", "Playing... noise.mp3 (Track 2)",
@@ -165,25 +165,25 @@ TEST_F(PlaybackTest, NextAndPreviousDuringPlayMoveOneTrackEach) {
                                             "Playing... First (Track 1)", "Playing... Second (Track 2)",
                                             "Playing... Third (Track 3)"}));
         EXPECT_EQ(Console->cmbTrack->currentIndex(), 2);
-        MainForm->StopClick();
+        MainForm->Commands.Stop();
         ASSERT_TRUE(WaitFor("Stopped"));
-        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
+        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
 }
 
 TEST_F(PlaybackTest, AfterStopTheConsolesPlayReplaysTheTrackInTheSamePlayer) {
     Start();
     MakePlaylist({"Kept", "Other"}, Long);
-    MainForm->PlayPlaylist();
+    MainForm->Commands.PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
-    const uint32_t player = MainForm->Player.InstanceProcess();
+    const uint32_t player = Channel->InstanceProcess();
     Console->btnStop->click();
     ASSERT_TRUE(WaitFor("Stopped"));
-    EXPECT_EQ(MainForm->Player.InstanceProcess(), player);
+    EXPECT_EQ(Channel->InstanceProcess(), player);
 
     Console->btnPlay->click();
     EXPECT_EQ(NowPlaying(), "Playing... Kept");
-    EXPECT_EQ(MainForm->Player.InstanceProcess(), player);
+    EXPECT_EQ(Channel->InstanceProcess(), player);
     EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
     EXPECT_EQ(Console->StatusBar1->PanelText(0), "Playlist Time: 00:00");
     EXPECT_TRUE(MainForm->Timer2->isActive());
@@ -193,19 +193,19 @@ TEST_F(PlaybackTest, AfterStopTheConsolesPlayReplaysTheTrackInTheSamePlayer) {
     EXPECT_EQ(Console->StatusBar1->PanelText(2), "Paused...");
     MainForm->mnuTrayPlay->trigger(); // the tray's Play resumes
     EXPECT_EQ(NowPlaying(), "Playing... Kept");
-    MainForm->StopClick();
+    MainForm->Commands.Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 
 TEST_F(PlaybackTest, AKilledPlayerIsTakenAsTheEndOfItsTrack) {
     Start();
     MakePlaylist({"Killed", "Survivor"}, Long * 3);
-    MainForm->PlayPlaylist();
+    MainForm->Commands.PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
-    ASSERT_EQ(kill(pid_t(MainForm->Player.InstanceProcess()), SIGKILL), 0);
+    ASSERT_EQ(kill(pid_t(Channel->InstanceProcess()), SIGKILL), 0);
     EXPECT_TRUE(WaitFor("Playing... Survivor (Track 2)", 3000)) << NowPlaying().toStdString();
     ASSERT_TRUE(WaitForClock());
-    ASSERT_EQ(kill(pid_t(MainForm->Player.InstanceProcess()), SIGKILL), 0);
+    ASSERT_EQ(kill(pid_t(Channel->InstanceProcess()), SIGKILL), 0);
     EXPECT_TRUE(WaitFor("Finished playing.", 3000)) << NowPlaying().toStdString();
 }
 
@@ -216,7 +216,7 @@ TEST_F(PlaybackTest, ThirtyTracksPlayThroughLeavingOnePlayerAndNoDescriptors) {
         names.push_back("Song " + std::to_string(i));
     MakePlaylist(names, Short);
 
-    MainForm->PlayPlaylist();
+    MainForm->Commands.PlayPlaylist();
     ASSERT_TRUE(WaitForClock()); // the first player runs and reports
     const int descriptors = OpenDescriptors();
     ASSERT_TRUE(WaitFor("Finished playing.", 90000)) << NowPlaying().toStdString();
@@ -249,7 +249,7 @@ TEST_F(PlaybackTest, TheFileBoxPlaysAFileByDoubleClickButtonAndMenu) {
     MainForm->mnuPlay->trigger();
     EXPECT_EQ(Shown, (std::vector<std::string>(2, "Playing... picked.mp3")));
     ASSERT_TRUE(WaitForClock());
-    MainForm->StopClick();
+    MainForm->Commands.Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 
@@ -263,9 +263,9 @@ TEST_F(PlaybackTest, ADoubleClickedRowPlaysTheRowOrThePlaylistAsSet) {
         emit MainForm->ListView1->doubleClicked(second);
         EXPECT_EQ(NowPlaying(), wholeList ? "Playing... Row one (Track 1)" : "Playing... Row two");
         ASSERT_TRUE(WaitForClock());
-        MainForm->StopClick();
+        MainForm->Commands.Stop();
         EXPECT_TRUE(WaitFor("Stopped"));
-        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
+        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(PlaybackTest, TheConsoleWhilePlayingIsRenderedForReview) {
     const PlayerEnvironment realPace("TUNARIA_WINPLAY3_SPEED", "1");
     Start();
     MakePlaylist({"Morning Light", "Evening"}, 160); // about four seconds
-    MainForm->PlayPlaylist();
+    MainForm->Commands.PlayPlaylist();
     ASSERT_TRUE(WaitUntil([] { return Console->lblTime->text() == "0:02"; }));
     EXPECT_EQ(Console->shpStatus->width(), 2 * Console->Shape1->width() / 4);
     EXPECT_EQ(Console->lblSongName->text(), "Morning Light");
@@ -281,7 +281,7 @@ TEST_F(PlaybackTest, TheConsoleWhilePlayingIsRenderedForReview) {
     EXPECT_EQ(Console->StatusBar1->PanelText(1), "Track Time: 0:04");
     EXPECT_EQ(Console->cmbTrack->currentText(), "01 - Morning Light");
     RenderForReview(*Console, "console-playing.png");
-    MainForm->StopClick();
+    MainForm->Commands.Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 
@@ -300,13 +300,13 @@ TEST_F(PlaybackTest, VolumeBarsMoveTogetherAndSetBothChannels) {
 
 TEST_F(PlaybackTest, ShowWinPlay3TogglesThePlayersWindow) {
     Start();
-    ASSERT_FALSE(IsWindowVisible(MainForm->Player.hWinPlay));
+    ASSERT_FALSE(IsWindowVisible(Channel->Window()));
     MainForm->HideShowWinPlay31->trigger();
     EXPECT_TRUE(MainForm->HideShowWinPlay31->isChecked());
-    EXPECT_TRUE(WaitUntil([] { return IsWindowVisible(MainForm->Player.hWinPlay) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([] { return IsWindowVisible(Channel->Window()) != FALSE; }));
     MainForm->HideShowWinPlay31->trigger();
     EXPECT_FALSE(MainForm->HideShowWinPlay31->isChecked());
-    EXPECT_FALSE(IsWindowVisible(MainForm->Player.hWinPlay));
+    EXPECT_FALSE(IsWindowVisible(Channel->Window()));
 }
 
 // The icon shown in the tray, if any (a removed one may wait for its deletion a while).
@@ -323,13 +323,13 @@ TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
     MakePlaylist({"Tipped", "Next"}, Long * 3);
     MainForm->show();
     MainForm->SpeedButton5->click();
-    MainForm->FFClick(); // track 2 plays
+    MainForm->Commands.Next(); // track 2 plays
     MainForm->showMinimized();
     ASSERT_TRUE(WaitUntil([] { return !MainForm->isVisible(); }));
     ASSERT_NE(TrayIcon(), nullptr);
     EXPECT_EQ(TrayIcon()->toolTip(), "Tunaria - Playing... Next (Track 2)");
     EXPECT_FALSE(Console->isVisible());
-    MainForm->PauseClick(); // the tip follows
+    MainForm->Commands.Pause(); // the tip follows
     EXPECT_EQ(TrayIcon()->toolTip(), "Tunaria - Paused... Next (Track 2)");
 
     PostMessageA(MainForm->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN); // a single click: nothing
@@ -352,7 +352,7 @@ TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
     EXPECT_TRUE(WaitUntil([] { return MainForm->isVisible() && !MainForm->isMinimized(); }));
     EXPECT_FALSE(Console->isVisible());
     EXPECT_TRUE(WaitUntil([] { return TrayIcon() == nullptr; }));
-    MainForm->StopClick();
+    MainForm->Commands.Stop();
 }
 
 TEST_F(PlaybackTest, ClosingTheConsoleRemembersItsPlaceAndGoesToTheTray) {

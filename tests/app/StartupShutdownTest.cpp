@@ -91,12 +91,12 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_FALSE(MainForm->Sequencer.RepeatPlay());
     EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music);
     // The bundled player runs hidden and stopped, its five controls known, the hook on its thread.
-    ASSERT_NE(MainForm->Player.hWinPlay, nullptr);
-    for (HWND item : MainForm->Player.hWinPlayItems)
+    ASSERT_NE(Channel->Window(), nullptr);
+    for (HWND item : Channel->Controls())
         EXPECT_NE(item, nullptr);
-    EXPECT_FALSE(IsWindowVisible(MainForm->Player.hWinPlay));
-    EXPECT_NE(MainForm->Player.hHookLib, nullptr);
-    EXPECT_NE(MainForm->Player.hHook, nullptr);
+    EXPECT_FALSE(IsWindowVisible(Channel->Window()));
+    EXPECT_NE(Channel->HookLibrary(), nullptr);
+    EXPECT_NE(Channel->Hook(), nullptr);
     EXPECT_TRUE(MainForm->Alarms.AlarmsEnabled());
     EXPECT_TRUE(MainForm->Timer3->isActive());
 }
@@ -112,7 +112,7 @@ TEST_F(FormsTest, AFirstRunEndedInTheOptionsDialogIsAFirstRunAgain) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(Registry().Store.ReadInt("Left"), 13);
-    EXPECT_NE(MainForm->Player.hWinPlay, nullptr);
+    EXPECT_NE(Channel->Window(), nullptr);
 }
 
 TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
@@ -217,8 +217,7 @@ TEST_F(FormsTest, WithoutAStoredFolderThatIsThereTheFilePaneStartsInTheUsersMusi
         RunStartup(*MainForm, *Console);
         const std::string expected[] = {stored.string(), music.string(), home.string(), ProgramFolder()};
         EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), expected[int(c.shown)]) << c.what;
-        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
-        MainForm->Player.hWinPlay = nullptr;
+        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
 }
 
@@ -260,19 +259,19 @@ TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
     ASSERT_TRUE(WaitUntil([&] { return (running = FindWindowA(WinPlayClass, WinPlayTitle)) != nullptr; }));
 
     RunStartup(*MainForm, *Console);
-    EXPECT_EQ(MainForm->Player.hWinPlay, running);
+    EXPECT_EQ(Channel->Window(), running);
     EXPECT_FALSE(IsWindowVisible(running));
 }
 
 TEST_F(FormsTest, APlayerThatNeverComesUpIsReportedAndStartUpGoesOn) {
     const std::string music = MakeUserMusic(MusicFolder());
     StoreLaterRun([](TSettingsStore& s) { s.WriteText("WinPlay3", "/nonexistent/winplay3"); });
-    MainForm->Player.StartTimeoutMs = 300;
+    Channel->StartTimeoutMs = 300;
     RunStartup(*MainForm, *Console);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_NE(Dialogs.Messages[0].Text.find("did not start"), std::string::npos);
-    EXPECT_EQ(MainForm->Player.hWinPlay, nullptr);
-    EXPECT_EQ(MainForm->Player.hHook, nullptr);                 // nothing to hook
+    EXPECT_EQ(Channel->Window(), nullptr);
+    EXPECT_EQ(Channel->Hook(), nullptr);                        // nothing to hook
     EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music); // the rest of start-up ran
 }
 
@@ -285,14 +284,14 @@ TEST_F(FormsTest, VolumeBarsFollowTheLeftChannel) {
         RunStartup(*MainForm, *Console);
         EXPECT_EQ(MainForm->VolumeTrackBar1->value(), position) << volume;
         EXPECT_EQ(Console->TrackBar1->value(), position) << volume;
-        SendMessageA(MainForm->Player.hWinPlay, WM_CLOSE, 0, 0);
+        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
 }
 
 TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     StoreLaterRun();
     RunStartup(*MainForm, *Console);
-    const HWND player = MainForm->Player.hWinPlay;
+    const HWND player = Channel->Window();
     ASSERT_NE(player, nullptr);
     MainForm->move(40, 50);
     MainForm->ListView1->setColumnWidth(2, 77);
@@ -307,9 +306,8 @@ TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     EXPECT_TRUE(r.Store.ReadFlag("Repeat"));
     EXPECT_EQ(r.Store.ReadText("Last Directory"), TestRoot().string());
     EXPECT_EQ(r.Store.ReadText("Last Playlist"), ""); // untitled
-    EXPECT_EQ(MainForm->Player.hHook, nullptr);
+    EXPECT_EQ(Channel->Hook(), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(player); })); // CloseWinplay is set
-    MainForm->Player.hWinPlay = nullptr;
 }
 
 TEST_F(FormsTest, LastPlaylistIsStoredOnlyWhenRemembered) {
@@ -335,10 +333,10 @@ TEST_F(FormsTest, WithoutCloseWinplayThePlayerIsShownAgainAndKeepsRunning) {
         s.WriteFlag("RememberPlaylist", false);
     });
     RunStartup(*MainForm, *Console);
-    ASSERT_NE(MainForm->Player.hWinPlay, nullptr);
+    ASSERT_NE(Channel->Window(), nullptr);
     MainForm->CleanupForm();
-    EXPECT_TRUE(IsWindow(MainForm->Player.hWinPlay));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(MainForm->Player.hWinPlay) != FALSE; }));
+    EXPECT_TRUE(IsWindow(Channel->Window()));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(Channel->Window()) != FALSE; }));
 }
 
 TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {

@@ -47,7 +47,8 @@ TEST(MprisState, FileUrlsKeepEveryByteOfThePath) {
     }
 }
 
-TEST(MprisState, TrackDescriptionFallsBackToTheFileName) {
+// The title is the now-playing title the program gives, the file name of an untagged file included.
+TEST(MprisState, TrackDescriptionKeepsTheTagsOfATaggedFileOnly) {
     Snapshot s;
     DescribeTrack(s, {"/music/Song & Dance.mp3", 2, true, "Title", "Artist", "Album", "R&B", "Nice", 250});
     EXPECT_TRUE(s.HasTrack);
@@ -57,9 +58,10 @@ TEST(MprisState, TrackDescriptionFallsBackToTheFileName) {
     EXPECT_EQ(s.LengthUs, 250'000'000);
     EXPECT_EQ(s.Url, "file:///music/Song%20%26%20Dance.mp3");
 
-    DescribeTrack(s, {"/music/untagged.mp3", -1, false, "stale", "stale", "", "", "", 60});
+    DescribeTrack(s, {"/music/untagged.mp3", -1, false, "untagged.mp3", "stale", "stale", "", "", 60});
     EXPECT_EQ(s.Title, "untagged.mp3");
     EXPECT_EQ(s.Artist, "");
+    EXPECT_EQ(s.Album, "");
     EXPECT_EQ(s.TrackId, "/org/tunaria/track/file");
 
     DescribeTrack(s, {});

@@ -3,7 +3,6 @@
 // shares the fixture below, and splitting it would copy that fixture or hide it in a header.
 #include "player/PlaybackSequencer.h"
 
-#include "player/PlayerContract.h"
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -29,11 +28,14 @@ public:
         Alive = true;
         return true;
     }
-    void SendCommand(int command) override {
-        Log.push_back(command == WINPLAY_CMD_PLAY    ? "play"
-                      : command == WINPLAY_CMD_STOP  ? "stop"
-                      : command == WINPLAY_CMD_PAUSE ? "pause"
-                                                     : "?");
+    std::vector<std::string> Connect(const std::string&) override { return {}; }
+    void Disconnect(bool) override {}
+    bool ToggleVisible() override { return false; }
+    std::string NotStartedText() const override { return "no player"; }
+    void Send(PlayerCommand command) override {
+        Log.push_back(command == PlayerCommand::Restart ? "play"
+                      : command == PlayerCommand::Stop  ? "stop"
+                                                        : "pause");
     }
     bool InstanceAlive() override { return Instance != 0 && Alive; }
     uint32_t InstanceProcess() const override { return Instance; }
@@ -66,16 +68,16 @@ public:
 
 // What the windows show, changed as the sequencer asks.
 struct Screen {
-    std::string NowPlaying = "Stopped", PlaylistPanel = " Playlist Time: 12:00", TrayTip;
+    std::string NowPlaying = "Stopped", TrayTip;
     std::string Song, Artist, Bitrate, Time = "0:00";
-    int Progress = 0;
+    double Progress = 0;
     std::string PlaylistTime, TrackTime, PlayStatus = "Stopped";
     bool TracksFilled = false;
     int SelectedTrack = -1;
     bool ClockRunning = false;
-    PlayerControls Controls = PlayerControls::Idle;
+    EnabledCommands Commands;
     PlayWindow Window = PlayWindow::Unchanged;
-    int PlayerMissing = 0;
+    int PlayerProblems = 0;
     int Shows = 0;
 };
 
@@ -89,25 +91,22 @@ public:
         };
         set(S.NowPlaying, d.NowPlaying);
         set(S.TrayTip, d.TrayTip);
-        set(S.Song, d.Song);
+        set(S.Song, d.Title);
         set(S.Artist, d.Artist);
         set(S.Bitrate, d.Bitrate);
-        set(S.Time, d.Time);
+        set(S.Time, d.Elapsed);
         set(S.Progress, d.Progress);
         set(S.PlaylistTime, d.PlaylistTime);
         set(S.TrackTime, d.TrackTime);
         set(S.PlayStatus, d.PlayStatus);
-        if (d.Tracks != TrackBoxChange::Unchanged)
-            S.TracksFilled = d.Tracks == TrackBoxChange::Refill;
+        if (d.Tracks != TrackListChange::Unchanged)
+            S.TracksFilled = d.Tracks == TrackListChange::Refill;
         set(S.SelectedTrack, d.SelectTrack);
-        set(S.ClockRunning, d.ClockRunning);
-        if (d.Controls != PlayerControls::Unchanged)
-            S.Controls = d.Controls;
+        set(S.ClockRunning, d.Ticking);
+        set(S.Commands, d.Commands);
         S.Window = d.Window;
-        S.PlayerMissing += d.PlayerMissing ? 1 : 0;
+        S.PlayerProblems += d.PlayerProblem ? 1 : 0;
     }
-    std::string PlaylistTimeText() const override { return S.PlaylistPanel; }
-    std::string NowPlayingText() const override { return S.NowPlaying; }
     Screen S;
 };
 
@@ -188,14 +187,15 @@ TEST_F(Sequencer, PlayPlaylistStartsTheFirstTrackAndShowsItEverywhere) {
     const Screen& s = Window.S;
     EXPECT_EQ(s.Shows, 1); // one operation, one update
     EXPECT_EQ(s.NowPlaying, "Playing... Alpha (Track 1)");
-    EXPECT_EQ(s.TrayTip, "Tunaria -  Playlist Time: 12:00"); // the playlist's time, as the tip of a playlist
+    EXPECT_EQ(s.TrayTip, "Tunaria -  Playlist Time: 07:00"); // the playlist's time, as the tip of a playlist
     EXPECT_EQ(s.Song, "Alpha");
     EXPECT_EQ(s.Artist, "Ann");
     EXPECT_EQ(s.Bitrate, "128 kBps");
     EXPECT_EQ(s.TrackTime, "Track Time: 4:00");
-    EXPECT_EQ(s.PlaylistTime, " Playlist Time: 12:00");
+    EXPECT_EQ(s.PlaylistTime, " Playlist Time: 07:00");
     EXPECT_EQ(s.PlayStatus, "Playing...");
-    EXPECT_EQ(s.Controls, PlayerControls::Playlist);
+    EXPECT_EQ(s.Commands, (EnabledCommands{true, true, true, true}));
+    EXPECT_EQ(Seq.Enabled(), s.Commands);
     EXPECT_TRUE(s.TracksFilled);
     EXPECT_EQ(s.Window, PlayWindow::ConsoleOrMain);
     EXPECT_FALSE(s.ClockRunning); // until the player reports that it plays
@@ -237,7 +237,7 @@ TEST_F(Sequencer, ASingleFileShowsItsNameWithoutATrackNumber) {
     EXPECT_EQ(Window.S.Artist, "");
     EXPECT_EQ(Window.S.PlaylistTime, "Playlist Time: 00:00");
     EXPECT_FALSE(Window.S.TracksFilled);
-    EXPECT_EQ(Window.S.Controls, PlayerControls::SingleFile);
+    EXPECT_EQ(Window.S.Commands, (EnabledCommands{true, true, false, false}));
     EXPECT_EQ(Seq.Play().CurrentTrack, -1);
     EXPECT_FALSE(Seq.Play().PlayingPlaylist);
 
@@ -355,7 +355,7 @@ TEST_F(Sequencer, EndsOfTracksMoveAsThePlayStateSays) {
         EXPECT_EQ(t.Seq.Play().CurrentTrack, c.CurrentTrack);
         EXPECT_EQ(t.Window.S.NowPlaying, c.NowPlaying);
         EXPECT_EQ(t.Window.S.Time, "0:00");
-        EXPECT_EQ(t.Window.S.Progress, 0);
+        EXPECT_EQ(t.Window.S.Progress, 0.0);
     }
 }
 
@@ -416,7 +416,7 @@ TEST_F(Sequencer, TheConsolesPlayWhenNoPlayerHoldsTheFileAnyMore) {
     Seq.ConsolePlay();
     EXPECT_EQ(Player.Starts().back(), "/music/b.mp3");
     EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3");
-    EXPECT_EQ(Window.S.Song, "/music/b.mp3"); // the console names an untagged replay by its full path
+    EXPECT_EQ(Window.S.Song, "b.mp3"); // the same title as every other play of it
 }
 
 TEST_F(Sequencer, TheConsolesPlayResumesAPauseAndLeavesAPlayingTrackAlone) {
@@ -505,16 +505,16 @@ TEST_F(Sequencer, StartReportsOfOtherProcessesLeaveTheClockAlone) {
 TEST_F(Sequencer, ElapsedTimeAndProgressFollowTheClockThroughAPause) {
     SetPlaylist({"/music/a.mp3"}); // 240 seconds
     Seq.PlayPlaylist();
-    Seq.Timer2Timer(201); // no start reported yet: nothing to show
+    Seq.Tick(); // no start reported yet: nothing to show
     EXPECT_EQ(Window.S.Shows, 1);
 
     // Elapsed time is a difference of monotonic readings: the calendar (a month's or a year's end,
     // a change of the system time) plays no part.
     Seq.PlayStarted(Player.Instance);
     Time.Advance(60'000);
-    Seq.Timer2Timer(201);
+    Seq.Tick();
     EXPECT_EQ(Window.S.Time, "1:00");
-    EXPECT_EQ(Window.S.Progress, 50);
+    EXPECT_DOUBLE_EQ(Window.S.Progress, 0.25);
 
     Time.Advance(5'400);
     Seq.PauseClick();
@@ -523,24 +523,22 @@ TEST_F(Sequencer, ElapsedTimeAndProgressFollowTheClockThroughAPause) {
     EXPECT_EQ(Window.S.TrayTip, "Tunaria - Paused... Alpha (Track 1)");
     const int shows = Window.S.Shows;
     Time.Advance(3'600'000); // an hour in pause; ticks change nothing
-    Seq.Timer2Timer(201);
+    Seq.Tick();
     EXPECT_EQ(Window.S.Shows, shows);
 
     Seq.PauseClick();
     EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
     EXPECT_EQ(Window.S.PlayStatus, "Playing...");
-    Seq.Timer2Timer(201);
+    Seq.Tick();
     EXPECT_EQ(Window.S.Time, "1:05"); // goes on from where it stood
     Time.Advance(600);                // the fractions of both segments add up
-    Seq.Timer2Timer(201);
+    Seq.Tick();
     EXPECT_EQ(Window.S.Time, "1:06");
 
     Time.Advance(300'000); // past the track's length: the bar stays full, the label counts on
-    Seq.Timer2Timer(201);
+    Seq.Tick();
     EXPECT_EQ(Window.S.Time, "6:06");
-    EXPECT_EQ(Window.S.Progress, 201);
-    Seq.Timer2Timer(500); // a wider console from the next tick on
-    EXPECT_EQ(Window.S.Progress, 500);
+    EXPECT_EQ(Window.S.Progress, 1.0);
 }
 
 TEST_F(Sequencer, AnUnreadableTrackKeepsTheBarEmptyWhileTheLabelCounts) {
@@ -548,9 +546,9 @@ TEST_F(Sequencer, AnUnreadableTrackKeepsTheBarEmptyWhileTheLabelCounts) {
     Seq.PlayPlaylist();
     Seq.PlayStarted(Player.Instance);
     Time.Advance(75'000);
-    Seq.Timer2Timer(201);
+    Seq.Tick();
     EXPECT_EQ(Window.S.Time, "1:15");
-    EXPECT_EQ(Window.S.Progress, 0);
+    EXPECT_EQ(Window.S.Progress, 0.0);
 }
 
 TEST_F(Sequencer, StopAndEveryTrackStartClearAPause) {
@@ -704,13 +702,13 @@ TEST_F(Sequencer, APlayerThatNeverComesUpLeavesNothingPlaying) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
     Player.StartSucceeds = false;
     Seq.PlayPlaylist();
-    EXPECT_EQ(Window.S.PlayerMissing, 1);
+    EXPECT_EQ(Window.S.PlayerProblems, 1);
     EXPECT_FALSE(Seq.Play().Playing);
     EXPECT_FALSE(Seq.Play().PlayingPlaylist);
     EXPECT_EQ(Window.S.NowPlaying, "Stopped");
     EXPECT_EQ(Window.S.PlayStatus, "Stopped");
     EXPECT_EQ(Window.S.Window, PlayWindow::Unchanged);
-    EXPECT_NE(Window.S.Controls, PlayerControls::Playlist);
+    EXPECT_FALSE(Seq.Enabled().Skip);
     Seq.CheckPlayer();
     Seq.FFClick();
     EXPECT_EQ(Player.Starts().size(), 1u);
@@ -730,10 +728,51 @@ TEST_F(Sequencer, RepeatOfAnEmptiedPlaylistStops) {
     EXPECT_FALSE(Window.S.TracksFilled);
 }
 
-TEST_F(Sequencer, RepeatButtonFlips) {
-    EXPECT_TRUE(Seq.btnRepeatClick());
-    EXPECT_TRUE(Seq.RepeatPlay());
-    EXPECT_FALSE(Seq.btnRepeatClick());
+// What a playlist operation or a play leaves usable; the console's Previous and Next follow plays only.
+TEST_F(Sequencer, EnabledCommandsFollowEachChangeOfControls) {
+    const struct {
+        PlayerControls Change;
+        EnabledCommands Expected;
+    } steps[] = {
+        {PlayerControls::Playlist, {true, true, true, true}},
+        {PlayerControls::NoTrackSkipping, {true, true, false, true}},
+        {PlayerControls::Unchanged, {true, true, false, true}},
+        {PlayerControls::Idle, {false, false, false, true}},
+        {PlayerControls::SingleFile, {true, true, false, false}},
+        {PlayerControls::Idle, {false, false, false, false}},
+    };
+    for (const auto& step : steps) {
+        Seq.ApplyControls(step.Change);
+        EXPECT_EQ(Seq.Enabled(), step.Expected) << int(step.Change);
+        EXPECT_EQ(Window.S.Commands, step.Expected) << int(step.Change);
+    }
+}
+
+// A moved playlist renumbers the track in the now-playing text, and a pause then names it so.
+TEST_F(Sequencer, AMovedTrackIsRenumberedInTheNowPlayingText) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
+    Seq.PlayPlaylist();
+    Seq.FFClick();
+    EXPECT_EQ(Seq.NowPlaying(), "Playing... b.mp3 (Track 2)");
+    Seq.Play().CurrentTrack = 0; // as the playlist's Move Up leaves it
+    Seq.TrackMoved();
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3 (Track 1)");
+    Seq.PauseClick();
+    EXPECT_EQ(Window.S.NowPlaying, "Paused... b.mp3 (Track 1)");
+
+    Seq.StopClick();
+    TrackEnds();
+    const int shows = Window.S.Shows;
+    Seq.TrackMoved(); // nothing plays: nothing to renumber
+    EXPECT_EQ(Window.S.Shows, shows);
+}
+
+TEST(NowPlayingTexts, TheTitleIsTheTagsSongElseTheFileName) {
+    TTrackInfo info{};
+    std::strcpy(info.SongName, "Caf\xE9");
+    EXPECT_EQ(NowPlayingTitle("/music/x.mp3", info, tiTagFound), "Caf\xC3\xA9");
+    EXPECT_EQ(NowPlayingTitle("/music/r\xE9sum\xE9.mp3", info, tiNoTag), "r\xC3\xA9sum\xC3\xA9.mp3");
+    EXPECT_EQ(NowPlayingTitle("/music/gone.mp3", info, tiCannotOpen), "gone.mp3");
 }
 
 TEST(NowPlayingTexts, LongTextsAreCutNeverInsideACharacter) {

@@ -1,0 +1,60 @@
+// What a user can ask of Tunaria's playback, whichever way they ask: the menus, the toolbar, the keys,
+// the console, the tray, the media controls, a second start, a drop or an alarm all end here. Each
+// command runs guarded (an error is shown once by the central error box) and hands the work to the core
+// that owns it: the sequencer decides what plays, the player port carries it to the player. What
+// changed comes back to the windows as the sequencer's PlaybackDisplay and as CommandWindows calls.
+#pragma once
+
+#include "player/PlaybackSequencer.h"
+#include "player/PlayerPort.h"
+
+#include <string>
+
+// What the commands change beside playback, for the windows to show.
+class CommandWindows {
+public:
+    virtual ~CommandWindows() = default;
+    virtual void ShowVolume(int bar) = 0;           // both volume bars at this position (0..32)
+    virtual void ShowRepeat(bool repeat) = 0;       // the Repeat Play button
+    virtual void ShowPlayerVisible(bool shown) = 0; // the menu's "Show WinPlay3" check
+};
+
+class UserCommands {
+public:
+    UserCommands(PlaybackSequencer& sequencer, PlayerPort& player, CommandWindows& windows)
+        : sequencer_(sequencer), player_(player), windows_(windows) {}
+
+    // The playlist from its first track.
+    void PlayPlaylist();
+    // One row of the playlist as a single file; -1 (nothing selected) does nothing.
+    void PlayRow(int row);
+    // A file as a single file.
+    void PlayFile(const std::string& path);
+    // The playlist from `row` on, as if chosen in the console's track list.
+    void PlayFromRow(int row);
+    // Play: resumes a pause, replays the last single file, or starts the playlist (again).
+    void Play();
+    // Pauses, or resumes a pause.
+    void Pause();
+    void Stop();
+    void Next();
+    void Previous();
+    void ToggleRepeat();
+    void SetRepeat(bool repeat);
+    // The volume of both channels from a bar position (0..32); both bars follow.
+    void SetVolume(int bar);
+    // The volume bars' position as the layer's volume stands, without changing the volume.
+    void ReadVolume();
+    int VolumeBar() const { return volumeBar_; }
+    // Shows the player's own window when it is hidden, hides it when it is shown.
+    void TogglePlayerWindow();
+
+private:
+    // Runs a command guarded; `busy` shows the wait cursor while it runs (it may start a player).
+    template <typename Body> void Run(bool busy, Body body);
+
+    PlaybackSequencer& sequencer_;
+    PlayerPort& player_;
+    CommandWindows& windows_;
+    int volumeBar_ = 32;
+};

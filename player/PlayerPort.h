@@ -1,0 +1,43 @@
+// The outside player as the program sees it: a small vocabulary of its own, so that a second kind of
+// player is one new class behind this port, chosen where the program starts. Finding the player,
+// hooking it, showing it and closing it at the end are the port's; the texts that tell the user what
+// went wrong with it are too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class PlayerCommand {
+    Restart,     // play the file it holds again from the beginning
+    Stop,        // stop; a playing player then reports its end
+    TogglePause, // pause, or resume a pause
+};
+
+class PlayerPort {
+public:
+    virtual ~PlayerPort() = default;
+
+    // Start-up: finds or starts the player (at `location`, empty for the one beside the program) and
+    // makes its start and end reach the program. Returns what the user must be told, in order; none
+    // when all went well.
+    virtual std::vector<std::string> Connect(const std::string& location) = 0;
+    // Shutdown: the player stops reporting and is put back for the user, or closed with `close`.
+    virtual void Disconnect(bool close) = 0;
+    // Shows the player's window when it is hidden, hides it when it is shown; returns whether it is shown.
+    virtual bool ToggleVisible() = 0;
+    // What the user is told when no ready player came up for a file.
+    virtual std::string NotStartedText() const = 0;
+
+    // Closes the running instance and starts a new one on `path`, waiting (bounded) until it is ready
+    // and watched. False when no ready player came up: nothing plays then.
+    virtual bool StartFile(const std::string& path) = 0;
+    virtual void Send(PlayerCommand command) = 0;
+    // Whether the current instance still runs.
+    virtual bool InstanceAlive() = 0;
+    // The process of the current instance, 0 when there is none. Reports posted by any other process
+    // come from an instance already closed (or from elsewhere) and are stale.
+    virtual uint32_t InstanceProcess() const = 0;
+    // Whether the current instance's start and end reach the program (it is hooked).
+    virtual bool InstanceReports() const = 0;
+};
