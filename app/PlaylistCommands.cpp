@@ -36,7 +36,7 @@ void TMainForm::AddClick() {
     const std::string folder = DirectoryListBox1->Directory();
     for (int i = 0; i < FileListBox1->count(); ++i)
         if (FileListBox1->item(i)->isSelected())
-            paths.push_back(PlaylistModel::FileBoxPath(folder, FileListBox1->ItemName(i)));
+            paths.push_back(PlaylistModel::PathInFolder(folder, FileListBox1->ItemName(i)));
     const PlaylistResult result = RunLoad(Playlist.BeginAddFiles(paths));
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return;
@@ -61,7 +61,7 @@ void TMainForm::CheckTrack(int row) {
 void TMainForm::FillConsoleTracks() {
     if (Console == nullptr)
         return;
-    const ConsoleTrackList tracks = Playlist.FillConsoleTracks(Sequencer.Play().CurrentTrack);
+    const TrackListing tracks = Playlist.ListTracks(Sequencer.Play().CurrentTrack);
     QStringList captions;
     captions.reserve(int(tracks.Captions.size()));
     for (const std::string& caption : tracks.Captions)
@@ -80,7 +80,7 @@ static void AfterEdit(TMainForm& form, const PlaylistResult& result) {
                                                                      QItemSelectionModel::Rows);
         form.ListView1->scrollTo(index);
     }
-    if (result.ConsoleTracksChanged)
+    if (result.TrackListChanged)
         form.FillConsoleTracks();
 }
 

@@ -104,7 +104,7 @@ void PlaylistModel::AddTrackRow(const std::string& path, const TTrackInfo& info,
     Notify([row](PlaylistListener& l) { l.RowsInserted(row, row); });
 }
 
-std::string PlaylistModel::FileBoxPath(const std::string& folder, const std::string& name) {
+std::string PlaylistModel::PathInFolder(const std::string& folder, const std::string& name) {
     return folder + PathSeparator + name;
 }
 
@@ -277,7 +277,7 @@ PlaylistResult PlaylistModel::FinishAdd(PlaylistLoad& load) {
     result.Status.PlaylistTime = TotalTimeText(" Total Time: ", seconds_);
     result.Status.FileSize = NoFileSizeText;
     result.Status.TrackTime = NoTrackTimeText;
-    result.ConsoleTracksChanged = true;
+    result.TrackListChanged = true;
     return result;
 }
 
@@ -331,7 +331,7 @@ PlaylistResult PlaylistModel::FinishRefresh(PlaylistLoad& load) {
     result.Outcome = PlaylistOutcome::Done;
     result.Status.FileSize = NoFileSizeText;
     result.Status.TrackTime = NoTrackTimeText;
-    result.ConsoleTracksChanged = true;
+    result.TrackListChanged = true;
     return result;
 }
 
@@ -369,8 +369,8 @@ PlaylistResult PlaylistModel::CheckTrack(int row) const {
     return result;
 }
 
-ConsoleTrackList PlaylistModel::FillConsoleTracks(int currentTrack) const {
-    ConsoleTrackList list;
+TrackListing PlaylistModel::ListTracks(int currentTrack) const {
+    TrackListing list;
     list.Captions.reserve(rows_.size());
     for (const PlaylistRow& row : rows_)
         list.Captions.push_back(row.Caption);
@@ -446,7 +446,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
             "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
     }
     result.SelectRow = selected < RowCount() ? selected : -1;
-    result.ConsoleTracksChanged = true;
+    result.TrackListChanged = true;
     return result;
 }
 
@@ -477,7 +477,7 @@ PlaylistResult PlaylistModel::MoveBy(int selected, int step, PlayState& state) {
     modified_ = true;
     result.Outcome = PlaylistOutcome::Done;
     result.SelectRow = target;
-    result.ConsoleTracksChanged = true;
+    result.TrackListChanged = true;
     return result;
 }
 
@@ -516,7 +516,7 @@ PlaylistResult PlaylistModel::Shuffle(const PlayState& state) {
 
     modified_ = true;
     result.Outcome = PlaylistOutcome::Done;
-    result.ConsoleTracksChanged = true;
+    result.TrackListChanged = true;
     return result;
 }
 

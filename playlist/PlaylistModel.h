@@ -38,12 +38,12 @@ struct PlayState {
     bool PlayingPlaylist = false;
 };
 
-// Status bar texts an operation wrote; a panel left empty keeps what it shows.
+// The status texts an operation gives; one it leaves empty keeps what is shown.
 struct StatusTexts {
-    std::optional<std::string> FileSize;     // panel 0
-    std::optional<std::string> TrackTime;    // panel 1
-    std::optional<std::string> PlaylistTime; // panel 2
-    std::optional<std::string> PlayStatus;   // panel 3
+    std::optional<std::string> FileSize;     // of the file in question
+    std::optional<std::string> TrackTime;    // of the file in question
+    std::optional<std::string> PlaylistTime; // the playlist's total
+    std::optional<std::string> PlayStatus;   // what is playing
 };
 
 enum class PlaylistOutcome {
@@ -67,8 +67,8 @@ enum class PlayerControls {
 struct PlaylistResult {
     PlaylistOutcome Outcome = PlaylistOutcome::NothingToDo;
     StatusTexts Status;
-    int SelectRow = -1;                // after a removal or a move: the row to select, -1 for none
-    bool ConsoleTracksChanged = false; // the console's track box must be filled again
+    int SelectRow = -1;            // after a removal or a move: the row to select, -1 for none
+    bool TrackListChanged = false; // rows came, went or moved: every list of the tracks is stale
     PlayerControls Controls = PlayerControls::Unchanged;
     std::string FileName; // the file written, with its ending added
     std::string Message;
@@ -125,8 +125,8 @@ private:
     bool byteOrderMark_ = false;
 };
 
-// What the console's track box lists: every row's caption in order, and the item to select.
-struct ConsoleTrackList {
+// The playlist's tracks as a list to pick from: every row's caption in order, and the one to select.
+struct TrackListing {
     std::vector<std::string> Captions;
     int Selected = -1; // CurrentTrack, or -1 when it names no row
 };
@@ -175,8 +175,8 @@ public:
     // Adds files chosen by the user; files that cannot be opened are left out. Marks the
     // playlist modified even when nothing was added.
     PlaylistResult AddFiles(const std::vector<std::string>& paths);
-    // "%s/%s" of the file box's folder and a file name, as the file box hands them over.
-    static std::string FileBoxPath(const std::string& folder, const std::string& name);
+    // "%s/%s" of a folder and the name of a file in it, joined as they are ("/" gives "//name").
+    static std::string PathInFolder(const std::string& folder, const std::string& name);
     // Replaces the whole playlist by rows built for `paths`: empty entries are dropped, entries
     // whose file cannot be opened keep a row of their own. Name and modified flag are untouched;
     // the lines kept from an M3U file are forgotten.
@@ -193,9 +193,9 @@ public:
     // Abandoned; a playlist file that could not be read is Failed. Neither changes anything.
     PlaylistResult Finish(PlaylistLoad load);
 
-    // The size and time of a row's file, for panels 0 and 1.
+    // The size and time of a row's file (FileSize and TrackTime).
     PlaylistResult CheckTrack(int row) const;
-    ConsoleTrackList FillConsoleTracks(int currentTrack) const;
+    TrackListing ListTracks(int currentTrack) const;
 
     // Editing. `selected` is the selected row, -1 for none.
 
@@ -223,7 +223,7 @@ public:
     // written relative to the former file's folder are written as full paths into another folder.
     PlaylistResult SaveAs(const std::string& chosenName);
     // Replaces the playlist by the entries of a PLS file, found as an M3U file's are; the playlist
-    // becomes untitled and the tab names the PLS file. A file that cannot be read changes nothing.
+    // becomes untitled and TabCaption names the PLS file. A file that cannot be read changes nothing.
     PlaylistResult ImportPls(const std::string& path);
     // Exports need rows: with none there is nothing to do and no dialog is to be shown.
     bool CanExport() const { return !rows_.empty(); }

@@ -81,7 +81,7 @@ struct Snapshot {
     std::vector<std::string> Events;
     PlaylistOutcome Outcome;
     StatusTexts Status;
-    bool ConsoleTracksChanged;
+    bool TrackListChanged;
     std::string Saved; // what saving it as M3U writes: the lines the model kept for each entry
 
     bool operator==(const Snapshot& other) const {
@@ -90,8 +90,8 @@ struct Snapshot {
                Events == other.Events && Outcome == other.Outcome &&
                Status.FileSize == other.Status.FileSize && Status.TrackTime == other.Status.TrackTime &&
                Status.PlaylistTime == other.Status.PlaylistTime &&
-               Status.PlayStatus == other.Status.PlayStatus &&
-               ConsoleTracksChanged == other.ConsoleTracksChanged && Saved == other.Saved;
+               Status.PlayStatus == other.Status.PlayStatus && TrackListChanged == other.TrackListChanged &&
+               Saved == other.Saved;
     }
 };
 
@@ -142,7 +142,7 @@ Snapshot RunCommand(const MixedFixture& fixture, const Command& command,
                listener.Events,
                result.Outcome,
                result.Status,
-               result.ConsoleTracksChanged,
+               result.TrackListChanged,
                {}};
     if (model.SaveAs(fixture.folder.File("saved.m3u")).Outcome == PlaylistOutcome::Done)
         s.Saved = ReadFileText(fixture.folder.File("saved.m3u"));
