@@ -246,8 +246,14 @@ private:
     PlaylistResult WriteM3u(const std::string& path);
     void RenumberRow(int row, int position);
     void Exchange(int a, int b);
-    template <typename Change> void Notify(Change change);
+    template <typename Change> void Notify(Change change) {
+        for (PlaylistListener* listener : listeners_)
+            change(*listener);
+    }
     void SetTotal(int64_t seconds);
+    static std::string TabCaptionFor(const std::string& path);
+    // A Failed result: `what` followed by the path, and the errno.
+    static PlaylistResult FileFailure(const char* what, const std::string& path, int error);
 
     std::vector<std::string> paths_;
     std::vector<PlaylistRow> rows_;    // parallel to paths_
