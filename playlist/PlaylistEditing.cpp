@@ -74,7 +74,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         Notify([=](PlaylistListener& l) { l.RowsChanged(selected, last); });
     }
 
-    result.Status.PlaylistTime = TotalTimeText(" Playlist Time: ", seconds_);
+    result.Status.PlaylistTime = TotalTimeText(PlaylistTimePrefix, seconds_);
     if (state.Playing && state.PlayingPlaylist && state.CurrentTrack >= 0 &&
         state.CurrentTrack < RowCount()) {
         const std::string& current = Path(state.CurrentTrack);
@@ -179,7 +179,7 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
 
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
-    result.Status.PlaylistTime = "Playlist Time: 00:00";
+    result.Status.PlaylistTime = NoPlaylistTimeText;
     if (state.Playing)
         result.Controls = state.PlayingPlaylist ? PlayerControls::Unchanged : PlayerControls::NoTrackSkipping;
     else

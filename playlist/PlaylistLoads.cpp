@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr const char* NoFileSizeText = "File Size: 0 bytes";
-constexpr const char* NoTrackTimeText = "Track Time: 0:00";
-
 // The row of an entry from what reading its file gave; `seconds` is what the row counts in the total:
 // the time it shows. `before` holds the entry's "#" lines, if any.
 PlaylistRow RowOfRead(const std::string& path, std::string_view before, int number, const TTrackInfo& info,
@@ -233,7 +230,7 @@ PlaylistResult PlaylistModel::FinishReplace(PlaylistLoad& load) {
 
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
-    result.Status.PlaylistTime = TotalTimeText(" Playlist Time: ", seconds_);
+    result.Status.PlaylistTime = TotalTimeText(PlaylistTimePrefix, seconds_);
     result.Status.FileSize = NoFileSizeText;
     result.Status.TrackTime = NoTrackTimeText;
     return result;

@@ -46,6 +46,12 @@ struct StatusTexts {
     std::optional<std::string> PlayStatus;   // what is playing
 };
 
+// The texts of an empty or cleared status, and the prefix of the playlist's total.
+inline constexpr const char* NoFileSizeText = "File Size: 0 bytes";
+inline constexpr const char* NoTrackTimeText = "Track Time: 0:00";
+inline constexpr const char* NoPlaylistTimeText = "Playlist Time: 00:00";
+inline constexpr const char* PlaylistTimePrefix = " Playlist Time: ";
+
 enum class PlaylistOutcome {
     Done,
     NothingToDo,   // nothing changed, silently

@@ -6,6 +6,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr const char* CannotCreateText = "Cannot create file ";
+
+} // namespace
+
 PlaylistResult PlaylistModel::Save() {
     if (fileName_.empty()) {
         PlaylistResult result;
@@ -37,7 +43,7 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
 
     int error = 0;
     if (!WriteTextFileAtomic(path, text, error)) {
-        PlaylistResult result = FileFailure("Cannot create file ", path, error);
+        PlaylistResult result = FileFailure(CannotCreateText, path, error);
         result.FileName = path;
         return result;
     }
@@ -73,7 +79,7 @@ PlaylistResult PlaylistModel::ExportPls(const std::string& chosenName) const {
     const std::string path = WithPlsEnding(chosenName);
     int error = 0;
     if (!WriteTextFileAtomic(path, FormatPls(paths_), error))
-        result = FileFailure("Cannot create file ", path, error);
+        result = FileFailure(CannotCreateText, path, error);
     else
         result.Outcome = PlaylistOutcome::Done;
     result.FileName = path;
@@ -89,7 +95,7 @@ PlaylistResult PlaylistModel::ExportHtml(const std::string& chosenName, const Lo
     int error = 0;
     const std::string page = JoinPlaylistLines(HtmlPageLines(rows_, tabCaption_, now, homePage));
     if (!WriteTextFileAtomic(path, page, error))
-        result = FileFailure("Cannot create file ", path, error);
+        result = FileFailure(CannotCreateText, path, error);
     else
         result.Outcome = PlaylistOutcome::Done;
     result.FileName = path;
