@@ -312,8 +312,10 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
+    // In pixels, the view's own; widths kept from the last run replace them at start-up.
+    constexpr std::array<int, PlaylistColumnCount> columnWidths{185, 164, 164, 60, 80, 164, 40, 50, 60};
     for (int c = 0; c < PlaylistColumnCount; ++c)
-        ListView1->setColumnWidth(c, PlaylistColumns[size_t(c)].InitialWidth);
+        ListView1->setColumnWidth(c, columnWidths[size_t(c)]);
     ListView1->setGeometry(2, 2, 604, 156);
     // Files and folders dropped from a file manager join the playlist; playlists open.
     ListView1->setAcceptDrops(true);
