@@ -361,9 +361,9 @@ void TMainForm::BuildFilePane(QWidget* central) {
     auto guard = [this](void (TMainForm::*handler)()) {
         return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
     };
-    connect(DriveComboBox1, &TDriveComboBox::changed, this, guard(&TMainForm::DriveComboBox1Change));
-    connect(DirectoryListBox1, &TDirectoryListBox::changed, this, guard(&TMainForm::DirectoryListBox1Change));
-    connect(FileListBox1, &TFileListBox::changed, this, guard(&TMainForm::FileListBox1Change));
+    connect(DriveComboBox1, &TDriveComboBox::Changed, this, guard(&TMainForm::DriveComboBox1Change));
+    connect(DirectoryListBox1, &TDirectoryListBox::Changed, this, guard(&TMainForm::DirectoryListBox1Change));
+    connect(FileListBox1, &TFileListBox::Changed, this, guard(&TMainForm::FileListBox1Change));
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, guard(&TMainForm::CheckDblClick));
 
     const QStyle* style = QApplication::style();
