@@ -81,7 +81,7 @@ void TMainForm::CheckAlarm() {
         const PlaylistResult result = RunLoad(Playlist.BeginOpenPlaylist(file));
         if (result.Outcome != PlaylistOutcome::Done)
             return;
-        PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+        PageControl1->setTabText(0, QString::fromStdString(Playlist.PlaylistTitle()));
         ShowStatus(result.Status);
         Sequencer.PlayPlaylist();
     });

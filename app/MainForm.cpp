@@ -296,7 +296,7 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     PageControl1->setGeometry(2, 32, 614, 186);
     TabPlayList = new QWidget;
     TabPlayList->setObjectName("TabPlayList");
-    PageControl1->addTab(TabPlayList, QString::fromLatin1(UntitledTabCaption));
+    PageControl1->addTab(TabPlayList, QString::fromLatin1(UntitledPlaylistTitle));
 
     ListView1 = new QTreeView(TabPlayList);
     ListView1->setObjectName("ListView1");

@@ -23,7 +23,7 @@ PlaylistOutcome TMainForm::LoadPlaylist(const std::string& path, BeginFileLoad b
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return result.Outcome;
     ShowPlaylistFailure(result);
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.PlaylistTitle()));
     ShowStatus(result.Status);
     return result.Outcome;
 }

@@ -129,7 +129,7 @@ void TMainForm::NewClick() {
     if (!ConfirmDiscard())
         return;
     const PlaylistResult result = Playlist.NewPlaylist(Sequencer.Play());
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.PlaylistTitle()));
     ShowStatus(result.Status);
     ApplyPlayerControls(result.Controls);
 }
@@ -170,7 +170,7 @@ bool TMainForm::SavePlaylistAs() {
         return true; // cancelled: nothing was written, and nothing failed
     const PlaylistResult result = Playlist.SaveAs(chosen.toStdString());
     ShowPlaylistFailure(result);
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.PlaylistTitle()));
     return result.Outcome != PlaylistOutcome::Failed;
 }
 

@@ -92,7 +92,7 @@ void RestorePlaylist(TMainForm& form) {
     const PlaylistResult result = form.RunLoad(form.Playlist.BeginOpenPlaylist(last), 0);
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return;
-    form.PageControl1->setTabText(0, QString::fromStdString(form.Playlist.TabCaption()));
+    form.PageControl1->setTabText(0, QString::fromStdString(form.Playlist.PlaylistTitle()));
     form.ShowStatus(result.Status);
 }
 

@@ -59,7 +59,7 @@ std::string EscapeHtml(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view tabCaption,
+std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view title,
                                        const LocalDateTime& now, std::string_view homePage) {
     std::vector<std::string> lines{
         "<HTML>",
@@ -71,11 +71,11 @@ std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std
         "<BODY BGCOLOR=#FFFFFF TEXT=#000000>",
         "<CENTER>",
     };
-    if (tabCaption == UntitledCaption)
+    if (title == UntitledCaption)
         lines.emplace_back("<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist</U> </B></FONT><BR>");
     else
         lines.push_back("<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist:</U> " +
-                        EscapeHtml(Slice(tabCaption, CaptionPrefixLength)) + " </B></FONT><BR>");
+                        EscapeHtml(Slice(title, CaptionPrefixLength)) + " </B></FONT><BR>");
 
     char date[160];
     std::snprintf(date, sizeof date, "Created on %s, %s %d, %d at ", NameOf(DayNames, now.DayOfWeek),

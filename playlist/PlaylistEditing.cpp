@@ -173,7 +173,7 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
     byteOrderMark_ = false;
     folder_.clear();
     fileName_.clear();
-    tabCaption_ = UntitledTabCaption;
+    title_ = UntitledPlaylistTitle;
     modified_ = false;
     state.CurrentTrack = -1;
 

@@ -218,12 +218,12 @@ PlaylistResult PlaylistModel::FinishReplace(PlaylistLoad& load) {
         break; // name and modified flag are the caller's
     case PlaylistLoad::Source::M3u:
         fileName_ = load.fileName_;
-        tabCaption_ = TabCaptionFor(load.fileName_);
+        title_ = TitleFor(load.fileName_);
         modified_ = false;
         break;
     case PlaylistLoad::Source::Pls:
         fileName_.clear();
-        tabCaption_ = TabCaptionFor(load.fileName_);
+        title_ = TitleFor(load.fileName_);
         modified_ = false;
         break;
     }

@@ -60,7 +60,7 @@ std::string PlaylistModel::PathInFolder(const std::string& folder, const std::st
     return folder + PathSeparator + name;
 }
 
-std::string PlaylistModel::TabCaptionFor(const std::string& path) {
+std::string PlaylistModel::TitleFor(const std::string& path) {
     return "Current Playlist - " + ShownText(FileNameOfPath(path.c_str()));
 }
 

@@ -81,7 +81,7 @@ struct PlaylistResult {
     int Error = 0; // errno of a failed file operation
 };
 
-inline constexpr const char* UntitledTabCaption = "Current Playlist - Untitled";
+inline constexpr const char* UntitledPlaylistTitle = "Current Playlist - Untitled";
 inline constexpr const char* SaveChangesCaption = "Save Changes?";
 inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
 
@@ -168,7 +168,7 @@ public:
     int32_t PlaylistSeconds() const { return seconds_; }
     bool PlaylistModified() const { return modified_; }
     const std::string& PlaylistFileName() const { return fileName_; }
-    const std::string& TabCaption() const { return tabCaption_; }
+    const std::string& PlaylistTitle() const { return title_; }
 
     // Building rows. A command that reads files comes as a plain call, or as its three steps: a
     // Begin... that reads nothing but a playlist file, the files' reads given to the PlaylistLoad
@@ -229,7 +229,7 @@ public:
     // written relative to the former file's folder are written as full paths into another folder.
     PlaylistResult SaveAs(const std::string& chosenName);
     // Replaces the playlist by the entries of a PLS file, found as an M3U file's are; the playlist
-    // becomes untitled and TabCaption names the PLS file. A file that cannot be read changes nothing.
+    // becomes untitled and its title names the PLS file. A file that cannot be read changes nothing.
     PlaylistResult ImportPls(const std::string& path);
     // Exports need rows: with none there is nothing to do and no dialog is to be shown.
     bool CanExport() const { return !rows_.empty(); }
@@ -257,7 +257,7 @@ private:
             change(*listener);
     }
     void SetTotal(int64_t seconds);
-    static std::string TabCaptionFor(const std::string& path);
+    static std::string TitleFor(const std::string& path);
     // A Failed result: `what` followed by the path, and the errno.
     static PlaylistResult FileFailure(const char* what, const std::string& path, int error);
 
@@ -271,7 +271,7 @@ private:
     int32_t seconds_ = 0;
     bool modified_ = false;
     std::string fileName_;
-    std::string tabCaption_ = UntitledTabCaption;
+    std::string title_ = UntitledPlaylistTitle;
     std::vector<PlaylistListener*> listeners_;
     std::mt19937_64 random_;
     uint64_t revision_; // unique among all models: a load knows the playlist it began on

@@ -66,7 +66,7 @@ PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName) {
     PlaylistResult result = WriteM3u(path);
     if (result.Outcome == PlaylistOutcome::Done) {
         fileName_ = path;
-        tabCaption_ = TabCaptionFor(path);
+        title_ = TitleFor(path);
         modified_ = false;
     }
     return result;
@@ -93,7 +93,7 @@ PlaylistResult PlaylistModel::ExportHtml(const std::string& chosenName, const Lo
         return result;
     const std::string path = WithHtmlEnding(chosenName);
     int error = 0;
-    const std::string page = JoinPlaylistLines(HtmlPageLines(rows_, tabCaption_, now, homePage));
+    const std::string page = JoinPlaylistLines(HtmlPageLines(rows_, title_, now, homePage));
     if (!WriteTextFileAtomic(path, page, error))
         result = FileFailure(CannotCreateText, path, error);
     else

@@ -204,7 +204,7 @@ TEST(NewPlaylist, EmptiesAndSetsControlsByPlayState) {
         EXPECT_TRUE(model.PlaylistPaths().empty());
         EXPECT_EQ(model.PlaylistSeconds(), 0);
         EXPECT_EQ(model.PlaylistFileName(), "");
-        EXPECT_EQ(model.TabCaption(), "Current Playlist - Untitled");
+        EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - Untitled");
         EXPECT_FALSE(model.PlaylistModified());
         EXPECT_EQ(result.Status.PlaylistTime, "Playlist Time: 00:00");
     }
