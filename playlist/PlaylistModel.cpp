@@ -61,7 +61,7 @@ std::string PlaylistModel::PathInFolder(const std::string& folder, const std::st
 }
 
 std::string PlaylistModel::TitleFor(const std::string& path) {
-    return "Current Playlist - " + ShownText(FileNameOfPath(path.c_str()));
+    return std::string(PlaylistTitlePrefix) + ShownText(FileNameOfPath(path.c_str()));
 }
 
 PlaylistResult PlaylistModel::FileFailure(const char* what, const std::string& path, int error) {

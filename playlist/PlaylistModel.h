@@ -81,7 +81,6 @@ struct PlaylistResult {
     int Error = 0; // errno of a failed file operation
 };
 
-inline constexpr const char* UntitledPlaylistTitle = "Current Playlist - Untitled";
 inline constexpr const char* SaveChangesCaption = "Save Changes?";
 inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
 

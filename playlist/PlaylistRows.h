@@ -70,6 +70,10 @@ std::string RenumberCaption(std::string_view caption, int position);
 // "%.02f" of the size in MiB: 4,000,000 bytes give "3.81".
 std::string SizeInMegabytes(int32_t fileSize);
 
+// The playlist's title: the prefix and its file's name, or the untitled one.
+inline constexpr std::string_view PlaylistTitlePrefix = "Current Playlist - ";
+inline constexpr const char* UntitledPlaylistTitle = "Current Playlist - Untitled";
+
 // Minutes and seconds of a total, each "%02d", after `prefix`: (" Total Time: ", 3725) gives
 // " Total Time: 62:05". Minutes are not folded into hours.
 std::string TotalTimeText(std::string_view prefix, int32_t seconds);
