@@ -294,7 +294,7 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     PageControl1->setGeometry(2, 32, 614, 186);
     TabPlayList = new QWidget;
     TabPlayList->setObjectName("TabPlayList");
-    PageControl1->addTab(TabPlayList, QString::fromLatin1(UntitledTabCaption));
+    PageControl1->addTab(TabPlayList, QString::fromLatin1(UntitledPlaylistTitle));
 
     ListView1 = new QTreeView(TabPlayList);
     ListView1->setObjectName("ListView1");
@@ -310,8 +310,10 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
+    // In pixels, the view's own; widths kept from the last run replace them at start-up.
+    constexpr std::array<int, PlaylistColumnCount> columnWidths{185, 164, 164, 60, 80, 164, 40, 50, 60};
     for (int c = 0; c < PlaylistColumnCount; ++c)
-        ListView1->setColumnWidth(c, PlaylistColumns[size_t(c)].InitialWidth);
+        ListView1->setColumnWidth(c, columnWidths[size_t(c)]);
     ListView1->setGeometry(2, 2, 604, 156);
     // Files and folders dropped from a file manager join the playlist; playlists open.
     ListView1->setAcceptDrops(true);
@@ -354,10 +356,10 @@ void TMainForm::BuildFilePane(QWidget* central) {
     connect(FileListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { FilePopup1->popup(FileListBox1->viewport()->mapToGlobal(at)); });
 
-    connect(DriveComboBox1, &TDriveComboBox::changed, this, Guarded(this, &TMainForm::DriveComboBox1Change));
-    connect(DirectoryListBox1, &TDirectoryListBox::changed, this,
+    connect(DriveComboBox1, &TDriveComboBox::Changed, this, Guarded(this, &TMainForm::DriveComboBox1Change));
+    connect(DirectoryListBox1, &TDirectoryListBox::Changed, this,
             Guarded(this, &TMainForm::DirectoryListBox1Change));
-    connect(FileListBox1, &TFileListBox::changed, this, Guarded(this, &TMainForm::FileListBox1Change));
+    connect(FileListBox1, &TFileListBox::Changed, this, Guarded(this, &TMainForm::FileListBox1Change));
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, Guarded(this, &TMainForm::CheckDblClick));
 
     const QStyle* style = QApplication::style();
@@ -483,7 +485,7 @@ void TMainForm::ShowStatus(const StatusTexts& status) {
 }
 
 void TMainForm::ShowPlaylistCaption() {
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.TabCaption()));
+    PageControl1->setTabText(0, QString::fromStdString(Playlist.PlaylistTitle()));
 }
 
 void TMainForm::ShowPlayback(const PlaybackDisplay& d) {

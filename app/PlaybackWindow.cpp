@@ -38,7 +38,7 @@ void TPlaybackWindow::ShowPlayerVisible(bool shown) {
 void TPlaybackWindow::RefillTracks() {
     if (Console == nullptr)
         return;
-    const ConsoleTrackList tracks = form_.Playlist.FillConsoleTracks(form_.Sequencer.Play().CurrentTrack);
+    const TrackListing tracks = form_.Playlist.ListTracks(form_.Sequencer.Play().CurrentTrack);
     Console->ShowTracks(tracks.Captions, tracks.Selected);
 }
 

@@ -33,7 +33,7 @@ void TMainForm::AddClick() {
     const std::string folder = DirectoryListBox1->Directory();
     for (int i = 0; i < FileListBox1->count(); ++i)
         if (FileListBox1->item(i)->isSelected())
-            paths.push_back(PlaylistModel::FileBoxPath(folder, FileListBox1->ItemName(i)));
+            paths.push_back(PlaylistModel::PathInFolder(folder, FileListBox1->ItemName(i)));
     const PlaylistResult result = RunLoad(Playlist.BeginAddFiles(paths));
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return;
@@ -64,7 +64,7 @@ void TMainForm::AfterEdit(const PlaylistResult& result) {
                                                                 QItemSelectionModel::Rows);
         ListView1->scrollTo(index);
     }
-    if (result.ConsoleTracksChanged)
+    if (result.TrackListChanged)
         PlaybackView.RefillTracks();
 }
 

@@ -41,7 +41,7 @@ const QFileIconProvider& Icons() {
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
     Reload(MountPoints());
-    connect(this, &QComboBox::activated, this, [this] { emit changed(); });
+    connect(this, &QComboBox::activated, this, [this] { emit Changed(); });
 }
 
 std::string TDriveComboBox::Drive() const {
@@ -69,7 +69,7 @@ void TDriveComboBox::SetDrive(const std::string& driveOrFolder) {
         const QSignalBlocker block(this);
         setCurrentIndex(int(at - points_.begin()));
     }
-    emit changed();
+    emit Changed();
 }
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
@@ -86,7 +86,7 @@ void TDirectoryListBox::SetDirectory(const std::string& folder) {
     root_ = DriveOfFolder(current_, MountPoints());
     lastOnDrive_[root_] = current_;
     Fill();
-    emit changed();
+    emit Changed();
 }
 
 void TDirectoryListBox::SetDrive(const std::string& drive) {
@@ -123,7 +123,7 @@ void TDirectoryListBox::Fill() {
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setIconSize(QSize(16, 16));
-    connect(this, &QListWidget::currentRowChanged, this, [this] { emit changed(); });
+    connect(this, &QListWidget::currentRowChanged, this, [this] { emit Changed(); });
 }
 
 void TFileListBox::SetDirectory(const std::string& folder) {

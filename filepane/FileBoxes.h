@@ -17,11 +17,11 @@ class TDriveComboBox : public QComboBox {
 public:
     explicit TDriveComboBox(QWidget* parent = nullptr);
     std::string Drive() const;
-    // Selects the drive (a mount point) or the drive that holds a folder; raises changed if it moved.
+    // Selects the drive (a mount point) or the drive that holds a folder; raises Changed if it moved.
     void SetDrive(const std::string& driveOrFolder);
     void Reload(const std::vector<std::string>& mountPoints);
 signals:
-    void changed();
+    void Changed();
 
 private:
     std::vector<std::string> points_;
@@ -34,12 +34,12 @@ class TDirectoryListBox : public QListWidget {
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);
     std::string Directory() const { return current_; }
-    void SetDirectory(const std::string& folder); // raises changed when the folder differs
+    void SetDirectory(const std::string& folder); // raises Changed when the folder differs
     // Moves to the folder last shown on that drive (its root the first time).
     void SetDrive(const std::string& drive);
     void Reload(); // reads the current folder again
 signals:
-    void changed();
+    void Changed();
 
 private:
     void Fill();
@@ -67,7 +67,7 @@ public:
     bool SelectName(const std::string& name);
     void Update(); // reads the folder again, keeping the current file when it is still there
 signals:
-    void changed();
+    void Changed();
 
 private:
     std::string folder_;

@@ -11,7 +11,7 @@ HHOOK SavedHook = nullptr;
 bool StartSeen = false;
 
 // The receiver is looked up for every report: the main window may have come or gone since.
-void report(UINT message) {
+void Report(UINT message) {
     PostMessageA(FindWindowA(MainFormClass, nullptr), message, 0, 0);
 }
 
@@ -28,10 +28,10 @@ LRESULT CALLBACK GetMsgProc(int code, WPARAM wParam, LPARAM lParam) {
         return CallNextHookEx(SavedHook, code, wParam, lParam);
     }
     if (msg->message == WINPLAY_MSG_PLAYING && !StartSeen) {
-        report(WM_PLAYSTARTED);
+        Report(WM_PLAYSTARTED);
         StartSeen = true;
     } else if (msg->message == WINPLAY_MSG_ENDED && StartSeen) {
-        report(WM_PLAYFINISHED);
+        Report(WM_PLAYFINISHED);
         StartSeen = false;
     }
     return CallNextHookEx(SavedHook, code, wParam, lParam);

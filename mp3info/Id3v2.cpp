@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-namespace mp3info {
 namespace {
 
 using Bytes = std::span<const uint8_t>;
@@ -387,5 +386,3 @@ int Id3v2GenreIndex(std::string_view tcon) {
             return i;
     return -1;
 }
-
-} // namespace mp3info

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-namespace mp3info {
-
 // The most of a tag that is ever read. Texts come first in the tags people have; a frame that
 // starts or ends beyond the first MiB (behind a large picture) is not looked at.
 constexpr size_t Id3v2ReadCap = size_t(1) << 20;
@@ -30,5 +28,3 @@ Id3v2Texts ReadId3v2Texts(std::span<const uint8_t> bytes);
 // The genre number 0..43 that a TCON text names, or -1: "(17)", "17", "Rock" (any case), "(17)Rock".
 // A number in brackets wins over the name after it when it is one of the 44.
 int Id3v2GenreIndex(std::string_view tcon);
-
-} // namespace mp3info

@@ -2,7 +2,6 @@
 
 #include <array>
 
-namespace mp3info {
 namespace {
 
 // Header layout (32 bits, big-endian):
@@ -130,5 +129,3 @@ uint32_t Id3v2TagSize(const uint8_t* p, size_t size) {
     const bool footer = (p[5] & 0x10) != 0;
     return 10 + body + (footer ? 10 : 0);
 }
-
-} // namespace mp3info

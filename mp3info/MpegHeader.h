@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace mp3info {
-
 struct FrameHeader {
     int Version;         // 10 = MPEG 1, 20 = MPEG 2, 25 = MPEG 2.5
     int Layer;           // 1, 2 or 3
@@ -48,5 +46,3 @@ constexpr size_t VbrProbeBytes = 64;
 // Size of a leading ID3v2 tag (header, body and footer) at `p`, or 0 when there is none.
 // Needs the first 10 bytes.
 uint32_t Id3v2TagSize(const uint8_t* p, size_t size);
-
-} // namespace mp3info

@@ -26,8 +26,6 @@ const char GenreNames[GenreCount][128] = {
 
 namespace {
 
-using mp3info::FrameHeader;
-
 constexpr size_t BlockSize = 4096;
 constexpr size_t TagSize = 128;
 
@@ -70,7 +68,7 @@ struct ScanResult {
     bool Confirmed = false; // a VBR header in the frame, or a matching header where the frame ends
     FrameHeader Header{};
     int64_t Offset = 0;
-    mp3info::VbrHeader Vbr;
+    VbrHeader Vbr;
     bool HasNext = false; // the header of the frame after this one
     FrameHeader Next{};
 };
@@ -88,12 +86,12 @@ ScanResult Examine(BlockReader& reader, int64_t pos, const FrameHeader& header) 
     result.Found = true;
     result.Header = header;
     result.Offset = pos;
-    const size_t length = size_t(mp3info::FrameLength(header));
-    const size_t avail = reader.Ensure(pos, std::max(mp3info::VbrProbeBytes, length + 4));
-    result.Vbr = mp3info::ReadVbrHeader(reader.At(pos), std::min(avail, length), header);
+    const size_t length = size_t(FrameLength(header));
+    const size_t avail = reader.Ensure(pos, std::max(VbrProbeBytes, length + 4));
+    result.Vbr = ReadVbrHeader(reader.At(pos), std::min(avail, length), header);
     result.HasNext = avail >= length + 4 &&
-                     mp3info::DecodeFrameHeader(reader.At(pos + int64_t(length)), result.Next) &&
-                     mp3info::SameStream(header, result.Next);
+                     DecodeFrameHeader(reader.At(pos + int64_t(length)), result.Next) &&
+                     SameStream(header, result.Next);
     result.Confirmed = result.Vbr.Found || result.HasNext;
     return result;
 }
@@ -105,7 +103,7 @@ ScanResult FindFirstFrame(BlockReader& reader, int64_t size, LeadingTag* lead) {
     ScanResult first;
     int64_t pos = 0;
     if (reader.Ensure(0, 10) == 10) {
-        pos = mp3info::Id3v2TagSize(reader.At(0), 10);
+        pos = Id3v2TagSize(reader.At(0), 10);
         if (lead != nullptr && pos > 0) {
             lead->Size = pos;
             lead->Held = size_t(std::min<int64_t>(pos, reader.WindowEnd()));
@@ -130,7 +128,7 @@ ScanResult FindFirstFrame(BlockReader& reader, int64_t size, LeadingTag* lead) {
         if (reader.Ensure(pos, 4) < 4)
             break;
         FrameHeader header{};
-        if (mp3info::DecodeFrameHeader(reader.At(pos), header)) {
+        if (DecodeFrameHeader(reader.At(pos), header)) {
             const ScanResult candidate = Examine(reader, pos, header);
             if (candidate.Confirmed)
                 return candidate;
@@ -196,15 +194,14 @@ int ReadOpenTrack(TTrackInfo& info, int fd, int64_t size, LeadingTag* lead) {
         const FrameHeader& h = frame.Header;
         const double duration = double(frame.Vbr.Frames) * h.SamplesPerFrame / h.SampleRate;
         seconds = int64_t(frame.Vbr.Frames) * h.SamplesPerFrame / h.SampleRate;
-        const int64_t headerFrame = mp3info::FrameLength(h);
+        const int64_t headerFrame = FrameLength(h);
         const auto average = [&](int64_t bytes) { return double(bytes) * 8 / duration / 1000; };
         // The header's byte count holds even when the audio was cut short; one no frame mix could give is
         // not believed.
         const double counted = average(int64_t(frame.Vbr.Bytes) - headerFrame);
         const double fromFile = average(
             std::max<int64_t>(0, size - frame.Offset - headerFrame - (hasTag ? int64_t(TagSize) : 0)));
-        const bool plausible =
-            counted >= mp3info::LowestBitrate(h) - 1 && counted <= mp3info::HighestBitrate(h) + 1;
+        const bool plausible = counted >= LowestBitrate(h) - 1 && counted <= HighestBitrate(h) + 1;
         if (frame.Vbr.ConstantBitrate)
             bitrate = frame.HasNext ? frame.Next.Bitrate : h.Bitrate;
         else
@@ -246,8 +243,8 @@ template <size_t N> void PutText(char (&field)[N], const std::string& utf8) {
 }
 
 // Fills the six tag fields from ID3v2 texts; false (and nothing changed) when there is none.
-bool PutId3v2Texts(TTrackInfo& info, const mp3info::Id3v2Texts& texts) {
-    const int genre = mp3info::Id3v2GenreIndex(texts.Genre);
+bool PutId3v2Texts(TTrackInfo& info, const Id3v2Texts& texts) {
+    const int genre = Id3v2GenreIndex(texts.Genre);
     if (texts.Title.empty() && texts.Artist.empty() && texts.Album.empty() && texts.Year.empty() &&
         texts.Comment.empty() && genre < 0)
         return false;
@@ -295,13 +292,13 @@ int ReadShownTrackInfo(TTrackInfo& info, const char* path) {
     LeadingTag lead;
     int result = ReadOpenTrack(info, fd, size, &lead);
     if (result == tiNoTag && lead.Size > 0) {
-        mp3info::Id3v2Texts texts = mp3info::ReadId3v2Texts({lead.Bytes, lead.Held});
+        Id3v2Texts texts = ReadId3v2Texts({lead.Bytes, lead.Held});
         if (!texts.Complete) {
             // The tag goes on past the first block: one read of it, up to the cap and the file's end.
-            std::vector<uint8_t> whole(size_t(std::min({lead.Size, size, int64_t(mp3info::Id3v2ReadCap)})));
+            std::vector<uint8_t> whole(size_t(std::min({lead.Size, size, int64_t(Id3v2ReadCap)})));
             const ssize_t got = pread(fd, whole.data(), whole.size(), 0);
             if (got > 0)
-                texts = mp3info::ReadId3v2Texts({whole.data(), size_t(got)});
+                texts = ReadId3v2Texts({whole.data(), size_t(got)});
         }
         if (PutId3v2Texts(info, texts))
             result = tiTagFound;

@@ -11,9 +11,6 @@ constexpr std::array<const char*, 12> MonthNames{"January",   "February", "March
                                                  "May",       "June",     "July",     "August",
                                                  "September", "October",  "November", "December"};
 
-constexpr std::string_view UntitledCaption = "Current Playlist - Untitled";
-constexpr size_t CaptionPrefixLength = 19; // "Current Playlist - "
-
 const char* NameOf(const auto& names, int index) {
     return index >= 0 && size_t(index) < names.size() ? names[size_t(index)] : "";
 }
@@ -59,7 +56,7 @@ std::string EscapeHtml(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view tabCaption,
+std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view title,
                                        const LocalDateTime& now, std::string_view homePage) {
     std::vector<std::string> lines{
         "<HTML>",
@@ -71,11 +68,11 @@ std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std
         "<BODY BGCOLOR=#FFFFFF TEXT=#000000>",
         "<CENTER>",
     };
-    if (tabCaption == UntitledCaption)
+    if (title == UntitledPlaylistTitle)
         lines.emplace_back("<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist</U> </B></FONT><BR>");
     else
         lines.push_back("<FONT FACE=\"Arial\" SIZE=5><B><U>MP3 Playlist:</U> " +
-                        EscapeHtml(Slice(tabCaption, CaptionPrefixLength)) + " </B></FONT><BR>");
+                        EscapeHtml(Slice(title, PlaylistTitlePrefix.size())) + " </B></FONT><BR>");
 
     char date[160];
     std::snprintf(date, sizeof date, "Created on %s, %s %d, %d at ", NameOf(DayNames, now.DayOfWeek),

@@ -18,7 +18,7 @@ std::string FormatTimeOfDay(int hour, int minute, int second);
 // `<`, `>`, `&` and `"` as character references, so no text can make markup.
 std::string EscapeHtml(std::string_view text);
 
-// The page's lines (without line ends) for the rows as they are shown, the tab caption and the
+// The page's lines (without line ends) for the rows as they are shown, the playlist's title and the
 // time the command started.
-std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view tabCaption,
+std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std::string_view title,
                                        const LocalDateTime& now, std::string_view homePage = DefaultHomePage);

@@ -38,13 +38,19 @@ struct PlayState {
     bool PlayingPlaylist = false;
 };
 
-// Status bar texts an operation wrote; a panel left empty keeps what it shows.
+// The status texts an operation gives; one it leaves empty keeps what is shown.
 struct StatusTexts {
-    std::optional<std::string> FileSize;     // panel 0
-    std::optional<std::string> TrackTime;    // panel 1
-    std::optional<std::string> PlaylistTime; // panel 2
-    std::optional<std::string> PlayStatus;   // panel 3
+    std::optional<std::string> FileSize;     // of the file in question
+    std::optional<std::string> TrackTime;    // of the file in question
+    std::optional<std::string> PlaylistTime; // the playlist's total
+    std::optional<std::string> PlayStatus;   // what is playing
 };
+
+// The texts of an empty or cleared status, and the prefix of the playlist's total.
+inline constexpr const char* NoFileSizeText = "File Size: 0 bytes";
+inline constexpr const char* NoTrackTimeText = "Track Time: 0:00";
+inline constexpr const char* NoPlaylistTimeText = "Playlist Time: 00:00";
+inline constexpr const char* PlaylistTimePrefix = " Playlist Time: ";
 
 enum class PlaylistOutcome {
     Done,
@@ -67,15 +73,14 @@ enum class PlayerControls {
 struct PlaylistResult {
     PlaylistOutcome Outcome = PlaylistOutcome::NothingToDo;
     StatusTexts Status;
-    int SelectRow = -1;                // after a removal or a move: the row to select, -1 for none
-    bool ConsoleTracksChanged = false; // the console's track box must be filled again
+    int SelectRow = -1;            // after a removal or a move: the row to select, -1 for none
+    bool TrackListChanged = false; // rows came, went or moved: every list of the tracks is stale
     PlayerControls Controls = PlayerControls::Unchanged;
     std::string FileName; // the file written, with its ending added
     std::string Message;
     int Error = 0; // errno of a failed file operation
 };
 
-inline constexpr const char* UntitledTabCaption = "Current Playlist - Untitled";
 inline constexpr const char* SaveChangesCaption = "Save Changes?";
 inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
 
@@ -125,8 +130,8 @@ private:
     bool byteOrderMark_ = false;
 };
 
-// What the console's track box lists: every row's caption in order, and the item to select.
-struct ConsoleTrackList {
+// The playlist's tracks as a list to pick from: every row's caption in order, and the one to select.
+struct TrackListing {
     std::vector<std::string> Captions;
     int Selected = -1; // CurrentTrack, or -1 when it names no row
 };
@@ -162,7 +167,7 @@ public:
     int32_t PlaylistSeconds() const { return seconds_; }
     bool PlaylistModified() const { return modified_; }
     const std::string& PlaylistFileName() const { return fileName_; }
-    const std::string& TabCaption() const { return tabCaption_; }
+    const std::string& PlaylistTitle() const { return title_; }
 
     // Building rows. A command that reads files comes as a plain call, or as its three steps: a
     // Begin... that reads nothing but a playlist file, the files' reads given to the PlaylistLoad
@@ -175,8 +180,8 @@ public:
     // Adds files chosen by the user; files that cannot be opened are left out. Marks the
     // playlist modified even when nothing was added.
     PlaylistResult AddFiles(const std::vector<std::string>& paths);
-    // "%s/%s" of the file box's folder and a file name, as the file box hands them over.
-    static std::string FileBoxPath(const std::string& folder, const std::string& name);
+    // "%s/%s" of a folder and the name of a file in it, joined as they are ("/" gives "//name").
+    static std::string PathInFolder(const std::string& folder, const std::string& name);
     // Replaces the whole playlist by rows built for `paths`: empty entries are dropped, entries
     // whose file cannot be opened keep a row of their own. Name and modified flag are untouched;
     // the lines kept from an M3U file are forgotten.
@@ -193,9 +198,9 @@ public:
     // Abandoned; a playlist file that could not be read is Failed. Neither changes anything.
     PlaylistResult Finish(PlaylistLoad load);
 
-    // The size and time of a row's file, for panels 0 and 1.
+    // The size and time of a row's file (FileSize and TrackTime).
     PlaylistResult CheckTrack(int row) const;
-    ConsoleTrackList FillConsoleTracks(int currentTrack) const;
+    TrackListing ListTracks(int currentTrack) const;
 
     // Editing. `selected` is the selected row, -1 for none.
 
@@ -223,7 +228,7 @@ public:
     // written relative to the former file's folder are written as full paths into another folder.
     PlaylistResult SaveAs(const std::string& chosenName);
     // Replaces the playlist by the entries of a PLS file, found as an M3U file's are; the playlist
-    // becomes untitled and the tab names the PLS file. A file that cannot be read changes nothing.
+    // becomes untitled and its title names the PLS file. A file that cannot be read changes nothing.
     PlaylistResult ImportPls(const std::string& path);
     // Exports need rows: with none there is nothing to do and no dialog is to be shown.
     bool CanExport() const { return !rows_.empty(); }
@@ -246,8 +251,14 @@ private:
     PlaylistResult WriteM3u(const std::string& path);
     void RenumberRow(int row, int position);
     void Exchange(int a, int b);
-    template <typename Change> void Notify(Change change);
+    template <typename Change> void Notify(Change change) {
+        for (PlaylistListener* listener : listeners_)
+            change(*listener);
+    }
     void SetTotal(int64_t seconds);
+    static std::string TitleFor(const std::string& path);
+    // A Failed result: `what` followed by the path, and the errno.
+    static PlaylistResult FileFailure(const char* what, const std::string& path, int error);
 
     std::vector<std::string> paths_;
     std::vector<PlaylistRow> rows_;    // parallel to paths_
@@ -259,7 +270,7 @@ private:
     int32_t seconds_ = 0;
     bool modified_ = false;
     std::string fileName_;
-    std::string tabCaption_ = UntitledTabCaption;
+    std::string title_ = UntitledPlaylistTitle;
     std::vector<PlaylistListener*> listeners_;
     std::mt19937_64 random_;
     uint64_t revision_; // unique among all models: a load knows the playlist it began on

@@ -26,22 +26,21 @@ enum class ColumnAlignment { Left, Centre };
 struct PlaylistColumn {
     const char* Caption;
     ColumnAlignment Alignment;
-    int InitialWidth;
 };
 
 constexpr int PlaylistColumnCount = 9;
 
 // The list's columns in display order; column 0 shows the caption, column c the sub-item c - 1.
 constexpr std::array<PlaylistColumn, PlaylistColumnCount> PlaylistColumns{{
-    {"   Song Name", ColumnAlignment::Left, 185},
-    {"Artist", ColumnAlignment::Left, 164},
-    {"Album", ColumnAlignment::Left, 164},
-    {"Bitrate", ColumnAlignment::Left, 60},
-    {"Genre", ColumnAlignment::Left, 80},
-    {"Comment", ColumnAlignment::Left, 164},
-    {"Year", ColumnAlignment::Left, 40},
-    {"Time", ColumnAlignment::Centre, 50},
-    {"Size (MB)", ColumnAlignment::Centre, 60},
+    {"   Song Name", ColumnAlignment::Left},
+    {"Artist", ColumnAlignment::Left},
+    {"Album", ColumnAlignment::Left},
+    {"Bitrate", ColumnAlignment::Left},
+    {"Genre", ColumnAlignment::Left},
+    {"Comment", ColumnAlignment::Left},
+    {"Year", ColumnAlignment::Left},
+    {"Time", ColumnAlignment::Centre},
+    {"Size (MB)", ColumnAlignment::Centre},
 }};
 
 // The row for a file that was read: the tagged layout for tiTagFound, the untagged one
@@ -70,6 +69,10 @@ std::string RenumberCaption(std::string_view caption, int position);
 
 // "%.02f" of the size in MiB: 4,000,000 bytes give "3.81".
 std::string SizeInMegabytes(int32_t fileSize);
+
+// The playlist's title: the prefix and its file's name, or the untitled one.
+inline constexpr std::string_view PlaylistTitlePrefix = "Current Playlist - ";
+inline constexpr const char* UntitledPlaylistTitle = "Current Playlist - Untitled";
 
 // Minutes and seconds of a total, each "%02d", after `prefix`: (" Total Time: ", 3725) gives
 // " Total Time: 62:05". Minutes are not folded into hours.

@@ -108,7 +108,7 @@ public:
     void ShowBefore() {
         gate_->Close();
         MainForm->ShowStatus(MainForm->Playlist.OpenPlaylist(Music("small.m3u")).Status);
-        MainForm->PageControl1->setTabText(0, QString::fromStdString(MainForm->Playlist.TabCaption()));
+        MainForm->PageControl1->setTabText(0, QString::fromStdString(MainForm->Playlist.PlaylistTitle()));
         MainForm->PlaybackView.RefillTracks();
     }
     void Choose(const std::string& file) { Dialogs.FileAnswers = {QString::fromStdString(file)}; }

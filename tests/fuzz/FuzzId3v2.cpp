@@ -13,8 +13,8 @@
 
 namespace {
 
-void Check(const mp3info::Id3v2Texts& texts) {
-    const int genre = mp3info::Id3v2GenreIndex(texts.Genre);
+void Check(const Id3v2Texts& texts) {
+    const int genre = Id3v2GenreIndex(texts.Genre);
     if (genre < -1 || genre >= GenreCount)
         __builtin_trap();
 }
@@ -29,8 +29,8 @@ template <size_t N> void CheckField(const char (&field)[N]) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Exactly the input's bytes on the heap, so a read past them is caught.
     const std::vector<uint8_t> raw(data, data + size);
-    Check(mp3info::ReadId3v2Texts(raw));
-    Check(mp3info::ReadId3v2Texts({raw.data(), size / 2}));
+    Check(ReadId3v2Texts(raw));
+    Check(ReadId3v2Texts({raw.data(), size / 2}));
 
     // The first byte chooses version and flags; the rest become the frames of a tag that owns them.
     if (size > 0) {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  uint8_t(body >> 7 & 0x7F),
                                  uint8_t(body & 0x7F)};
         tag.insert(tag.end(), data + 1, data + size);
-        Check(mp3info::ReadId3v2Texts(tag));
+        Check(ReadId3v2Texts(tag));
 
         static const int fd = memfd_create("fuzz-id3v2", 0);
         static char path[64];

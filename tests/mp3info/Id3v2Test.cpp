@@ -8,9 +8,6 @@
 
 #include <cstring>
 
-using mp3info::Id3v2Texts;
-using mp3info::ReadId3v2Texts;
-
 namespace {
 
 // The tag in a buffer of exactly its size, so a read past it is a sanitizer error.
@@ -363,7 +360,7 @@ TEST(Id3v2GenreIndex, ReadsEveryFormOfTcon) {
         {"()", -1},       {"(1a)Blues", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mp3info::Id3v2GenreIndex(c.Tcon), c.Index) << '"' << c.Tcon << '"';
+        EXPECT_EQ(Id3v2GenreIndex(c.Tcon), c.Index) << '"' << c.Tcon << '"';
 }
 
 // ---- Through the file: ReadShownTrackInfo ----
@@ -460,7 +457,7 @@ TEST(ReadShownTrackInfo, ATagWithoutTextsLeavesTheFieldsAlone) {
          Id3v2Bytes({3, {{"TCON", TextBody(Id3v2Encoding::Latin1, "Synthpop")}}})},
         {"padding only", Id3v2Bytes({4, {}, {}, 500})},
         {"a title beyond the read cap", Id3v2Bytes({3,
-                                                    {{"PRIV", Bytes(mp3info::Id3v2ReadCap, 'p')},
+                                                    {{"PRIV", Bytes(Id3v2ReadCap, 'p')},
                                                      {"TIT2", TextBody(Id3v2Encoding::Latin1, "too far")}}})},
     };
     for (const Case& c : cases) {

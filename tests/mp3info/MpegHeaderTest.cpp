@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-using mp3info::DecodeFrameHeader;
-using mp3info::FrameHeader;
 
 struct HeaderCase {
     Bytes Header;
@@ -49,7 +47,7 @@ TEST(FrameHeader, DecodesEveryVersionAndLayerAndRejectsReservedFields) {
         EXPECT_EQ(h.Bitrate, c.Bitrate);
         EXPECT_EQ(h.SampleRate, c.SampleRate);
         EXPECT_EQ(h.SamplesPerFrame, c.SamplesPerFrame);
-        EXPECT_EQ(mp3info::FrameLength(h), c.Length);
+        EXPECT_EQ(FrameLength(h), c.Length);
     }
 }
 
@@ -65,8 +63,8 @@ TEST(FrameHeader, KnowsTheBitrateRangeOfItsVersionAndLayer) {
     for (const Case& c : cases) {
         FrameHeader h{};
         ASSERT_TRUE(DecodeFrameHeader(c.Header.data(), h));
-        EXPECT_EQ(mp3info::LowestBitrate(h), c.Lowest);
-        EXPECT_EQ(mp3info::HighestBitrate(h), c.Highest);
+        EXPECT_EQ(LowestBitrate(h), c.Lowest);
+        EXPECT_EQ(HighestBitrate(h), c.Highest);
     }
 }
 
@@ -81,7 +79,7 @@ TEST(FrameHeader, SameStreamNeedsVersionLayerAndSamplingRate) {
     const bool same[] = {true, false, false, false};
     for (size_t i = 0; i < std::size(others); ++i) {
         ASSERT_TRUE(DecodeFrameHeader(others[i].data(), b));
-        EXPECT_EQ(mp3info::SameStream(a, b), same[i]) << i;
+        EXPECT_EQ(SameStream(a, b), same[i]) << i;
     }
 }
 
@@ -135,7 +133,7 @@ TEST(FrameHeader, ReadsXingInfoAndVbriHeaders) {
         SCOPED_TRACE(c.Name);
         FrameHeader h{};
         ASSERT_TRUE(DecodeFrameHeader(c.Frame.data(), h));
-        const mp3info::VbrHeader vbr = mp3info::ReadVbrHeader(c.Frame.data(), c.Frame.size(), h);
+        const VbrHeader vbr = ReadVbrHeader(c.Frame.data(), c.Frame.size(), h);
         EXPECT_EQ(vbr.Found, c.Found);
         EXPECT_EQ(vbr.ConstantBitrate, c.ConstantBitrate);
         EXPECT_EQ(vbr.Frames, c.Frames);
@@ -145,22 +143,22 @@ TEST(FrameHeader, ReadsXingInfoAndVbriHeaders) {
     const Bytes full = xing(stereo1, 36, "Xing", 3, {500, 9000});
     FrameHeader h{};
     ASSERT_TRUE(DecodeFrameHeader(full.data(), h));
-    EXPECT_FALSE(mp3info::ReadVbrHeader(full.data(), 43, h).Found);
-    const mp3info::VbrHeader framesOnly = mp3info::ReadVbrHeader(full.data(), 51, h);
+    EXPECT_FALSE(ReadVbrHeader(full.data(), 43, h).Found);
+    const VbrHeader framesOnly = ReadVbrHeader(full.data(), 51, h);
     EXPECT_EQ(framesOnly.Frames, 500u);
     EXPECT_EQ(framesOnly.Bytes, 0u);
-    EXPECT_EQ(mp3info::ReadVbrHeader(full.data(), 52, h).Bytes, 9000u);
+    EXPECT_EQ(ReadVbrHeader(full.data(), 52, h).Bytes, 9000u);
     const Bytes cutVbri = vbri(stereo1, 1, 2);
-    EXPECT_FALSE(mp3info::ReadVbrHeader(cutVbri.data(), 53, h).Found);
+    EXPECT_FALSE(ReadVbrHeader(cutVbri.data(), 53, h).Found);
 }
 
 TEST(FrameHeader, MeasuresId3v2Tags) {
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(0).data(), 10), 10u);
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(300).data(), 10), 310u);
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(300, true).data(), 10), 320u);
+    EXPECT_EQ(Id3v2TagSize(Id3v2Filler(0).data(), 10), 10u);
+    EXPECT_EQ(Id3v2TagSize(Id3v2Filler(300).data(), 10), 310u);
+    EXPECT_EQ(Id3v2TagSize(Id3v2Filler(300, true).data(), 10), 320u);
     const Bytes notSynchsafe{'I', 'D', '3', 3, 0, 0, 0, 0, 0x80, 0};
-    EXPECT_EQ(mp3info::Id3v2TagSize(notSynchsafe.data(), 10), 0u);
+    EXPECT_EQ(Id3v2TagSize(notSynchsafe.data(), 10), 0u);
     const Bytes other{'T', 'A', 'G', 3, 0, 0, 0, 0, 1, 0};
-    EXPECT_EQ(mp3info::Id3v2TagSize(other.data(), 10), 0u);
-    EXPECT_EQ(mp3info::Id3v2TagSize(Id3v2Filler(300).data(), 9), 0u);
+    EXPECT_EQ(Id3v2TagSize(other.data(), 10), 0u);
+    EXPECT_EQ(Id3v2TagSize(Id3v2Filler(300).data(), 9), 0u);
 }

@@ -196,7 +196,7 @@ TEST_P(Removal, KeepsRowsPathsAndCurrentTrackInStep) {
     EXPECT_EQ(result.Status.PlayStatus, playStatus);
     EXPECT_EQ(result.SelectRow, c.SelectRow);
     EXPECT_EQ(model.PlaylistModified(), c.Outcome == PlaylistOutcome::Done);
-    EXPECT_EQ(result.ConsoleTracksChanged, c.Outcome == PlaylistOutcome::Done && c.Rows > 1);
+    EXPECT_EQ(result.TrackListChanged, c.Outcome == PlaylistOutcome::Done && c.Rows > 1);
     if (c.Outcome == PlaylistOutcome::Refused) {
         EXPECT_EQ(result.Message, "You cannot remove a file while it is playing!");
     }
@@ -293,7 +293,7 @@ TEST_P(Moves, ExchangeRowsAndJumpTheCurrentTrack) {
     EXPECT_EQ(state.CurrentTrack, c.CurrentAfter);
     EXPECT_EQ(result.SelectRow, c.SelectRow);
     EXPECT_EQ(model.PlaylistModified(), done);
-    EXPECT_EQ(result.ConsoleTracksChanged, done);
+    EXPECT_EQ(result.TrackListChanged, done);
     EXPECT_EQ(model.PlaylistSeconds(), c.Rows == 4 ? 100 : c.Rows == 3 ? 60 : 30);
     EXPECT_FALSE(result.Status.PlaylistTime);
 }
@@ -357,7 +357,7 @@ TEST(Shuffle, TooFewMovableRowsChangeNothing) {
         EXPECT_EQ(result.Outcome, PlaylistOutcome::NothingToDo);
         EXPECT_EQ(model.PlaylistPaths(), before);
         EXPECT_FALSE(model.PlaylistModified());
-        EXPECT_FALSE(result.ConsoleTracksChanged);
+        EXPECT_FALSE(result.TrackListChanged);
     }
 }
 

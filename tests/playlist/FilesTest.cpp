@@ -40,7 +40,7 @@ TEST(M3uFile, SaveAsWritesEveryEntryWithCrLfAndTakesTheName) {
     EXPECT_EQ(result.FileName, t.folder.File("party.m3u"));
     EXPECT_EQ(ReadFileText(t.folder.File("party.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
     EXPECT_EQ(model.PlaylistFileName(), t.folder.File("party.m3u"));
-    EXPECT_EQ(model.TabCaption(), "Current Playlist - party.m3u");
+    EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - party.m3u");
     EXPECT_FALSE(model.PlaylistModified());
 }
 
@@ -59,7 +59,7 @@ TEST(M3uFile, SaveNeedsANameOnlyWhileUntitled) {
     EXPECT_EQ(saved.Outcome, PlaylistOutcome::Done);
     EXPECT_EQ(ReadFileText(t.folder.File("list.M3U.m3u")), t.tagged + "\r\n" + t.untagged + "\r\n");
     EXPECT_FALSE(model.PlaylistModified());
-    EXPECT_EQ(model.TabCaption(), "Current Playlist - list.M3U.m3u");
+    EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - list.M3U.m3u");
 }
 
 TEST(M3uFile, RoundTripKeepsEveryEntryAndRow) {
@@ -75,7 +75,7 @@ TEST(M3uFile, RoundTripKeepsEveryEntryAndRow) {
     EXPECT_EQ(first.PlaylistPaths(), (std::vector<std::string>{t.tagged, absent, odd, t.untagged}));
     EXPECT_EQ(Captions(first), (std::vector<std::string>{"01 - Song", "02 - track.mp3",
                                                          "03 -  blank \xC3\xA9 name.mp3", "04 - b&c.mp3"}));
-    EXPECT_EQ(first.TabCaption(), "Current Playlist - in.m3u");
+    EXPECT_EQ(first.PlaylistTitle(), "Current Playlist - in.m3u");
     EXPECT_EQ(first.PlaylistFileName(), list);
 
     ASSERT_EQ(first.SaveAs(t.folder.File("out.m3u")).Outcome, PlaylistOutcome::Done);
@@ -362,7 +362,7 @@ TEST(PlsFile, ExportIsByteExactAndRoundTrips) {
               "[playlist]\r\nNumberOfEntries=2\r\nFile1=" + t.tagged + "\r\nFile2=" + t.untagged + "\r\n");
     // Exporting changes nothing in the playlist.
     EXPECT_EQ(model.PlaylistFileName(), t.folder.File("party.m3u"));
-    EXPECT_EQ(model.TabCaption(), "Current Playlist - party.m3u");
+    EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - party.m3u");
 
     PlaylistModel imported;
     imported.AddFiles({t.tagged});
@@ -371,7 +371,7 @@ TEST(PlsFile, ExportIsByteExactAndRoundTrips) {
     EXPECT_EQ(imported.PlaylistPaths(), model.PlaylistPaths());
     EXPECT_EQ(imported.Rows(), model.Rows());
     EXPECT_EQ(imported.PlaylistFileName(), "");
-    EXPECT_EQ(imported.TabCaption(), "Current Playlist - mix.PLS.pls");
+    EXPECT_EQ(imported.PlaylistTitle(), "Current Playlist - mix.PLS.pls");
     EXPECT_FALSE(imported.PlaylistModified());
     EXPECT_EQ(result.Status.PlaylistTime, " Playlist Time: 05:15");
 }
@@ -383,7 +383,7 @@ TEST(PlsFile, ImportWithAGapNumbersRowsInOrder) {
     PlaylistModel model;
     model.ImportPls(pls);
     EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Song", "02 - b&c.mp3"}));
-    EXPECT_EQ(model.TabCaption(), "Current Playlist - party.pls");
+    EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - party.pls");
     EXPECT_EQ(model.Save().Outcome, PlaylistOutcome::NeedsFileName);
 
     const PlaylistResult failed = model.ImportPls(t.folder.File("none.pls"));
@@ -525,7 +525,7 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
         EXPECT_EQ(ReadFileText(folder.File("folder.m3u/inside")), "kept");
         EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder.m3u", "list.m3u"}));
         EXPECT_EQ(model.PlaylistFileName(), former);
-        EXPECT_EQ(model.TabCaption(), "Current Playlist - list.m3u");
+        EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - list.m3u");
         EXPECT_TRUE(model.PlaylistModified());
     }
 }

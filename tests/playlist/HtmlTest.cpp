@@ -36,7 +36,7 @@ TEST(HtmlPage, EscapesMarkupCharacters) {
 
 TEST(HtmlPage, HeadingAndDateLine) {
     struct Case {
-        const char* TabCaption;
+        const char* Title;
         LocalDateTime Now;
         const char* Heading;
         const char* Date;
@@ -56,7 +56,7 @@ TEST(HtmlPage, HeadingAndDateLine) {
          "AM</B></I></FONT><BR><BR>"},
     };
     for (const Case& c : cases) {
-        const auto lines = HtmlPageLines({}, c.TabCaption, c.Now);
+        const auto lines = HtmlPageLines({}, c.Title, c.Now);
         ASSERT_GE(lines.size(), 8u);
         EXPECT_EQ(lines[7], c.Heading);
         EXPECT_EQ(lines[8], c.Date);
@@ -68,7 +68,7 @@ TEST(HtmlPage, RowCellsAreSlicedThenEscaped) {
         Row("01 - <B>Song</B>", {"Band & Co", "\"Best\"", "128 kBit", "R&B", "c>d", "1997", "4:10", "3.81"}),
         Row("100 - Late", {"", "", "0 kBit", "", "", "", "0:00", "0.00"}),
     };
-    const auto lines = HtmlPageLines(rows, UntitledTabCaption, Friday, "https://tunaria.example.org/");
+    const auto lines = HtmlPageLines(rows, UntitledPlaylistTitle, Friday, "https://tunaria.example.org/");
     const std::vector<std::string> cells(lines.begin() + 21, lines.end());
     const std::vector<std::string> expected{
         "<TR>",

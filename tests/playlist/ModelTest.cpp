@@ -27,7 +27,7 @@ TEST(AddFiles, NumbersRowsOnFromTheEnd) {
     EXPECT_EQ(result.Status.FileSize, "File Size: 0 bytes");
     EXPECT_EQ(result.Status.TrackTime, "Track Time: 0:00");
     EXPECT_FALSE(result.Status.PlayStatus);
-    EXPECT_TRUE(result.ConsoleTracksChanged);
+    EXPECT_TRUE(result.TrackListChanged);
     EXPECT_TRUE(model.PlaylistModified());
 }
 
@@ -54,9 +54,9 @@ TEST(AddFiles, NothingChosenStillMarksModified) {
     EXPECT_TRUE(listener.Events.empty());
 }
 
-TEST(AddFiles, FileBoxPathJoinsFolderAndName) {
-    EXPECT_EQ(PlaylistModel::FileBoxPath("/home/ann/Music", "a.mp3"), "/home/ann/Music/a.mp3");
-    EXPECT_EQ(PlaylistModel::FileBoxPath("/", "a.mp3"), "//a.mp3"); // used as it is
+TEST(AddFiles, PathInFolderJoinsFolderAndName) {
+    EXPECT_EQ(PlaylistModel::PathInFolder("/home/ann/Music", "a.mp3"), "/home/ann/Music/a.mp3");
+    EXPECT_EQ(PlaylistModel::PathInFolder("/", "a.mp3"), "//a.mp3"); // used as it is
 }
 
 TEST(LoadPlaylistRows, EmptyEntriesGoUnreadableOnesStay) {
@@ -74,7 +74,7 @@ TEST(LoadPlaylistRows, EmptyEntriesGoUnreadableOnesStay) {
     EXPECT_EQ(result.Status.PlaylistTime, " Playlist Time: 01:00");
     EXPECT_EQ(result.Status.FileSize, "File Size: 0 bytes");
     EXPECT_EQ(result.Status.TrackTime, "Track Time: 0:00");
-    EXPECT_FALSE(result.ConsoleTracksChanged);
+    EXPECT_FALSE(result.TrackListChanged);
 }
 
 TEST(RefreshList, ReadsEveryFileAgain) {
@@ -138,14 +138,14 @@ TEST(CheckTrack, ShowsSizeAndTimeOfTheRow) {
     EXPECT_EQ(model.CheckTrack(2).Outcome, PlaylistOutcome::NothingToDo);
 }
 
-TEST(FillConsoleTracks, ListsCaptionsAndSelectsTheCurrentTrack) {
+TEST(ListTracks, ListsCaptionsAndSelectsTheCurrentTrack) {
     ScratchFolder folder;
     const std::string a = WriteSizedMp3(folder.File("a.mp3"), BytesPerSecond);
     PlaylistModel model;
     model.LoadPlaylistRows({a, folder.File("b.mp3"), a});
     const std::pair<int, int> cases[] = {{0, 0}, {2, 2}, {-1, -1}, {3, -1}};
     for (const auto& [current, selected] : cases) {
-        const ConsoleTrackList list = model.FillConsoleTracks(current);
+        const TrackListing list = model.ListTracks(current);
         EXPECT_EQ(list.Captions, (std::vector<std::string>{"01 - a.mp3", "02 - b.mp3", "03 - a.mp3"}));
         EXPECT_EQ(list.Selected, selected) << current;
     }
@@ -204,7 +204,7 @@ TEST(NewPlaylist, EmptiesAndSetsControlsByPlayState) {
         EXPECT_TRUE(model.PlaylistPaths().empty());
         EXPECT_EQ(model.PlaylistSeconds(), 0);
         EXPECT_EQ(model.PlaylistFileName(), "");
-        EXPECT_EQ(model.TabCaption(), "Current Playlist - Untitled");
+        EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - Untitled");
         EXPECT_FALSE(model.PlaylistModified());
         EXPECT_EQ(result.Status.PlaylistTime, "Playlist Time: 00:00");
     }

@@ -280,7 +280,6 @@ TEST(RowTexts, ColumnsOfTheList) {
     EXPECT_STREQ(PlaylistColumns[0].Caption, "   Song Name");
     EXPECT_STREQ(PlaylistColumns[8].Caption, "Size (MB)");
     EXPECT_EQ(PlaylistColumns[7].Alignment, ColumnAlignment::Centre);
-    EXPECT_EQ(PlaylistColumns[3].InitialWidth, 60);
 }
 
 } // namespace

@@ -77,21 +77,21 @@ struct Snapshot {
     std::vector<std::string> Paths;
     int32_t Seconds;
     bool Modified;
-    std::string FileName, TabCaption;
+    std::string FileName, Title;
     std::vector<std::string> Events;
     PlaylistOutcome Outcome;
     StatusTexts Status;
-    bool ConsoleTracksChanged;
+    bool TrackListChanged;
     std::string Saved; // what saving it as M3U writes: the lines the model kept for each entry
 
     bool operator==(const Snapshot& other) const {
         return Rows == other.Rows && Paths == other.Paths && Seconds == other.Seconds &&
-               Modified == other.Modified && FileName == other.FileName && TabCaption == other.TabCaption &&
+               Modified == other.Modified && FileName == other.FileName && Title == other.Title &&
                Events == other.Events && Outcome == other.Outcome &&
                Status.FileSize == other.Status.FileSize && Status.TrackTime == other.Status.TrackTime &&
                Status.PlaylistTime == other.Status.PlaylistTime &&
-               Status.PlayStatus == other.Status.PlayStatus &&
-               ConsoleTracksChanged == other.ConsoleTracksChanged && Saved == other.Saved;
+               Status.PlayStatus == other.Status.PlayStatus && TrackListChanged == other.TrackListChanged &&
+               Saved == other.Saved;
     }
 };
 
@@ -138,11 +138,11 @@ Snapshot RunCommand(const MixedFixture& fixture, const Command& command,
                model.PlaylistSeconds(),
                model.PlaylistModified(),
                model.PlaylistFileName(),
-               model.TabCaption(),
+               model.PlaylistTitle(),
                listener.Events,
                result.Outcome,
                result.Status,
-               result.ConsoleTracksChanged,
+               result.TrackListChanged,
                {}};
     if (model.SaveAs(fixture.folder.File("saved.m3u")).Outcome == PlaylistOutcome::Done)
         s.Saved = ReadFileText(fixture.folder.File("saved.m3u"));
@@ -428,7 +428,7 @@ TEST(PlaylistLoad, AChangeOfThePlaylistBeforeTheLoadEndsLeavesItUnwritten) {
             ParallelLoad run(loader, std::move(load));
             change.Make(model, fixture);
             const std::vector<PlaylistRow> rows = model.Rows();
-            const std::string caption = model.TabCaption();
+            const std::string caption = model.PlaylistTitle();
             RecordingListener listener(model);
             model.AddListener(&listener);
             while (!run.Complete()) {
@@ -440,7 +440,7 @@ TEST(PlaylistLoad, AChangeOfThePlaylistBeforeTheLoadEndsLeavesItUnwritten) {
             if (change.Abandons) {
                 EXPECT_EQ(result.Outcome, PlaylistOutcome::Abandoned) << what;
                 EXPECT_EQ(model.Rows(), rows) << what;
-                EXPECT_EQ(model.TabCaption(), caption) << what;
+                EXPECT_EQ(model.PlaylistTitle(), caption) << what;
                 EXPECT_TRUE(listener.Events.empty()) << what;
             } else {
                 EXPECT_EQ(result.Outcome, PlaylistOutcome::Done) << what;
@@ -473,7 +473,7 @@ TEST(PlaylistLoad, ACancelledOrUnfinishedLoadChangesNothing) {
     gate.OpenAll();
     EXPECT_EQ(model.Finish(run.TakeLoad()).Outcome, PlaylistOutcome::Abandoned);
     EXPECT_EQ(model.Rows(), rows);
-    EXPECT_EQ(model.TabCaption(), "Current Playlist - mixed.m3u");
+    EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - mixed.m3u");
     EXPECT_FALSE(model.PlaylistModified());
     EXPECT_TRUE(listener.Events.empty());
     model.RemoveListener(&listener);
@@ -486,7 +486,7 @@ TEST(PlaylistLoad, ALoadFinishesOnlyOnTheModelItBeganOn) {
     load.ReadRest();
     EXPECT_EQ(second.Finish(std::move(load)).Outcome, PlaylistOutcome::Abandoned);
     EXPECT_EQ(second.RowCount(), 0);
-    EXPECT_EQ(second.TabCaption(), UntitledTabCaption);
+    EXPECT_EQ(second.PlaylistTitle(), UntitledPlaylistTitle);
 }
 
 } // namespace

@@ -1,0 +1,118 @@
+// Writing the playlist: saving it as M3U, exporting PLS and HTML, and the question before it is replaced.
+#include "playlist/PlaylistModel.h"
+
+#include "playlist/PlaylistFiles.h"
+#include "playlist/PlaylistText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* CannotCreateText = "Cannot create file ";
+
+} // namespace
+
+PlaylistResult PlaylistModel::Save() {
+    if (fileName_.empty()) {
+        PlaylistResult result;
+        result.Outcome = PlaylistOutcome::NeedsFileName;
+        return result;
+    }
+    PlaylistResult result = WriteM3u(fileName_);
+    if (result.Outcome == PlaylistOutcome::Done)
+        modified_ = false;
+    return result;
+}
+
+PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
+    // An entry written relative to the file's folder names another file in another folder.
+    const std::string_view folder = FolderOfFile(path);
+    const auto keepsWritten = [&](const M3uEntryLines& lines) {
+        return !lines.Written.empty() && (folder == folder_ || !IsRelativeEntry(lines.Written));
+    };
+    size_t total = Utf8ByteOrderMark.size() + header_.size() + after_.size();
+    for (size_t i = 0; i < paths_.size(); ++i)
+        total += lines_[i].Before.size() + std::max(paths_[i].size(), lines_[i].Written.size()) + 2;
+    std::string text;
+    text.reserve(total);
+    text += header_;
+    for (size_t i = 0; i < paths_.size(); ++i)
+        AppendM3uEntry(text, lines_[i].Before, keepsWritten(lines_[i]) ? lines_[i].Written : paths_[i]);
+    text += after_;
+    MarkM3uText(text, byteOrderMark_);
+
+    int error = 0;
+    if (!WriteTextFileAtomic(path, text, error)) {
+        PlaylistResult result = FileFailure(CannotCreateText, path, error);
+        result.FileName = path;
+        return result;
+    }
+    // The playlist now holds what the file holds.
+    byteOrderMark_ = text.starts_with(Utf8ByteOrderMark);
+    if (folder != folder_) {
+        for (M3uEntryLines& lines : lines_)
+            if (!keepsWritten(lines))
+                lines.Written.clear();
+        folder_ = folder;
+    }
+    PlaylistResult result;
+    result.Outcome = PlaylistOutcome::Done;
+    result.FileName = path;
+    return result;
+}
+
+PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName) {
+    const std::string path = WithM3uEnding(chosenName);
+    PlaylistResult result = WriteM3u(path);
+    if (result.Outcome == PlaylistOutcome::Done) {
+        fileName_ = path;
+        title_ = TitleFor(path);
+        modified_ = false;
+    }
+    return result;
+}
+
+PlaylistResult PlaylistModel::ExportPls(const std::string& chosenName) const {
+    PlaylistResult result;
+    if (!CanExport())
+        return result;
+    const std::string path = WithPlsEnding(chosenName);
+    int error = 0;
+    if (!WriteTextFileAtomic(path, FormatPls(paths_), error))
+        result = FileFailure(CannotCreateText, path, error);
+    else
+        result.Outcome = PlaylistOutcome::Done;
+    result.FileName = path;
+    return result;
+}
+
+PlaylistResult PlaylistModel::ExportHtml(const std::string& chosenName, const LocalDateTime& now,
+                                         const std::string& homePage) const {
+    PlaylistResult result;
+    if (!CanExport())
+        return result;
+    const std::string path = WithHtmlEnding(chosenName);
+    int error = 0;
+    const std::string page = JoinPlaylistLines(HtmlPageLines(rows_, title_, now, homePage));
+    if (!WriteTextFileAtomic(path, page, error))
+        result = FileFailure(CannotCreateText, path, error);
+    else
+        result.Outcome = PlaylistOutcome::Done;
+    result.FileName = path;
+    return result;
+}
+
+bool ConfirmDiscard(const PlaylistModel& model, const std::function<DiscardAnswer()>& ask,
+                    const std::function<bool()>& save) {
+    if (!model.PlaylistModified())
+        return true;
+    switch (ask()) {
+    case DiscardAnswer::Yes:
+        return save();
+    case DiscardAnswer::No:
+        return true;
+    case DiscardAnswer::Cancel:
+        break;
+    }
+    return false;
+}
