@@ -1,5 +1,6 @@
-// The one clock every subsystem reads: the local date and time (page dates, alarms) and a monotonic
-// count of milliseconds (elapsed play time). Code takes a Clock&, so tests stand at any moment.
+// The one clock every subsystem reads: the local date and time (page dates, alarms) and monotonic
+// counts of milliseconds (elapsed play time, fades, the sleep timer). Code takes a Clock&, so tests
+// stand at any moment.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +23,14 @@ public:
     // Milliseconds of a clock that never jumps (not with the calendar, the time zone or a change of
     // the system time); only differences between two readings mean anything.
     virtual int64_t MonotonicMs() const = 0;
+    // As MonotonicMs, but it also counts while the machine sleeps (suspend): a countdown of the
+    // user's minutes reads it, so it ends on time whatever the machine did meanwhile.
+    virtual int64_t BootMs() const { return MonotonicMs(); }
 };
 
 class SystemClock final : public Clock {
 public:
     LocalDateTime LocalNow() const override;
     int64_t MonotonicMs() const override;
+    int64_t BootMs() const override;
 };

@@ -13,7 +13,7 @@ LocalDateTime At(int day, int dayOfWeek, int hour, int minute, int second = 0, i
     return LocalDateTime{year, month, day, dayOfWeek, hour, minute, second};
 }
 
-constexpr int Tuesday = 2, Wednesday = 3, Thursday = 4;
+constexpr int Tuesday = 2, Wednesday = 3, Thursday = 4, Friday = 5;
 
 class AlarmSchedulerTest : public testing::Test {
 protected:
@@ -163,4 +163,139 @@ TEST_F(AlarmSchedulerTest, TheProgramsAlarmListKeepsAtMostMaxAlarmsAndIsWhatItCh
     Scheduler.SetAlarmEntries({});
     EXPECT_EQ(Scheduler.AlarmCount(), 0);
     EXPECT_FALSE(Scheduler.CheckAlarm(At(16, Thursday, 7, 30), false).Start.has_value());
+}
+
+// Ticks with gaps between them (a machine asleep, a stopped process) and clocks set back: at each tick,
+// which entry starts, from one scheduler per case.
+TEST_F(AlarmSchedulerTest, MinutesWithoutATickAndClocksSetBack) {
+    struct Step {
+        LocalDateTime Now;
+        int Started;
+        bool Busy = false;
+    };
+    struct Case {
+        const char* What;
+        std::vector<std::string> Entries;
+        std::vector<Step> Steps;
+    } cases[] = {
+        {"asleep 3 minutes across the due minute",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 55), -1},
+          {At(15, Wednesday, 7, 32, 55), 0},
+          {At(15, Wednesday, 7, 33, 0), -1}}},
+        {"asleep 10 minutes: due 9:55 ago",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 55), -1}, {At(15, Wednesday, 7, 39, 55), 0}}},
+        {"due exactly 10 minutes ago",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 59), -1}, {At(15, Wednesday, 7, 40, 0), 0}}},
+        {"asleep 11 minutes: due 10:55 ago",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 55), -1}, {At(15, Wednesday, 7, 40, 55), -1}}},
+        {"due 10 minutes and a second ago",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 59), -1}, {At(15, Wednesday, 7, 40, 1), -1}}},
+        {"two alarms in the gap: the later one, whatever the list order",
+         {"07/33/0/-1/0//m/other.mp3", "07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 50), -1}, {At(15, Wednesday, 7, 36, 0), 0}}},
+        {"two alarms in the gap, the later one with a file that is gone",
+         {"07/30/0/-1/0//m/wake.mp3", "07/33/0/-1/0//m/gone.mp3"},
+         {{At(15, Wednesday, 7, 29, 50), -1}, {At(15, Wednesday, 7, 36, 0), 0}}},
+        {"one in the gap too old, one within",
+         {"07/35/0/-1/0//m/other.mp3", "07/28/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 20, 0), -1}, {At(15, Wednesday, 7, 39, 0), 0}}},
+        {"one in the gap and one due now: the one due now",
+         {"07/36/0/-1/0//m/other.mp3", "07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 50), -1}, {At(15, Wednesday, 7, 36, 0), 0}}},
+        {"asleep across midnight: a weekly alarm for the day before",
+         {"11/58/1/2/1//m/night.mp3"},
+         {{At(14, Tuesday, 23, 57, 50), -1}, {At(15, Wednesday, 0, 3, 0), 0}}},
+        {"asleep across midnight: a weekly alarm for the day after is not due",
+         {"11/58/1/3/1//m/night.mp3"},
+         {{At(14, Tuesday, 23, 57, 50), -1}, {At(15, Wednesday, 0, 3, 0), -1}}},
+        {"busy on waking: passed over for good",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 55), -1},
+          {At(15, Wednesday, 7, 32, 0), -1, true},
+          {At(15, Wednesday, 7, 32, 5), -1}}},
+        {"the first tick knows no missed minutes",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 32, 0), -1}}},
+        {"a tick in each minute misses nothing and repeats nothing",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 59), -1},
+          {At(15, Wednesday, 7, 30, 58), 0},
+          {At(15, Wednesday, 7, 31, 3), -1}}},
+        {"set back across the due minute after it fired",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 30, 2), 0},
+          {At(15, Wednesday, 7, 31, 0), -1},
+          {At(15, Wednesday, 7, 29, 30), -1},
+          {At(15, Wednesday, 7, 30, 0), -1},
+          {At(15, Wednesday, 7, 30, 5), -1},
+          {At(15, Wednesday, 7, 31, 0), -1}}},
+        {"set back an hour, then the clock runs through the due minute again",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 30, 2), 0},
+          {At(15, Wednesday, 6, 45, 0), -1},
+          {At(15, Wednesday, 7, 30, 0), -1}}},
+        {"set back after it was passed over while busy",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 30, 2), -1, true},
+          {At(15, Wednesday, 7, 29, 0), -1},
+          {At(15, Wednesday, 7, 30, 1), -1}}},
+        {"set back, then asleep across the due minute",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 30, 2), 0},
+          {At(15, Wednesday, 7, 29, 0), -1},
+          {At(15, Wednesday, 7, 34, 0), -1}}},
+        {"set back before the due minute it never reached",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(15, Wednesday, 7, 29, 50), -1},
+          {At(15, Wednesday, 7, 20, 0), -1},
+          {At(15, Wednesday, 7, 30, 0), 0}}},
+        {"a wrong clock two days ahead put right: fires afresh",
+         {"07/30/0/-1/0//m/wake.mp3"},
+         {{At(17, Friday, 7, 30, 0), 0},
+          {At(15, Wednesday, 7, 29, 58), -1},
+          {At(15, Wednesday, 7, 30, 3), 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        AlarmScheduler fresh([this](const std::string& path) { return Existing.count(path) == 1; });
+        for (size_t i = 0; i < c.Steps.size(); ++i) {
+            const Step& step = c.Steps[i];
+            const AlarmTick tick = fresh.CheckAlarm(c.Entries, step.Now, step.Busy);
+            EXPECT_EQ(tick.Start ? tick.Start->Entry : -1, step.Started) << "step " << i;
+        }
+    }
+}
+
+TEST_F(AlarmSchedulerTest, AlarmsMissedInAGapAreDueInTheOrderOfTheirTimesAndSpent) {
+    Entries = {"07/38/0/-1/0//m/night.mp3", "07/33/0/-1/0//m/other.mp3", "07/31/0/-1/0//m/wake.mp3",
+               "07/25/0/-1/0//m/LOUD.MP3"};
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 24, 58)), -1);
+    const AlarmTick tick = Tick(At(15, Wednesday, 7, 38, 30));
+    std::vector<int> due;
+    for (const DueAlarm& d : tick.Due)
+        due.push_back(d.Entry);
+    EXPECT_EQ(due, (std::vector<int>{2, 1, 0})) << "7:25 is older than ten minutes";
+    ASSERT_TRUE(tick.Start.has_value());
+    EXPECT_EQ(tick.Start->Entry, 0);
+    // Asleep again right away: what the first waking handled stays handled.
+    EXPECT_TRUE(Tick(At(15, Wednesday, 7, 40, 0)).Due.empty());
+}
+
+TEST_F(AlarmSchedulerTest, MinutesWithAlarmsSwitchedOffAreNotMissedMinutes) {
+    Entries = {"07/30/0/-1/0//m/wake.mp3"};
+    Scheduler.SetAlarmsEnabled(true);
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 29, 0)), -1);
+    Scheduler.SetAlarmsEnabled(false);
+    Scheduler.SetAlarmsEnabled(true);
+    EXPECT_EQ(Started(At(15, Wednesday, 7, 33, 0)), -1);
+    // Switched on again without being off: the timer ran all along, so a gap is a gap.
+    Scheduler.SetAlarmsEnabled(true);
+    EXPECT_EQ(Started(At(16, Thursday, 7, 29, 0)), -1);
+    Scheduler.SetAlarmsEnabled(true);
+    EXPECT_EQ(Started(At(16, Thursday, 7, 33, 0)), 0);
 }

@@ -1,4 +1,4 @@
-// The system clock: a plausible local time, and a monotonic count that never runs backwards.
+// The system clock: a plausible local time, and monotonic counts that never run backwards.
 #include "clock/Clock.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,14 @@ TEST(SystemClock, GivesAPlausibleLocalTime) {
 TEST(SystemClock, MonotonicMillisecondsNeverRunBackwards) {
     const SystemClock clock;
     int64_t last = clock.MonotonicMs();
+    int64_t lastBoot = clock.BootMs();
     for (int i = 0; i < 10000; ++i) {
         const int64_t now = clock.MonotonicMs();
+        const int64_t boot = clock.BootMs();
         ASSERT_GE(now, last);
+        ASSERT_GE(boot, lastBoot);
         last = now;
+        lastBoot = boot;
     }
 }
 
