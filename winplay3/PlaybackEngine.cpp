@@ -491,6 +491,7 @@ void PlaybackEngine::Run() {
                 continue;
             }
             FlushAdvance();
+            heardToken_ = current_.Token;
             current_ = next;
             trackStart_ = played;
             advancePending_ = true;
@@ -504,7 +505,7 @@ void PlaybackEngine::Run() {
         if (advancePending_ && now >= clockBase_ + trackStart_)
             FlushAdvance();
         if (now >= nextBeat) {
-            listener_(PlayerEvent::Playing, current_.Token);
+            listener_(PlayerEvent::Playing, advancePending_ ? heardToken_ : current_.Token);
             nextBeat = now + settings_.Heartbeat;
         }
         const auto lead =

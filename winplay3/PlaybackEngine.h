@@ -116,6 +116,7 @@ private:
     NextFile current_;             // the file Play restarts; the engine's own file until a hand-over
     std::optional<NextFile> next_; // handed over, not yet taken
     bool advancePending_ = false;  // taken, and its report waits until its first sound is due
+    uint32_t heardToken_ = 0;      // meanwhile, the file still heard
     bool playingOut_ = false;      // the current file is decoded and no next was there: it ends
     std::chrono::nanoseconds trackStart_{0}; // where the current file's frame 0 lies in the session's time
     uint64_t seekSerial_ = 0;                // bumped by each seek the decoding thread has to carry out
