@@ -186,13 +186,14 @@ TEST(HandOver, JoinsTwoFilesSampleForSample) {
 // the current one; the files go on one after the other with one start and one end.
 TEST(HandOver, NextIsReplacedWithdrawnAndTakenOnlyAfterTheCurrentFile) {
     ScratchFolder dir;
-    const std::string a = WriteSilentMp3(dir.File("a.mp3"), FramesFor(2.0));
+    // At five times the pace: b plays for 12 s, ample time to hand it its next before it ends.
+    const std::string a = WriteSilentMp3(dir.File("a.mp3"), FramesFor(0.5));
     const std::string b = WriteSilentMp3(dir.File("b.mp3"), FramesFor(60));
     const std::string c = WriteSilentMp3(dir.File("c.mp3"), FramesFor(2.0));
     {
         SCOPED_TRACE("withdrawn");
         Reports reports;
-        PlaybackEngine engine(a, Silent(20), reports.Listener());
+        PlaybackEngine engine(a, Silent(5), reports.Listener());
         EXPECT_TRUE(engine.SetNext(0, NextFile{b, 1}));
         EXPECT_TRUE(engine.SetNext(0, std::nullopt));
         engine.Play();
@@ -202,7 +203,7 @@ TEST(HandOver, NextIsReplacedWithdrawnAndTakenOnlyAfterTheCurrentFile) {
     }
     SCOPED_TRACE("replaced, then the next's next");
     Reports reports;
-    PlaybackEngine engine(a, Silent(20), reports.Listener());
+    PlaybackEngine engine(a, Silent(5), reports.Listener());
     EXPECT_TRUE(engine.SetNext(0, NextFile{c, 2}));
     EXPECT_TRUE(engine.SetNext(0, NextFile{b, 1})); // replaces c
     EXPECT_FALSE(engine.SetNext(1, NextFile{c, 2})) << "b is not playing yet";
@@ -212,7 +213,7 @@ TEST(HandOver, NextIsReplacedWithdrawnAndTakenOnlyAfterTheCurrentFile) {
     EXPECT_EQ(engine.CurrentPath(), b);
     EXPECT_FALSE(engine.SetNext(0, NextFile{c, 2})) << "a is over";
     EXPECT_TRUE(engine.SetNext(1, NextFile{c, 2}));
-    ASSERT_TRUE(engine.Seek(59'900)); // b's last 0.1 s
+    ASSERT_TRUE(engine.Seek(59'900)); // b's last 0.1 s: 20 ms at this pace
     ASSERT_TRUE(reports.WaitFor({PlayerEvent::Ended, 2}));
     EXPECT_EQ(reports.Seen(),
               (std::vector<Report>{
