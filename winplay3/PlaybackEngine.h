@@ -11,10 +11,13 @@
 #include <string>
 #include <thread>
 
-// What the engine reports; the window turns them into the player's private messages 1025 and 1027.
+// What the engine reports; the window turns the first two into the player's private messages 1025 and
+// 1027, and the last two into its reports of a hand-over.
 enum class PlayerEvent {
-    Playing, // playback runs: at its start, after a resume, and as a heartbeat while it goes on
-    Ended,   // playback ended: end of the file, an undecodable file, or Stop
+    Playing,    // playback runs: at its start, after a resume, and as a heartbeat while it goes on
+    Ended,      // playback ended: end of the file, an undecodable file, or Stop
+    Advanced,   // the next file took the current one's place without a gap; its first sound is heard now
+    NextFailed, // the next file could not be opened; the playback ends with the current file as without one
 };
 
 enum class EngineState { Stopped, Playing, Paused };
@@ -23,6 +26,11 @@ struct EngineSettings {
     // libout123 output module(s), e.g. "pulse" or "alsa,oss"; empty for libout123's default,
     // "none" for no output at all (silence at the playing pace).
     std::string Output;
+    // The output's device; for a file output (module "raw", "wav") the file written. Empty: its default.
+    std::string Device;
+    // The sound device's buffer, in seconds: small, so Stop, Pause, a seek and a track change are heard
+    // at once; libout123 passes it on to the sound server.
+    double DeviceBuffer = 0.05;
     // Playing pace; 50 plays a 5-second file in 0.1 s. Any factor but 1 plays in silence, as a
     // sound device keeps its own pace.
     double Speed = 1.0;
@@ -35,8 +43,8 @@ struct EngineSettings {
     // player reports the end as Stop does), for tests of players that report an end when closed.
     bool EndOnClose = false;
 
-    // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_SPEED and TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on);
-    // unset or unusable values keep the defaults.
+    // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_DEVICE, TUNARIA_WINPLAY3_SPEED and
+    // TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on); unset or unusable values keep the defaults.
     static EngineSettings FromEnvironment();
     static double ParseSpeed(const char* text); // 1.0 unless a finite number > 0
 };
@@ -47,11 +55,18 @@ std::chrono::nanoseconds PlayDuration(uint64_t frames, long rate, double speed);
 // Scales interleaved 16-bit samples by a wave-out volume (low word left, high word right, 0..0xFFFF).
 void ApplyVolume(int16_t* samples, size_t count, int channels, uint32_t volume);
 
+// A file handed over to follow the current one, and the token its reports carry.
+struct NextFile {
+    std::string Path;
+    uint32_t Token = 0;
+};
+
 class PlaybackEngine {
 public:
-    // Called in order for every event, on the UI thread (from Play/Stop/TogglePause) or the decoding
-    // thread, with the engine's lock held: it must be quick and must not call back into the engine.
-    using Listener = std::function<void(PlayerEvent)>;
+    // Called in order for every event, on the UI thread (from the commands) or the decoding thread, with
+    // the engine's lock held: it must be quick and must not call back into the engine. `token` is the
+    // token of the file the event is about: 0 for the file the engine was made with.
+    using Listener = std::function<void(PlayerEvent, uint32_t token)>;
 
     PlaybackEngine(std::string path, EngineSettings settings, Listener listener);
     ~PlaybackEngine();
@@ -63,16 +78,32 @@ public:
     void TogglePause(); // pauses a running playback (no event) or resumes a paused one (reports Playing)
     void SetVolume(uint32_t waveOutVolume);
 
+    // Holds `next` to follow the current file without a gap, replacing what was held; nullopt withdraws
+    // it. Taken only as the next of the file whose token is `after`: false, and nothing changes, when
+    // the current file is another (the engine already went on), when the current file is already
+    // playing out its end, or for a token 0.
+    bool SetNext(uint32_t after, std::optional<NextFile> next);
+    // Moves the current file's playback to `milliseconds` from its start (past the end: its end), what
+    // the output holds dropped; a paused playback stays paused. False when nothing plays or is paused.
+    bool Seek(int64_t milliseconds);
+    // Where the current file's playback is heard, in milliseconds from its start; -1 when stopped.
+    int64_t Position() const;
+    uint32_t CurrentToken() const;
+    std::string CurrentPath() const;
+
     EngineState State() const;
     // Whether the last playback went to a sound output (false: silence); for tests and diagnostics.
     bool UsedOutput() const;
 
 private:
-    struct Decoder;
+    struct Source;
+    struct Output;
     void Run();
-    void Emit(PlayerEvent e) { listener_(e); }
+    void Emit(PlayerEvent e, uint32_t token);
+    void Emit(PlayerEvent e) { Emit(e, current_.Token); }
+    void FlushAdvance();
+    std::chrono::nanoseconds TrackTime(std::chrono::steady_clock::time_point at) const;
 
-    const std::string path_;
     const EngineSettings settings_;
     const Listener listener_;
 
@@ -82,6 +113,16 @@ private:
     uint64_t generation_ = 0;                         // bumped by Play and Stop: the running session ends
     std::chrono::steady_clock::time_point clockBase_; // wall time at which the session's frame 0 was due
     std::chrono::steady_clock::time_point pausedAt_;
+    NextFile current_;             // the file Play restarts; the engine's own file until a hand-over
+    std::optional<NextFile> next_; // handed over, not yet taken
+    bool advancePending_ = false;  // taken, and its report waits until its first sound is due
+    uint32_t heardToken_ = 0;      // meanwhile, the file still heard
+    bool playingOut_ = false;      // the current file is decoded and no next was there: it ends
+    std::chrono::nanoseconds trackStart_{0}; // where the current file's frame 0 lies in the session's time
+    uint64_t seekSerial_ = 0;                // bumped by each seek the decoding thread has to carry out
+    uint64_t seekAtPlay_ = 0;                // seekSerial_ when Play was last called
+    int64_t seekTo_ = 0;                     // milliseconds
+    bool outputLive_ = false;                // the output is a sound device (it holds sound unheard yet)
     uint32_t volume_ = 0xFFFFFFFF;
     bool usedOutput_ = false;
     bool quit_ = false;

@@ -9,7 +9,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -34,10 +38,7 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
 
     fileLabel_ = new QLabel(this);
     fileLabel_->setObjectName("lblFile");
-    fileLabel_->setText(file_.empty()
-                            ? QStringLiteral("(no file)")
-                            : QString::fromLocal8Bit(std::filesystem::path(file_).filename().c_str()));
-    fileLabel_->setToolTip(QString::fromLocal8Bit(file_.c_str()));
+    ShowFile(file_);
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName("lblStatus");
 
@@ -60,12 +61,12 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     ShowStatus("Stopped");
 
     if (!file_.empty())
-        engine_ = std::make_unique<PlaybackEngine>(file_, settings, [this](PlayerEvent e) {
+        engine_ = std::make_unique<PlaybackEngine>(file_, settings, [this](PlayerEvent e, uint32_t token) {
             if (e == PlayerEvent::Ended)
                 ++endsReported_;
             // Any thread: the posts themselves are made on the UI thread, in the engine's order.
             QMetaObject::invokeMethod(
-                this, [this, e] { Report(e); }, Qt::QueuedConnection);
+                this, [this, e, token] { Report(e, token); }, Qt::QueuedConnection);
         });
 
     // Volume changes reach processes with a window: listen, create the window, then read the volume, so
@@ -78,6 +79,16 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
         showState = SW_SHOWNORMAL;
     if (showState != SW_HIDE)
         ShowWindow(hwnd_, showState);
+    // The abilities before the five controls: whoever finds the player ready finds them too.
+    const int abilityIds[] = {WinPlayNextItemId, WinPlaySeekItemId};
+    for (size_t i = 0; i < abilities_.size(); ++i) {
+        abilities_[i] = platform::CreateLayerWindow("Static", "", hwnd_, abilityIds[i], nullptr, nullptr);
+        if (abilities_[i] == nullptr) {
+            DestroyWindow(hwnd_);
+            hwnd_ = nullptr;
+            return;
+        }
+    }
     for (size_t i = 0; i < std::size(Controls); ++i) {
         controls_[i] =
             platform::CreateLayerWindow(ControlClassName, Controls[i].Text, hwnd_, WinPlayItemIds[i],
@@ -139,11 +150,17 @@ void TPlayerWindow::VolumeChanged(DWORD volume, void* context) {
         self, [self, volume] { self->ApplyVolume(volume); }, Qt::QueuedConnection);
 }
 
-LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM) {
+LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         Command(int(wParam & 0xFFFF));
         return 0;
+    case WM_COPYDATA:
+        return TakeNext(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WINPLAY_MSG_SEEK:
+        return !closing_ && engine_ && engine_->Seek(int64_t(std::min<WPARAM>(wParam, INT64_MAX))) ? 1 : 0;
+    case WINPLAY_MSG_POSITION:
+        return engine_ ? LRESULT(engine_->Position()) : -1;
     case WM_CLOSE:
         Close();
         return 0;
@@ -191,9 +208,54 @@ void TPlayerWindow::Command(int id) {
     }
 }
 
-void TPlayerWindow::Report(PlayerEvent event) {
-    if (hwnd_ != nullptr)
+LRESULT TPlayerWindow::TakeNext(HWND from, const COPYDATASTRUCT* data) {
+    if (closing_ || !engine_ || data == nullptr || data->dwData != WINPLAY_COPY_NEXT ||
+        data->cbData < WinPlayNextPathOffset || (data->cbData > 0 && data->lpData == nullptr))
+        return 0;
+    const auto* bytes = static_cast<const char*>(data->lpData);
+    uint32_t token = 0, after = 0;
+    std::memcpy(&token, bytes + WinPlayNextTokenOffset, sizeof token);
+    std::memcpy(&after, bytes + WinPlayNextAfterOffset, sizeof after);
+    std::optional<NextFile> next;
+    if (data->cbData > WinPlayNextPathOffset) {
+        std::string path(bytes + WinPlayNextPathOffset, data->cbData - WinPlayNextPathOffset);
+        if (path.find('\0') != std::string::npos)
+            return 0;
+        next = NextFile{std::move(path), token};
+    }
+    if (!engine_->SetNext(after, std::move(next)))
+        return 0;
+    reportTo_ = from;
+    return WinPlayNextTaken;
+}
+
+void TPlayerWindow::Report(PlayerEvent event, uint32_t token) {
+    if (hwnd_ == nullptr)
+        return;
+    switch (event) {
+    case PlayerEvent::Playing:
+    case PlayerEvent::Ended:
         PostMessageA(hwnd_, event == PlayerEvent::Playing ? WINPLAY_MSG_PLAYING : WINPLAY_MSG_ENDED, 0, 0);
+        break;
+    case PlayerEvent::Advanced:
+    case PlayerEvent::NextFailed: {
+        // Looked up for each report when no window was given, as tunhook looks up its receiver.
+        const HWND to = IsWindow(reportTo_) ? reportTo_ : FindWindowA(MainFormClass, nullptr);
+        if (to != nullptr)
+            PostMessageA(to, event == PlayerEvent::Advanced ? WM_PLAYADVANCED : WM_PLAYNEXTFAILED,
+                         WPARAM(token), 0);
+        if (event == PlayerEvent::Advanced && engine_)
+            ShowFile(engine_->CurrentPath());
+        break;
+    }
+    }
+}
+
+void TPlayerWindow::ShowFile(const std::string& file) {
+    fileLabel_->setText(file.empty()
+                            ? QStringLiteral("(no file)")
+                            : QString::fromLocal8Bit(std::filesystem::path(file).filename().c_str()));
+    fileLabel_->setToolTip(QString::fromLocal8Bit(file.c_str()));
 }
 
 void TPlayerWindow::Close() {

@@ -59,7 +59,9 @@ private:
 
     LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id);
-    void Report(PlayerEvent event);
+    LRESULT TakeNext(HWND from, const COPYDATASTRUCT* data);
+    void Report(PlayerEvent event, uint32_t token);
+    void ShowFile(const std::string& file);
     void ApplyVolume(uint32_t volume);
     void ShowStatus(const char* text);
     void Close();
@@ -68,6 +70,8 @@ private:
     const std::string file_;
     std::unique_ptr<PlaybackEngine> engine_;
     HWND hwnd_ = nullptr;
+    HWND reportTo_ = nullptr; // where the hand-over's reports go: the window that handed the next file
+    std::array<HWND, 2> abilities_{};
     std::array<HWND, std::size(WinPlayItemIds)> controls_{};
     std::array<QPushButton*, std::size(WinPlayItemIds)> buttons_{};
     QLabel* fileLabel_ = nullptr;

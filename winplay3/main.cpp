@@ -5,12 +5,14 @@
 // Plays FILE at once in a window of class "Windows Layer III Player", titled "WinPlay3", with the controls
 // 40010 (Play: restart from the beginning), 40011 (Stop), 40012 (Pause: toggle), 40013 (Hide) and
 // 40014 (Exit). It posts itself 1025 while it plays and 1027 when the file ends or is stopped; WM_CLOSE ends
-// it. Started with SW_HIDE by the layer's ShellExecuteA, it starts hidden.
+// it. Started with SW_HIDE by the layer's ShellExecuteA, it starts hidden. It also takes a next file ahead of
+// time and goes on to it without a gap, seeks and tells its position, as player/PlayerContract.h spells out.
 //
 // Environment:
 //   TUNARIA_WINPLAY3_OUTPUT  libout123 output module(s), e.g. "pulse", "alsa" or "dummy"; "none" opens none.
 //                            Unset: libout123's default. Without a usable output it plays in silence at the
 //                            file's pace.
+//   TUNARIA_WINPLAY3_DEVICE  the output's device; for a file output ("raw", "wav") the file it writes.
 //   TUNARIA_WINPLAY3_SPEED   pace factor above 0 (default 1): 50 plays a 5-second file in 0.1 s. Any factor
 //                            but 1 plays in silence.
 //   TUNARIA_WINPLAY3_END_ON_CLOSE

@@ -24,7 +24,7 @@ constexpr auto Bound = 10s; // every wait for the engine ends by then
 class Recorder {
 public:
     PlaybackEngine::Listener Listener() {
-        return [this](PlayerEvent e) {
+        return [this](PlayerEvent e, uint32_t) {
             std::lock_guard lk(mu_);
             events_.push_back(e);
             cv_.notify_all();

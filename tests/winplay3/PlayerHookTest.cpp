@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -87,11 +88,16 @@ protected:
         DestroyWindow(mainForm_);
     }
 
-    // The main window keeps tunhook's reports; the witness counts the fences that came through.
+    // The main window keeps tunhook's reports and the player's own, with their tokens and posters; the
+    // witness counts the fences that came through.
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
         auto* self = static_cast<PlayerHook*>(platform::WindowUserData(hwnd));
-        if (self != nullptr && (message == WM_PLAYSTARTED || message == WM_PLAYFINISHED))
+        if (self != nullptr && (message == WM_PLAYSTARTED || message == WM_PLAYFINISHED ||
+                                message == WM_PLAYADVANCED || message == WM_PLAYNEXTFAILED)) {
             self->Reports.push_back(message);
+            self->Tokens.push_back(uint32_t(wParam));
+            self->Posters.push_back(platform::PostingProcess());
+        }
         if (self != nullptr && message == PEER_WITNESS && wParam == WM_FENCE)
             ++self->fencesSeen_;
         return 0;
@@ -168,7 +174,19 @@ protected:
         player_ = nullptr;
     }
 
-    std::vector<UINT> Reports; // what the main window received, in order
+    // Hands the player its next file as the program does; an empty path withdraws it.
+    LRESULT HandOver(uint32_t token, uint32_t after, const std::string& path) {
+        std::string bytes(WinPlayNextPathOffset, '\0');
+        std::memcpy(bytes.data() + WinPlayNextTokenOffset, &token, sizeof token);
+        std::memcpy(bytes.data() + WinPlayNextAfterOffset, &after, sizeof after);
+        bytes += path;
+        COPYDATASTRUCT data{WINPLAY_COPY_NEXT, DWORD(bytes.size()), bytes.data()};
+        return SendMessageA(player_, WM_COPYDATA, WPARAM(mainForm_), LPARAM(&data));
+    }
+
+    std::vector<UINT> Reports;    // what the main window received, in order
+    std::vector<uint32_t> Tokens; // the wParam of each
+    std::vector<DWORD> Posters;   // the process that posted each
     ScratchFolder files_;
     HWND mainForm_ = nullptr;
     HWND witness_ = nullptr;
@@ -376,4 +394,82 @@ TEST_F(PlayerHook, CloseReportsAnEndOnlyWhenAsked) {
         EXPECT_EQ(Reports, c.Reports);
         RemoveHooks();
     }
+}
+
+// The abilities beyond the five controls are announced as controls of their own.
+TEST_F(PlayerHook, PlayerAnnouncesHandOverAndSeeking) {
+    Launch(WriteSilentMp3(files_.File("long.mp3"), FramesFor(60)), 1.0);
+    EXPECT_NE(GetDlgItem(player_, WinPlayNextItemId), nullptr);
+    EXPECT_NE(GetDlgItem(player_, WinPlaySeekItemId), nullptr);
+}
+
+// Files handed over one after the other play on in one player process: tunhook sees one start and one end,
+// and the player itself reports each file it goes on to, with the token it was given.
+TEST_F(PlayerHook, HandedOverFilesPlayOnWithOneStartAndOneEnd) {
+    const std::string a = WriteSilentMp3(files_.File("a.mp3"), FramesFor(60));
+    const std::string b = WriteSilentMp3(files_.File("b.mp3"), FramesFor(60));
+    const std::string c = WriteSilentMp3(files_.File("c.mp3"), FramesFor(60));
+    Launch(a, 2.0);
+    InstallHook();
+    ASSERT_TRUE(ReportsReach(1));
+    const HWND player = player_;
+    EXPECT_EQ(HandOver(2, 0, c), WinPlayNextTaken);
+    EXPECT_EQ(HandOver(1, 0, b), WinPlayNextTaken) << "replaces c";
+    EXPECT_EQ(HandOver(3, 1, c), 0) << "b does not play yet";
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SEEK, 59'900, 0), 1);
+    ASSERT_TRUE(ReportsReach(2));
+    EXPECT_EQ(HandOver(2, 1, c), WinPlayNextTaken);
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SEEK, 59'900, 0), 1);
+    ASSERT_TRUE(ReportsReach(3));
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SEEK, 59'900, 0), 1);
+    ASSERT_TRUE(ReportsReach(4));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Reports, (std::vector{WM_PLAYSTARTED, WM_PLAYADVANCED, WM_PLAYADVANCED, WM_PLAYFINISHED}));
+    EXPECT_EQ(Tokens[1], 1u);
+    EXPECT_EQ(Tokens[2], 2u);
+    EXPECT_EQ(Posters, std::vector<DWORD>(4, playerPid_)) << "every report comes from the player's process";
+    EXPECT_EQ(ReadyPlayer(), player) << "the same player all along";
+
+    // Withdrawn: Play restarts c, which then ends as a file without a next does.
+    EXPECT_EQ(HandOver(4, 2, a), WinPlayNextTaken);
+    EXPECT_EQ(HandOver(0, 2, ""), WinPlayNextTaken);
+    Command(WINPLAY_CMD_PLAY);
+    ASSERT_TRUE(ReportsReach(5));
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SEEK, 59'900, 0), 1);
+    ASSERT_TRUE(ReportsReach(6));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(std::vector<UINT>(Reports.begin() + 4, Reports.end()), StartFinish);
+}
+
+// A next file that cannot be played is reported before the end of the current one, which ends as usual.
+TEST_F(PlayerHook, NextThatCannotBePlayedIsReportedThenTheEnd) {
+    Launch(WriteSilentMp3(files_.File("a.mp3"), FramesFor(60)), 2.0);
+    InstallHook();
+    ASSERT_TRUE(ReportsReach(1));
+    EXPECT_EQ(HandOver(9, 0, files_.Write("notes.mp3", "not an MP3 file\n")), WinPlayNextTaken);
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SEEK, 59'900, 0), 1);
+    ASSERT_TRUE(ReportsReach(3));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Reports, (std::vector{WM_PLAYSTARTED, WM_PLAYNEXTFAILED, WM_PLAYFINISHED}));
+    EXPECT_EQ(Tokens[1], 9u);
+    EXPECT_EQ(Posters[1], playerPid_);
+}
+
+// Seeking and the position through the contract: a paused player stays paused and says where it is.
+TEST_F(PlayerHook, SeekWhilePausedStaysPausedAndPositionFollows) {
+    Launch(WriteSilentMp3(files_.File("long.mp3"), FramesFor(60)), 1.0);
+    InstallHook();
+    ASSERT_TRUE(ReportsReach(1));
+    Command(WINPLAY_CMD_PAUSE);
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SEEK, 30'000, 0), 1);
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_POSITION, 0, 0), 30'000);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Reports, std::vector{WM_PLAYSTARTED}) << "a seek is neither an end nor a start";
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_POSITION, 0, 0), 30'000) << "still paused";
+    Command(WINPLAY_CMD_PAUSE);
+    EXPECT_GE(SendMessageA(player_, WINPLAY_MSG_POSITION, 0, 0), 30'000);
+    Command(WINPLAY_CMD_STOP);
+    ASSERT_TRUE(ReportsReach(2));
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_POSITION, 0, 0), -1);
+    EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SEEK, 1'000, 0), 0) << "nothing to move in";
 }
