@@ -198,24 +198,25 @@ PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
     int error = 0;
     if (!ReadTextFile(path, text, error))
         return BeginFailedOpen(path, error);
-    M3uFile file = ParseM3u(text);
+    const M3uLayout file = ScanM3u(text);
     std::string folder(FolderOfFile(path));
     std::vector<std::string> paths;
     std::vector<M3uEntryLines> lines;
     paths.reserve(file.Entries.size());
     lines.reserve(file.Entries.size());
-    for (size_t i = 0; i < file.Entries.size(); ++i) {
-        std::string& written = file.Entries[i];
-        paths.push_back(EntryPath(written, folder, FileExists));
-        lines.push_back(
-            {std::move(file.Before[i]), paths.back() == written ? std::string() : std::move(written)});
+    for (const M3uEntryView& entry : file.Entries) {
+        paths.push_back(EntryPath(entry.Line, folder, FileExists));
+        lines.push_back({std::string(entry.Before),
+                         paths.back() == entry.Line ? std::string() : std::string(entry.Line), entry.End});
     }
     PlaylistLoad load = BeginEntries(std::move(paths), std::move(lines));
     load.source_ = PlaylistLoad::Source::M3u;
     load.fileName_ = path;
-    load.header_ = std::move(file.Header);
-    load.after_ = std::move(file.After);
+    load.header_ = file.Header;
+    load.after_ = file.After;
     load.byteOrderMark_ = file.ByteOrderMark;
+    load.lineEnd_ = file.LineEnd;
+    load.finalLineEnd_ = file.FinalLineEnd;
     load.folder_ = std::move(folder);
     return load;
 }
@@ -294,6 +295,8 @@ PlaylistResult PlaylistModel::FinishReplace(PlaylistLoad& load) {
     header_ = std::move(load.header_);
     after_ = std::move(load.after_);
     byteOrderMark_ = load.byteOrderMark_;
+    lineEnd_ = load.lineEnd_;
+    finalLineEnd_ = load.finalLineEnd_;
     folder_ = std::move(load.folder_);
     switch (load.source_) {
     case PlaylistLoad::Source::Entries:
@@ -531,6 +534,8 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
     header_.clear();
     after_.clear();
     byteOrderMark_ = false;
+    lineEnd_ = LineEnding::CrLf;
+    finalLineEnd_ = true;
     folder_.clear();
     fileName_.clear();
     tabCaption_ = UntitledTabCaption;
@@ -571,16 +576,14 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
     const auto keepsWritten = [&](const M3uEntryLines& lines) {
         return !lines.Written.empty() && (folder == folder_ || !IsRelativeEntry(lines.Written));
     };
-    size_t total = Utf8ByteOrderMark.size() + header_.size() + after_.size();
+    size_t total = header_.size() + after_.size();
     for (size_t i = 0; i < paths_.size(); ++i)
         total += lines_[i].Before.size() + std::max(paths_[i].size(), lines_[i].Written.size()) + 2;
-    std::string text;
-    text.reserve(total);
-    text += header_;
+    M3uText m3u(lineEnd_, total);
+    m3u.Lines(header_);
     for (size_t i = 0; i < paths_.size(); ++i)
-        AppendM3uEntry(text, lines_[i].Before, keepsWritten(lines_[i]) ? lines_[i].Written : paths_[i]);
-    text += after_;
-    MarkM3uText(text, byteOrderMark_);
+        m3u.Entry(lines_[i].Before, keepsWritten(lines_[i]) ? lines_[i].Written : paths_[i], lines_[i].End);
+    const std::string text = m3u.Finish(after_, finalLineEnd_, byteOrderMark_);
 
     int error = 0;
     if (!WriteTextFileAtomic(path, text, error)) {
@@ -603,7 +606,7 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
 }
 
 PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName) {
-    const std::string path = WithM3uEnding(chosenName);
+    const std::string path = WithPlaylistEnding(chosenName, fileName_);
     PlaylistResult result = WriteM3u(path);
     if (result.Outcome == PlaylistOutcome::Done) {
         fileName_ = path;

@@ -81,8 +81,9 @@ inline constexpr const char* SaveChangesText = "Do you want to save your changes
 
 // What an M3U file held for an entry besides its path.
 struct M3uEntryLines {
-    std::string Before;  // the "#" lines before the entry, each followed by CR LF
+    std::string Before;  // the "#" and blank lines before the entry, with their line ends
     std::string Written; // the entry as written, when that is not its path; else empty
+    LineEnding End = LineEnding::File;
 };
 
 // The rows of a command that reads files (adding files, loading or refreshing the playlist), built
@@ -123,6 +124,8 @@ private:
     // A playlist file's name and the rest of an M3U file, which the playlist keeps for saving.
     std::string fileName_, header_, after_, folder_;
     bool byteOrderMark_ = false;
+    LineEnding lineEnd_ = LineEnding::CrLf;
+    bool finalLineEnd_ = true;
 };
 
 // What the console's track box lists: every row's caption in order, and the item to select.
@@ -219,7 +222,7 @@ public:
     // file are written back as they were written, with their "#" lines, the file's header and
     // byte order mark; entries added here are written as their full paths.
     PlaylistResult Save();
-    // Saves under the chosen name (".m3u" added unless it ends so) and takes that name. Entries
+    // Saves under the chosen name (see WithPlaylistEnding) and takes that name. Entries
     // written relative to the former file's folder are written as full paths into another folder.
     PlaylistResult SaveAs(const std::string& chosenName);
     // Replaces the playlist by the entries of a PLS file, found as an M3U file's are; the playlist
@@ -255,6 +258,8 @@ private:
     // The rest of the M3U file the playlist was read from, written back when it is saved.
     std::string header_, after_;
     bool byteOrderMark_ = false;
+    LineEnding lineEnd_ = LineEnding::CrLf; // the file's line end, kept for entries added
+    bool finalLineEnd_ = true;
     std::string folder_; // the folder the file's relative entries were found in
     int32_t seconds_ = 0;
     bool modified_ = false;
