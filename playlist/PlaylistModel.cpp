@@ -7,6 +7,7 @@
 #include "mp3info/TextHelpers.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
+#include "playlist/PortablePaths.h"
 
 #include <algorithm>
 #include <atomic>
@@ -206,8 +207,9 @@ PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
     lines.reserve(file.Entries.size());
     for (const M3uEntryView& entry : file.Entries) {
         paths.push_back(EntryPath(entry.Line, folder, FileExists));
-        lines.push_back({std::string(entry.Before),
-                         paths.back() == entry.Line ? std::string() : std::string(entry.Line), entry.End});
+        const bool asWritten = paths.back() == entry.Line;
+        lines.push_back({std::string(entry.Before), asWritten ? std::string() : std::string(entry.Line),
+                         entry.End, asWritten});
     }
     PlaylistLoad load = BeginEntries(std::move(paths), std::move(lines));
     load.source_ = PlaylistLoad::Source::M3u;
@@ -558,23 +560,35 @@ PlaylistResult PlaylistModel::OpenPlaylist(const std::string& path) {
     return Finish(std::move(load));
 }
 
-PlaylistResult PlaylistModel::Save() {
+PlaylistResult PlaylistModel::Save(bool relativePaths) {
     if (fileName_.empty()) {
         PlaylistResult result;
         result.Outcome = PlaylistOutcome::NeedsFileName;
         return result;
     }
-    PlaylistResult result = WriteM3u(fileName_);
+    PlaylistResult result = WriteM3u(fileName_, relativePaths);
     if (result.Outcome == PlaylistOutcome::Done)
         modified_ = false;
     return result;
 }
 
-PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
+PlaylistResult PlaylistModel::WriteM3u(const std::string& path, bool relativePaths) {
     // An entry written relative to the file's folder names another file in another folder.
     const std::string_view folder = FolderOfFile(path);
     const auto keepsWritten = [&](const M3uEntryLines& lines) {
         return !lines.Written.empty() && (folder == folder_ || !IsRelativeEntry(lines.Written));
+    };
+    // The other entries are written as their full paths, or relative to the folder.
+    std::vector<std::string> relative;
+    if (relativePaths) {
+        const PortableEntries entries{std::string(folder)};
+        relative.resize(paths_.size());
+        for (size_t i = 0; i < paths_.size(); ++i)
+            if (!keepsWritten(lines_[i]))
+                relative[i] = lines_[i].FullPath ? paths_[i] : entries.Text(paths_[i]);
+    }
+    const auto lineOf = [&](size_t i) -> const std::string& {
+        return keepsWritten(lines_[i]) ? lines_[i].Written : relativePaths ? relative[i] : paths_[i];
     };
     size_t total = header_.size() + after_.size();
     for (size_t i = 0; i < paths_.size(); ++i)
@@ -582,7 +596,7 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
     M3uText m3u(lineEnd_, total);
     m3u.Lines(header_);
     for (size_t i = 0; i < paths_.size(); ++i)
-        m3u.Entry(lines_[i].Before, keepsWritten(lines_[i]) ? lines_[i].Written : paths_[i], lines_[i].End);
+        m3u.Entry(lines_[i].Before, lineOf(i), lines_[i].End);
     const std::string text = m3u.Finish(after_, finalLineEnd_, byteOrderMark_);
 
     int error = 0;
@@ -593,10 +607,11 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
     }
     // The playlist now holds what the file holds.
     byteOrderMark_ = text.starts_with(Utf8ByteOrderMark);
-    if (folder != folder_) {
-        for (M3uEntryLines& lines : lines_)
-            if (!keepsWritten(lines))
-                lines.Written.clear();
+    if (folder != folder_ || relativePaths) {
+        for (size_t i = 0; i < paths_.size(); ++i)
+            if (!keepsWritten(lines_[i]))
+                lines_[i].Written =
+                    relativePaths && relative[i] != paths_[i] ? std::move(relative[i]) : std::string();
         folder_ = folder;
     }
     PlaylistResult result;
@@ -605,9 +620,9 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
     return result;
 }
 
-PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName) {
+PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName, bool relativePaths) {
     const std::string path = WithPlaylistEnding(chosenName, fileName_);
-    PlaylistResult result = WriteM3u(path);
+    PlaylistResult result = WriteM3u(path, relativePaths);
     if (result.Outcome == PlaylistOutcome::Done) {
         fileName_ = path;
         tabCaption_ = TabCaptionFor(path);

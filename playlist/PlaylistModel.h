@@ -84,6 +84,7 @@ struct M3uEntryLines {
     std::string Before;  // the "#" and blank lines before the entry, with their line ends
     std::string Written; // the entry as written, when that is not its path; else empty
     LineEnding End = LineEnding::File;
+    bool FullPath = false; // read from the file as its full path, which relative saves keep
 };
 
 // The rows of a command that reads files (adding files, loading or refreshing the playlist), built
@@ -220,11 +221,12 @@ public:
     PlaylistResult OpenPlaylist(const std::string& path);
     // Saves to PlaylistFileName; NeedsFileName when the playlist is untitled. Entries read from a
     // file are written back as they were written, with their "#" lines, the file's header and
-    // byte order mark; entries added here are written as their full paths.
-    PlaylistResult Save();
+    // byte order mark; entries added here are written as their full paths, or with `relativePaths`
+    // relative to the file's folder (PortableEntries).
+    PlaylistResult Save(bool relativePaths = false);
     // Saves under the chosen name (see WithPlaylistEnding) and takes that name. Entries
     // written relative to the former file's folder are written as full paths into another folder.
-    PlaylistResult SaveAs(const std::string& chosenName);
+    PlaylistResult SaveAs(const std::string& chosenName, bool relativePaths = false);
     // Replaces the playlist by the entries of a PLS file, found as an M3U file's are; the playlist
     // becomes untitled and the tab names the PLS file. A file that cannot be read changes nothing.
     PlaylistResult ImportPls(const std::string& path);
@@ -246,7 +248,7 @@ private:
     // A new revision: loads begun before it are abandoned.
     void Changed();
     int32_t CountedSeconds(int row) const;
-    PlaylistResult WriteM3u(const std::string& path);
+    PlaylistResult WriteM3u(const std::string& path, bool relativePaths);
     void RenumberRow(int row, int position);
     void Exchange(int a, int b);
     template <typename Change> void Notify(Change change);
