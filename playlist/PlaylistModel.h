@@ -72,7 +72,8 @@ struct PlaylistResult {
     PlayerControls Controls = PlayerControls::Unchanged;
     std::string FileName; // the file written, with its ending added
     std::string Message;
-    int Error = 0; // errno of a failed file operation
+    int Error = 0;       // errno of a failed file operation
+    int RemovedRows = 0; // the rows a clean-up removed
 };
 
 inline constexpr const char* UntitledTabCaption = "Current Playlist - Untitled";
@@ -208,6 +209,13 @@ public:
     // Moving the row at CurrentTrack itself takes CurrentTrack along.
     PlaylistResult MoveUp(int selected, PlayState& state);
     PlaylistResult MoveDown(int selected, PlayState& state);
+    // Clean-ups: remove the rows of a file shown before (the same file by its real path, links, "."
+    // and ".." resolved; a path that cannot be resolved by its text), keeping the first, or the rows
+    // whose file does not exist. The playing track's row always stays (a duplicate playing keeps
+    // its row instead of the first) and CurrentTrack follows it; rows are renumbered as removing
+    // does and the playlist is marked changed. RemovedRows says how many went; NothingToDo for none.
+    PlaylistResult RemoveDuplicates(PlayState& state);
+    PlaylistResult RemoveMissingFiles(PlayState& state);
     // Every row but the one at CurrentTrack takes a random place, all orders equally likely.
     PlaylistResult Shuffle(const PlayState& state);
     void SeedShuffle(uint64_t seed) { random_.seed(seed); }
@@ -239,6 +247,7 @@ public:
 
 private:
     PlaylistResult MoveBy(int selected, int step, PlayState& state);
+    PlaylistResult RemoveRows(const std::vector<bool>& remove, PlayState& state);
     PlaylistLoad BeginLoad(PlaylistLoad::Kind kind) const;
     PlaylistLoad BeginFailedOpen(const std::string& path, int error) const;
     PlaylistLoad BeginEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines) const;
