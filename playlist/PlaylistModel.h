@@ -168,6 +168,8 @@ public:
     bool PlaylistModified() const { return modified_; }
     const std::string& PlaylistFileName() const { return fileName_; }
     const std::string& TabCaption() const { return tabCaption_; }
+    // Changes with every change of the rows, and differs between models.
+    uint64_t Revision() const { return revision_; }
 
     // Building rows. A command that reads files comes as a plain call, or as its three steps: a
     // Begin... that reads nothing but a playlist file, the files' reads given to the PlaylistLoad
