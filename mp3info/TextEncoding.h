@@ -1,11 +1,60 @@
 // The one rule for the bytes of tag texts and file names: bytes that form valid UTF-8 are UTF-8,
-// anything else is Windows-1252 (Latin-1 with the printable 0x80..0x9F of old Windows taggers).
-// Every text the program shows is UTF-8; tags are written back in the narrowest form that holds them.
+// anything else is in the chosen codepage: Windows-1252 unless the user chose another (Latin-1 with
+// the printable 0x80..0x9F of old Windows taggers). Every text the program shows is UTF-8; tags are
+// written back in the narrowest form that holds them.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// The codepages old taggers wrote in. The other than Western are read and written through the C
+// library's converter (iconv), under the names of the Windows codepages those taggers used.
+enum class TagCodepage {
+    Western,            // Windows-1252
+    CentralEuropean,    // Windows-1250
+    Cyrillic,           // Windows-1251
+    Greek,              // Windows-1253
+    Turkish,            // Windows-1254
+    Hebrew,             // Windows-1255
+    Arabic,             // Windows-1256
+    Baltic,             // Windows-1257
+    Japanese,           // Shift_JIS (Windows' CP932)
+    SimplifiedChinese,  // GBK
+    TraditionalChinese, // Big5 (Windows' CP950)
+    Korean,             // EUC-KR (Windows' CP949, which holds it)
+};
+
+struct TagCodepageName {
+    TagCodepage Codepage;
+    const char* Caption; // for a list of choices
+    const char* Stored;  // the value a setting keeps; also the converter's name
+};
+inline constexpr std::array<TagCodepageName, 12> TagCodepageNames{{
+    {TagCodepage::Western, "Western (Windows-1252)", "WINDOWS-1252"},
+    {TagCodepage::CentralEuropean, "Central European (Windows-1250)", "WINDOWS-1250"},
+    {TagCodepage::Cyrillic, "Cyrillic (Windows-1251)", "WINDOWS-1251"},
+    {TagCodepage::Greek, "Greek (Windows-1253)", "WINDOWS-1253"},
+    {TagCodepage::Turkish, "Turkish (Windows-1254)", "WINDOWS-1254"},
+    {TagCodepage::Hebrew, "Hebrew (Windows-1255)", "WINDOWS-1255"},
+    {TagCodepage::Arabic, "Arabic (Windows-1256)", "WINDOWS-1256"},
+    {TagCodepage::Baltic, "Baltic (Windows-1257)", "WINDOWS-1257"},
+    {TagCodepage::Japanese, "Japanese (Shift_JIS)", "CP932"},
+    {TagCodepage::SimplifiedChinese, "Simplified Chinese (GBK)", "GBK"},
+    {TagCodepage::TraditionalChinese, "Traditional Chinese (Big5)", "CP950"},
+    {TagCodepage::Korean, "Korean (EUC-KR)", "CP949"},
+}};
+
+// The codepage a stored value names (letter case aside); nullopt for anything else.
+std::optional<TagCodepage> TagCodepageOf(std::string_view stored);
+const TagCodepageName& NameOf(TagCodepage codepage);
+
+// The codepage every thread reads and writes non-UTF-8 tag bytes in; Western until set. The
+// application sets it from its setting; a test sets it and puts Western back.
+void SetTagCodepage(TagCodepage codepage);
+TagCodepage CurrentTagCodepage();
 
 bool IsValidUtf8(std::string_view bytes);
 
@@ -13,15 +62,27 @@ bool IsValidUtf8(std::string_view bytes);
 void AppendUtf8(std::string& out, char32_t c);
 
 // The bytes as UTF-8 for showing. Already valid UTF-8 comes back unchanged, so calling it twice is
-// harmless; every other byte string is read as Windows-1252 (the five bytes it leaves undefined keep
-// their Latin-1 code points), so no byte is ever lost or replaced.
+// harmless; every other byte string is read in the current codepage, where a byte that starts no
+// character there keeps its Latin-1 code point (as the five bytes Windows-1252 leaves undefined do),
+// so no byte is ever lost or replaced.
 std::string ShownText(std::string_view bytes);
+std::string ShownText(std::string_view bytes, TagCodepage codepage);
 
-// The bytes to store for a UTF-8 text in a tag field of `room` bytes: Windows-1252 when each of the
-// first `room` characters has a byte there, else UTF-8 cut at a character boundary.
-// Either way the bytes read back through ShownText as the (cut) text. NUL characters are dropped.
+// The bytes to store for a UTF-8 text in a tag field of `room` bytes: the current codepage's when
+// every character that fits in the room has bytes there, else UTF-8; either way cut at a character
+// boundary. The bytes read back through ShownText as the (cut) text. NUL characters are dropped.
 std::string TagFieldBytes(std::string_view utf8, size_t room);
+std::string TagFieldBytes(std::string_view utf8, size_t room, TagCodepage codepage);
 
 // The bytes to store for an edited field: the field's former bytes when the text shown for them was
 // not changed, so opening a tag and confirming it rewrites the same bytes; else TagFieldBytes.
 std::string EditedFieldBytes(std::string_view edited, std::string_view former, size_t room);
+
+// What a field of `room` bytes keeps of an edited text, as EditedFieldBytes stores it: Kept is the
+// start of the text (UTF-8) that reads back from the stored bytes, Cut tells whether more was typed.
+// The cut never falls inside a character, in either encoding.
+struct TagFieldCut {
+    std::string Kept;
+    bool Cut = false;
+};
+TagFieldCut CutTagField(std::string_view edited, std::string_view former, size_t room);

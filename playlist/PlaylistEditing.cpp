@@ -171,6 +171,8 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
     header_.clear();
     after_.clear();
     byteOrderMark_ = false;
+    lineEnd_ = LineEnding::CrLf;
+    finalLineEnd_ = true;
     folder_.clear();
     fileName_.clear();
     title_ = UntitledPlaylistTitle;

@@ -101,3 +101,9 @@ std::string WithEnding(const std::string& name, std::string_view ending) {
         return name;
     return name + std::string(ending);
 }
+
+std::string WithPlaylistEnding(const std::string& name, const std::string& playlistFile) {
+    if (name.ends_with(".m3u8") || name.ends_with(".m3u"))
+        return name;
+    return WithEnding(name, playlistFile.ends_with(".m3u8") ? ".m3u8" : ".m3u");
+}

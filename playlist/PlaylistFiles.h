@@ -21,6 +21,9 @@ std::string WithEnding(const std::string& name, std::string_view ending);
 inline std::string WithM3uEnding(const std::string& name) {
     return WithEnding(name, ".m3u");
 }
+// The name Save As writes to: `name` when it ends exactly in ".m3u" or ".m3u8", else `name` with
+// the ending of the playlist's own file (".m3u8" for one that has it), else with ".m3u".
+std::string WithPlaylistEnding(const std::string& name, const std::string& playlistFile);
 inline std::string WithPlsEnding(const std::string& name) {
     return WithEnding(name, ".pls");
 }

@@ -116,24 +116,26 @@ PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
     int error = 0;
     if (!ReadTextFile(path, text, error))
         return BeginFailedOpen(path, error);
-    M3uFile file = ParseM3u(text);
+    const M3uLayout file = ScanM3u(text);
     std::string folder(FolderOfFile(path));
     std::vector<std::string> paths;
     std::vector<M3uEntryLines> lines;
     paths.reserve(file.Entries.size());
     lines.reserve(file.Entries.size());
-    for (size_t i = 0; i < file.Entries.size(); ++i) {
-        std::string& written = file.Entries[i];
-        paths.push_back(EntryPath(written, folder, FileExists));
-        lines.push_back(
-            {std::move(file.Before[i]), paths.back() == written ? std::string() : std::move(written)});
+    for (const M3uEntryView& entry : file.Entries) {
+        paths.push_back(EntryPath(entry.Line, folder, FileExists));
+        const bool asWritten = paths.back() == entry.Line;
+        lines.push_back({std::string(entry.Before), asWritten ? std::string() : std::string(entry.Line),
+                         entry.End, asWritten});
     }
     PlaylistLoad load = BeginEntries(std::move(paths), std::move(lines));
     load.source_ = PlaylistLoad::Source::M3u;
     load.fileName_ = path;
-    load.header_ = std::move(file.Header);
-    load.after_ = std::move(file.After);
+    load.header_ = file.Header;
+    load.after_ = file.After;
     load.byteOrderMark_ = file.ByteOrderMark;
+    load.lineEnd_ = file.LineEnd;
+    load.finalLineEnd_ = file.FinalLineEnd;
     load.folder_ = std::move(folder);
     return load;
 }
@@ -212,6 +214,8 @@ PlaylistResult PlaylistModel::FinishReplace(PlaylistLoad& load) {
     header_ = std::move(load.header_);
     after_ = std::move(load.after_);
     byteOrderMark_ = load.byteOrderMark_;
+    lineEnd_ = load.lineEnd_;
+    finalLineEnd_ = load.finalLineEnd_;
     folder_ = std::move(load.folder_);
     switch (load.source_) {
     case PlaylistLoad::Source::Entries:

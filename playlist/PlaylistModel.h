@@ -78,7 +78,8 @@ struct PlaylistResult {
     PlayerControls Controls = PlayerControls::Unchanged;
     std::string FileName; // the file written, with its ending added
     std::string Message;
-    int Error = 0; // errno of a failed file operation
+    int Error = 0;       // errno of a failed file operation
+    int RemovedRows = 0; // the rows a clean-up removed
 };
 
 inline constexpr const char* SaveChangesCaption = "Save Changes?";
@@ -86,8 +87,10 @@ inline constexpr const char* SaveChangesText = "Do you want to save your changes
 
 // What an M3U file held for an entry besides its path.
 struct M3uEntryLines {
-    std::string Before;  // the "#" lines before the entry, each followed by CR LF
+    std::string Before;  // the "#" and blank lines before the entry, with their line ends
     std::string Written; // the entry as written, when that is not its path; else empty
+    LineEnding End = LineEnding::File;
+    bool FullPath = false; // read from the file as its full path, which relative saves keep
 };
 
 // The rows of a command that reads files (adding files, loading or refreshing the playlist), built
@@ -128,6 +131,8 @@ private:
     // A playlist file's name and the rest of an M3U file, which the playlist keeps for saving.
     std::string fileName_, header_, after_, folder_;
     bool byteOrderMark_ = false;
+    LineEnding lineEnd_ = LineEnding::CrLf;
+    bool finalLineEnd_ = true;
 };
 
 // The playlist's tracks as a list to pick from: every row's caption in order, and the one to select.
@@ -168,6 +173,8 @@ public:
     bool PlaylistModified() const { return modified_; }
     const std::string& PlaylistFileName() const { return fileName_; }
     const std::string& PlaylistTitle() const { return title_; }
+    // Changes with every change of the rows, and differs between models.
+    uint64_t Revision() const { return revision_; }
 
     // Building rows. A command that reads files comes as a plain call, or as its three steps: a
     // Begin... that reads nothing but a playlist file, the files' reads given to the PlaylistLoad
@@ -209,6 +216,13 @@ public:
     // Moving the row at CurrentTrack itself takes CurrentTrack along.
     PlaylistResult MoveUp(int selected, PlayState& state);
     PlaylistResult MoveDown(int selected, PlayState& state);
+    // Clean-ups: remove the rows of a file shown before (the same file by its real path, links, "."
+    // and ".." resolved; a path that cannot be resolved by its text), keeping the first, or the rows
+    // whose file does not exist. The playing track's row always stays (a duplicate playing keeps
+    // its row instead of the first) and CurrentTrack follows it; rows are renumbered as removing
+    // does and the playlist is marked changed. RemovedRows says how many went; NothingToDo for none.
+    PlaylistResult RemoveDuplicates(PlayState& state);
+    PlaylistResult RemoveMissingFiles(PlayState& state);
     // Every row but the one at CurrentTrack takes a random place, all orders equally likely.
     PlaylistResult Shuffle(const PlayState& state);
     void SeedShuffle(uint64_t seed) { random_.seed(seed); }
@@ -222,11 +236,12 @@ public:
     PlaylistResult OpenPlaylist(const std::string& path);
     // Saves to PlaylistFileName; NeedsFileName when the playlist is untitled. Entries read from a
     // file are written back as they were written, with their "#" lines, the file's header and
-    // byte order mark; entries added here are written as their full paths.
-    PlaylistResult Save();
-    // Saves under the chosen name (".m3u" added unless it ends so) and takes that name. Entries
+    // byte order mark; entries added here are written as their full paths, or with `relativePaths`
+    // relative to the file's folder (PortableEntries).
+    PlaylistResult Save(bool relativePaths = false);
+    // Saves under the chosen name (see WithPlaylistEnding) and takes that name. Entries
     // written relative to the former file's folder are written as full paths into another folder.
-    PlaylistResult SaveAs(const std::string& chosenName);
+    PlaylistResult SaveAs(const std::string& chosenName, bool relativePaths = false);
     // Replaces the playlist by the entries of a PLS file, found as an M3U file's are; the playlist
     // becomes untitled and its title names the PLS file. A file that cannot be read changes nothing.
     PlaylistResult ImportPls(const std::string& path);
@@ -239,6 +254,7 @@ public:
 
 private:
     PlaylistResult MoveBy(int selected, int step, PlayState& state);
+    PlaylistResult RemoveRows(const std::vector<bool>& remove, PlayState& state);
     PlaylistLoad BeginLoad(PlaylistLoad::Kind kind) const;
     PlaylistLoad BeginFailedOpen(const std::string& path, int error) const;
     PlaylistLoad BeginEntries(std::vector<std::string> paths, std::vector<M3uEntryLines> lines) const;
@@ -248,7 +264,7 @@ private:
     // A new revision: loads begun before it are abandoned.
     void Changed();
     int32_t CountedSeconds(int row) const;
-    PlaylistResult WriteM3u(const std::string& path);
+    PlaylistResult WriteM3u(const std::string& path, bool relativePaths);
     void RenumberRow(int row, int position);
     void Exchange(int a, int b);
     template <typename Change> void Notify(Change change) {
@@ -266,6 +282,8 @@ private:
     // The rest of the M3U file the playlist was read from, written back when it is saved.
     std::string header_, after_;
     bool byteOrderMark_ = false;
+    LineEnding lineEnd_ = LineEnding::CrLf; // the file's line end, kept for entries added
+    bool finalLineEnd_ = true;
     std::string folder_; // the folder the file's relative entries were found in
     int32_t seconds_ = 0;
     bool modified_ = false;

@@ -3,6 +3,7 @@
 
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
+#include "playlist/PortablePaths.h"
 
 #include <algorithm>
 
@@ -12,34 +13,44 @@ constexpr const char* CannotCreateText = "Cannot create file ";
 
 } // namespace
 
-PlaylistResult PlaylistModel::Save() {
+PlaylistResult PlaylistModel::Save(bool relativePaths) {
     if (fileName_.empty()) {
         PlaylistResult result;
         result.Outcome = PlaylistOutcome::NeedsFileName;
         return result;
     }
-    PlaylistResult result = WriteM3u(fileName_);
+    PlaylistResult result = WriteM3u(fileName_, relativePaths);
     if (result.Outcome == PlaylistOutcome::Done)
         modified_ = false;
     return result;
 }
 
-PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
+PlaylistResult PlaylistModel::WriteM3u(const std::string& path, bool relativePaths) {
     // An entry written relative to the file's folder names another file in another folder.
     const std::string_view folder = FolderOfFile(path);
     const auto keepsWritten = [&](const M3uEntryLines& lines) {
         return !lines.Written.empty() && (folder == folder_ || !IsRelativeEntry(lines.Written));
     };
-    size_t total = Utf8ByteOrderMark.size() + header_.size() + after_.size();
+    // The other entries are written as their full paths, or relative to the folder.
+    std::vector<std::string> relative;
+    if (relativePaths) {
+        const PortableEntries entries{std::string(folder)};
+        relative.resize(paths_.size());
+        for (size_t i = 0; i < paths_.size(); ++i)
+            if (!keepsWritten(lines_[i]))
+                relative[i] = lines_[i].FullPath ? paths_[i] : entries.Text(paths_[i]);
+    }
+    const auto lineOf = [&](size_t i) -> const std::string& {
+        return keepsWritten(lines_[i]) ? lines_[i].Written : relativePaths ? relative[i] : paths_[i];
+    };
+    size_t total = header_.size() + after_.size();
     for (size_t i = 0; i < paths_.size(); ++i)
         total += lines_[i].Before.size() + std::max(paths_[i].size(), lines_[i].Written.size()) + 2;
-    std::string text;
-    text.reserve(total);
-    text += header_;
+    M3uText m3u(lineEnd_, total);
+    m3u.Lines(header_);
     for (size_t i = 0; i < paths_.size(); ++i)
-        AppendM3uEntry(text, lines_[i].Before, keepsWritten(lines_[i]) ? lines_[i].Written : paths_[i]);
-    text += after_;
-    MarkM3uText(text, byteOrderMark_);
+        m3u.Entry(lines_[i].Before, lineOf(i), lines_[i].End);
+    const std::string text = m3u.Finish(after_, finalLineEnd_, byteOrderMark_);
 
     int error = 0;
     if (!WriteTextFileAtomic(path, text, error)) {
@@ -49,10 +60,11 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
     }
     // The playlist now holds what the file holds.
     byteOrderMark_ = text.starts_with(Utf8ByteOrderMark);
-    if (folder != folder_) {
-        for (M3uEntryLines& lines : lines_)
-            if (!keepsWritten(lines))
-                lines.Written.clear();
+    if (folder != folder_ || relativePaths) {
+        for (size_t i = 0; i < paths_.size(); ++i)
+            if (!keepsWritten(lines_[i]))
+                lines_[i].Written =
+                    relativePaths && relative[i] != paths_[i] ? std::move(relative[i]) : std::string();
         folder_ = folder;
     }
     PlaylistResult result;
@@ -61,9 +73,9 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
     return result;
 }
 
-PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName) {
-    const std::string path = WithM3uEnding(chosenName);
-    PlaylistResult result = WriteM3u(path);
+PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName, bool relativePaths) {
+    const std::string path = WithPlaylistEnding(chosenName, fileName_);
+    PlaylistResult result = WriteM3u(path, relativePaths);
     if (result.Outcome == PlaylistOutcome::Done) {
         fileName_ = path;
         title_ = TitleFor(path);

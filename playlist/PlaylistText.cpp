@@ -73,8 +73,9 @@ std::string LocatedEntry(std::string_view entry, std::string_view folder) {
     return path;
 }
 
-// Calls `take` with every line of the text, cut as SplitPlaylistLines describes.
-template <typename Take> void ForEachLine(std::string_view text, Take&& take) {
+// Calls `take` with every line of the text, cut as SplitPlaylistLines describes, and the line end
+// after it (empty for a last line without one).
+template <typename Take> void ForEachLineEnd(std::string_view text, Take&& take) {
     if (text.starts_with(Utf8ByteOrderMark))
         text.remove_prefix(Utf8ByteOrderMark.size());
     const char* at = text.data();
@@ -93,13 +94,22 @@ template <typename Take> void ForEachLine(std::string_view text, Take&& take) {
         if (lf < at)
             lf = next(at, '\n');
         const char* stop = std::min(cr, lf);
-        take(std::string_view(at, size_t(stop - at)));
-        if (stop == end)
+        if (stop == end) {
+            take(std::string_view(at, size_t(stop - at)), std::string_view());
             break;
-        at = stop + 1;
-        if (*stop == '\r' && at < end && *at == '\n')
-            ++at;
+        }
+        const size_t endLength = *stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1;
+        take(std::string_view(at, size_t(stop - at)), std::string_view(stop, endLength));
+        at = stop + endLength;
     }
+}
+
+template <typename Take> void ForEachLine(std::string_view text, Take&& take) {
+    ForEachLineEnd(text, [&](std::string_view line, std::string_view) { take(line); });
+}
+
+LineEnding EndingOf(std::string_view end) {
+    return end.size() == 2 ? LineEnding::CrLf : end[0] == '\r' ? LineEnding::Cr : LineEnding::Lf;
 }
 
 } // namespace
@@ -123,6 +133,19 @@ std::string JoinPlaylistLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+std::string_view LineEndBytes(LineEnding ending, LineEnding fileEnding) {
+    switch (ending == LineEnding::File ? fileEnding : ending) {
+    case LineEnding::Lf:
+        return "\n";
+    case LineEnding::Cr:
+        return "\r";
+    case LineEnding::File:
+    case LineEnding::CrLf:
+        break;
+    }
+    return LineEnd;
+}
+
 std::string FormatM3u(const std::vector<std::string>& paths) {
     std::string text = JoinPlaylistLines(paths);
     MarkM3uText(text, false);
@@ -134,50 +157,106 @@ void MarkM3uText(std::string& text, bool byteOrderMark) {
         text.insert(0, Utf8ByteOrderMark);
 }
 
-M3uFile ParseM3u(std::string_view text) {
-    M3uFile file;
+M3uLayout ScanM3u(std::string_view text) {
+    M3uLayout file;
     file.ByteOrderMark = text.starts_with(Utf8ByteOrderMark);
-    // Lines first, so that the lists are allocated once: growing them line by line is what
-    // a big playlist would spend most of its time on.
-    const std::vector<std::string_view> lines = SplitPlaylistLines(text);
-    file.Entries.reserve(lines.size());
-    file.Before.reserve(lines.size());
-    std::string kept;
-    bool header = true;
-    for (const std::string_view line : lines) {
-        if (line.empty())
-            continue;
-        if (line[0] == '#') {
-            header = header && IsHeaderLine(line);
-            (header ? file.Header : kept).append(line).append(LineEnd);
-            continue;
+    const char* start = text.data() + (file.ByteOrderMark ? Utf8ByteOrderMark.size() : 0);
+    const char* kept = start; // where the kept lines not yet given to an entry begin
+    const char* headerEnd = nullptr;
+    const char* stop = start; // where the text read ends: its end or its first NUL
+    bool endFound = false, lastEnded = true;
+    ForEachLineEnd(text, [&](std::string_view line, std::string_view end) {
+        if (!end.empty() && !endFound) {
+            file.LineEnd = EndingOf(end);
+            endFound = true;
         }
-        header = false;
-        file.Entries.emplace_back(line);
-        file.Before.push_back(std::move(kept));
-        kept.clear();
-    }
-    file.After = std::move(kept);
+        lastEnded = !end.empty();
+        stop = line.data() + line.size() + end.size();
+        if (line.empty())
+            return; // a blank line: kept where it is
+        if (headerEnd == nullptr && line[0] == '#' && IsHeaderLine(line)) {
+            kept = stop;
+            return;
+        }
+        if (headerEnd == nullptr)
+            headerEnd = kept;
+        if (line[0] == '#')
+            return;
+        const LineEnding ending =
+            end.empty() || EndingOf(end) == file.LineEnd ? LineEnding::File : EndingOf(end);
+        file.Entries.push_back({std::string_view(kept, size_t(line.data() - kept)), line, ending});
+        kept = stop;
+    });
+    if (headerEnd == nullptr)
+        headerEnd = kept;
+    file.Header = std::string_view(start, size_t(headerEnd - start));
+    file.After = std::string_view(kept, size_t(std::max(stop, kept) - kept));
+    file.FinalLineEnd = lastEnded;
     return file;
 }
 
-void AppendM3uEntry(std::string& text, std::string_view before, std::string_view line) {
-    text.append(before).append(line).append(LineEnd);
+M3uFile ParseM3u(std::string_view text) {
+    const M3uLayout layout = ScanM3u(text);
+    M3uFile file;
+    file.ByteOrderMark = layout.ByteOrderMark;
+    file.LineEnd = layout.LineEnd;
+    file.FinalLineEnd = layout.FinalLineEnd;
+    file.Header = layout.Header;
+    file.After = layout.After;
+    file.Entries.reserve(layout.Entries.size());
+    file.Before.reserve(layout.Entries.size());
+    file.Ends.reserve(layout.Entries.size());
+    for (const M3uEntryView& entry : layout.Entries) {
+        file.Entries.emplace_back(entry.Line);
+        file.Before.emplace_back(entry.Before);
+        file.Ends.push_back(entry.End);
+    }
+    return file;
+}
+
+M3uText::M3uText(LineEnding fileEnding, size_t expectedSize) : fileEnding_(fileEnding) {
+    text_.reserve(expectedSize + Utf8ByteOrderMark.size());
+}
+
+void M3uText::EndOpenLine() {
+    if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r')
+        text_.append(LineEndBytes(LineEnding::File, fileEnding_));
+}
+
+void M3uText::Lines(std::string_view kept) {
+    if (kept.empty())
+        return;
+    EndOpenLine();
+    text_.append(kept);
+    lastEnd_ = 0;
+}
+
+void M3uText::Entry(std::string_view before, std::string_view line, LineEnding end) {
+    Lines(before);
+    EndOpenLine();
+    const std::string_view bytes = LineEndBytes(end, fileEnding_);
+    text_.append(line).append(bytes);
+    lastEnd_ = bytes.size();
+}
+
+std::string M3uText::Finish(std::string_view after, bool finalLineEnd, bool byteOrderMark) {
+    Lines(after);
+    if (!finalLineEnd)
+        text_.resize(text_.size() - lastEnd_);
+    MarkM3uText(text_, byteOrderMark);
+    return std::move(text_);
 }
 
 std::string FormatM3uFile(const M3uFile& file) {
-    assert(file.Before.size() == file.Entries.size());
-    size_t total = Utf8ByteOrderMark.size() + file.Header.size() + file.After.size();
+    assert(file.Before.size() == file.Entries.size() && file.Ends.size() == file.Entries.size());
+    size_t total = file.Header.size() + file.After.size();
     for (size_t i = 0; i < file.Entries.size(); ++i)
         total += file.Before[i].size() + file.Entries[i].size() + LineEnd.size();
-    std::string text;
-    text.reserve(total);
-    text += file.Header;
+    M3uText text(file.LineEnd, total);
+    text.Lines(file.Header);
     for (size_t i = 0; i < file.Entries.size(); ++i)
-        AppendM3uEntry(text, file.Before[i], file.Entries[i]);
-    text += file.After;
-    MarkM3uText(text, file.ByteOrderMark);
-    return text;
+        text.Entry(file.Before[i], file.Entries[i], file.Ends[i]);
+    return text.Finish(file.After, file.FinalLineEnd, file.ByteOrderMark);
 }
 
 std::optional<ExtInf> FindExtInf(std::string_view before) {

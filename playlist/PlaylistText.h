@@ -20,29 +20,68 @@ std::string JoinPlaylistLines(const std::vector<std::string>& lines);
 // The byte order mark some programs write at the start of a UTF-8 text.
 inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// An M3U file as other programs write it. Lines beginning with "#" are no entries but are kept:
-// the file's header (a leading run of "#EXTM3U", "#PLAYLIST:" and "#EXTENC:" lines) stays at the
-// top, every other "#" line belongs to the entry after it and travels with it, and those after
-// the last entry stay at the end. Kept lines are held each followed by CR LF, the line end every
-// playlist file is written with. Empty lines are no entries and are not kept.
+// The line ends a playlist file may use. `File` is the file's own: the first line end found in it,
+// CR LF for a file that has none (and for every file Tunaria writes anew).
+enum class LineEnding : uint8_t { File, Lf, CrLf, Cr };
+std::string_view LineEndBytes(LineEnding ending, LineEnding fileEnding);
+
+// An M3U file as other programs write it, as views into its text. Lines beginning with "#" and
+// blank lines are no entries but are kept as they were, with their own line ends: the file's
+// header (a leading run of "#EXTM3U", "#PLAYLIST:" and "#EXTENC:" lines) stays at the top, every
+// other kept line belongs to the entry after it and travels with it, and those after the last entry
+// stay at the end. So writing the pieces back in order gives the file's bytes.
+struct M3uEntryView {
+    std::string_view Before; // the kept lines before the entry, line ends included
+    std::string_view Line;   // the entry as written
+    LineEnding End = LineEnding::File;
+};
+struct M3uLayout {
+    bool ByteOrderMark = false;
+    LineEnding LineEnd = LineEnding::CrLf; // the file's own
+    bool FinalLineEnd = true;              // whether the last line has a line end
+    std::string_view Header, After;
+    std::vector<M3uEntryView> Entries;
+};
+// The text is cut into lines as SplitPlaylistLines cuts it; the views point into `text`.
+M3uLayout ScanM3u(std::string_view text);
+
+// The same, holding its own copies.
 struct M3uFile {
     bool ByteOrderMark = false;
-    std::string Header;
-    std::vector<std::string> Entries; // every entry's line as written
-    std::vector<std::string> Before;  // parallel to Entries: the "#" lines before each
-    std::string After;
+    LineEnding LineEnd = LineEnding::CrLf;
+    bool FinalLineEnd = true;
+    std::string Header{};
+    std::vector<std::string> Entries{}; // every entry's line as written
+    std::vector<std::string> Before{};  // parallel to Entries: the kept lines before each
+    std::vector<LineEnding> Ends{};     // parallel to Entries: each entry's line end
+    std::string After{};
     bool operator==(const M3uFile&) const = default;
 };
-
-// The text is cut into lines as SplitPlaylistLines cuts it.
 M3uFile ParseM3u(std::string_view text);
-// The byte order mark when the file had one, the header, every entry's "#" lines and its line
-// followed by CR LF, and the lines after the last entry.
+// The byte order mark when the file had one, the header, every entry's kept lines and its line
+// with its line end, and the lines after the last entry: a file read whole comes back byte for byte.
 std::string FormatM3uFile(const M3uFile& file);
 // M3U of plain paths: one path per line, every entry (the last one too) followed by CR LF.
 std::string FormatM3u(const std::vector<std::string>& paths);
-// Appends one entry as FormatM3uFile writes it.
-void AppendM3uEntry(std::string& text, std::string_view before, std::string_view line);
+
+// Builds an M3U text piece by piece as FormatM3uFile does. A kept line that had no line end (the
+// file's last) gets the file's line end when something comes after it.
+class M3uText {
+public:
+    M3uText(LineEnding fileEnding, size_t expectedSize);
+    void Lines(std::string_view kept);
+    void Entry(std::string_view before, std::string_view line, LineEnding end);
+    // Ends the text with the kept lines after the last entry. Without a final line end the last
+    // entry loses its own; the byte order mark goes first as MarkM3uText decides.
+    std::string Finish(std::string_view after, bool finalLineEnd, bool byteOrderMark);
+
+private:
+    void EndOpenLine();
+    std::string text_;
+    LineEnding fileEnding_;
+    size_t lastEnd_ = 0; // the length of the line end after the last entry written, 0 for none
+};
+
 // Puts the byte order mark before an M3U text that has none yet when the file is to have one,
 // and also when the text begins with the mark's bytes: a reader would drop them as the mark.
 void MarkM3uText(std::string& text, bool byteOrderMark);

@@ -2,8 +2,10 @@
 //  - building the rows of a 10,000-entry playlist next to the 10,000 ReadTrackInfo calls it makes
 //    (goal: at most 1.3 times);
 //  - importing a 100,000-entry PLS file next to reading a 100,000-entry M3U file (goal: at most
-//    2 times; a lookup per key by scanning the lines would be quadratic).
-// Prints both ratios after the runs.
+//    2 times; a lookup per key by scanning the lines would be quadratic);
+//  - reading the layout of a 100,000-entry M3U text (entries, kept lines, line ends) next to a bare
+//    split of the same bytes into lines (goal: at most 1.5 times).
+// Prints the ratios after the runs.
 #include "mp3info/TrackInfo.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistModel.h"
@@ -45,12 +47,13 @@ public:
         for (int i = 0; i < EntryCount; ++i)
             entries.push_back("/home/listener/Music/Artist " + std::to_string(i % 977) + "/Album " +
                               std::to_string(i % 31) + "/Track " + std::to_string(i) + ".mp3");
-        m3u = folder_.Write("big.m3u", FormatM3u(entries));
+        m3uText = FormatM3u(entries);
+        m3u = folder_.Write("big.m3u", m3uText);
         pls = folder_.Write("big.pls", FormatPls(entries));
     }
 
     std::vector<std::string> tracks;
-    std::string m3u, pls;
+    std::string m3u, pls, m3uText;
 
 private:
     ScratchFolder folder_{"tunaria-bench-playlist"};
@@ -91,6 +94,20 @@ void BM_ReadM3u100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadM3u100k)->Unit(benchmark::kMillisecond);
+
+void BM_SplitLines100k(benchmark::State& state) {
+    const std::string& text = Files().m3uText;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SplitPlaylistLines(text).size());
+}
+BENCHMARK(BM_SplitLines100k)->Unit(benchmark::kMillisecond);
+
+void BM_ScanM3u100k(benchmark::State& state) {
+    const std::string& text = Files().m3uText;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanM3u(text).Entries.size());
+}
+BENCHMARK(BM_ScanM3u100k)->Unit(benchmark::kMillisecond);
 
 void BM_ImportPls100k(benchmark::State& state) {
     for (auto _ : state) {
@@ -151,6 +168,8 @@ int main(int argc, char** argv) {
     PrintRatio(reporter, "rows of 10,000 entries / their ReadTrackInfo calls", "BM_LoadPlaylistRows10k",
                "BM_ReadTrackInfo10k", 1.3);
     PrintRatio(reporter, "PLS import / M3U read, 100,000 entries", "BM_ImportPls100k", "BM_ReadM3u100k", 2.0);
+    PrintRatio(reporter, "M3U layout / bare split into lines, 100,000 entries", "BM_ScanM3u100k",
+               "BM_SplitLines100k", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "filepane/Folders.h"
 #include "filepane/OpenedFiles.h"
 #include "mp3info/TagWriter.h"
+#include "mp3info/TextEncoding.h"
 #include "tests/support/Mp3Fixture.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,24 @@ TEST(TagEditor, OkWritesOnlyTheTagAndKeepsWhatWasNotChanged) {
     ASSERT_EQ(grown.size(), plain.size() + 128);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), grown.begin()));
     EXPECT_EQ(Bytes(grown.end() - 128, grown.end()), Id3v1Bytes({"", "", "", "", "", 255}));
+}
+
+TEST(TagEditor, ATagInTheChosenCodepageIsShownAndWrittenBackInIt) {
+    SetTagCodepage(TagCodepage::Cyrillic);
+    ScratchFolder dir;
+    const std::string kino = "\xCA\xE8\xED\xEE"; // Кино in Windows-1251
+    const Bytes before =
+        FileBytes(8'000, {}, Mpeg1At128.Header, Id3v1Bytes({kino, kino, "", "1982", "", 17}));
+    const std::string path = dir.Write("kino.mp3", before);
+    TagEdits edits = Unchanged(path);
+    EXPECT_EQ(edits.SongName, "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE");
+    edits.Artist = "\xD0\x92\xD0\xB8\xD0\xBA\xD1\x82\xD0\xBE\xD1\x80"; // Виктор, typed
+    edits.Album = "\xCE\xB1";                                          // a Greek alpha: UTF-8
+    EditTag(path, edits);
+    SetTagCodepage(TagCodepage::Western);
+    const Bytes after = ReadFileBytes(path);
+    EXPECT_EQ(Bytes(after.end() - 128, after.end()),
+              Id3v1Bytes({kino, "\xC2\xE8\xEA\xF2\xEE\xF0", "\xCE\xB1", "1982", "", 17}));
 }
 
 TEST(TagEditor, YearBoxKeys) {

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the M3U reader: entries are whole lines that are no "#" lines, kept
-// lines are "#" lines with CR LF, and writing the file and reading it back gives it unchanged.
+// lines are "#" and blank lines, and writing the file gives back the bytes read, up to a NUL.
 // Every entry also goes through the "#EXTINF" reader and the rules that find its file.
 #include "playlist/PlaylistText.h"
 
@@ -13,15 +13,11 @@ bool HasLineBreakOrNul(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-// A run of "#" lines, each followed by CR LF, and nothing else.
+// A run of "#" and blank lines and nothing else.
 bool AreKeptLines(std::string_view lines) {
-    while (!lines.empty()) {
-        const size_t end = lines.find("\r\n");
-        if (end == std::string_view::npos || end == 0 || lines[0] != '#' ||
-            HasLineBreakOrNul(lines.substr(0, end)))
+    for (const std::string_view line : SplitPlaylistLines(lines))
+        if (!line.empty() && line[0] != '#')
             return false;
-        lines.remove_prefix(end + 2);
-    }
     return true;
 }
 
@@ -30,7 +26,8 @@ bool AreKeptLines(std::string_view lines) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const M3uFile file = ParseM3u(text);
-    if (file.Before.size() != file.Entries.size() || !AreKeptLines(file.Header) || !AreKeptLines(file.After))
+    if (file.Before.size() != file.Entries.size() || file.Ends.size() != file.Entries.size() ||
+        !AreKeptLines(file.Header) || !AreKeptLines(file.After))
         __builtin_trap();
     size_t bytes = 0;
     for (size_t i = 0; i < file.Entries.size(); ++i) {
@@ -61,13 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (bytes + file.Entries.size() > size + 1 && !file.Entries.empty())
         __builtin_trap();
-    // Written and read again, the file is the same; a mark may have been added, where its first
-    // bytes would otherwise have read as one.
-    M3uFile again = ParseM3u(FormatM3uFile(file));
-    if (file.ByteOrderMark && !again.ByteOrderMark)
+    // Written, the file is the bytes read: all of them, or those before a NUL.
+    if (FormatM3uFile(file) != text.substr(0, text.find('\0')))
         __builtin_trap();
-    again.ByteOrderMark = file.ByteOrderMark;
-    if (again != file)
+    if (ParseM3u(FormatM3uFile(file)) != file)
         __builtin_trap();
     if (ParseM3u(FormatM3u(file.Entries)).Entries != file.Entries)
         __builtin_trap();

@@ -70,6 +70,99 @@ TEST(TextEncoding, AnUnchangedFieldKeepsItsFormerBytes) {
     EXPECT_EQ(EditedFieldBytes("Caf\xC3\xA9s", "Caf\xC3\xA9", 30), "Caf\xE9s");
 }
 
+// Sets the codepage for one test and puts Western back, whatever happens.
+class CodepageScope {
+public:
+    explicit CodepageScope(TagCodepage codepage) { SetTagCodepage(codepage); }
+    ~CodepageScope() { SetTagCodepage(TagCodepage::Western); }
+};
+
+TEST(TextEncoding, EachCodepageReadsAndWritesItsOwnBytes) {
+    struct Case {
+        TagCodepage Codepage;
+        std::string Bytes, Text;
+    };
+    const Case cases[] = {
+        {TagCodepage::Western, "Caf\xE9 \x80", "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {TagCodepage::CentralEuropean, "\xA3\xF3\x64\x9F", "\xC5\x81\xC3\xB3\x64\xC5\xBA"},       // Łódź
+        {TagCodepage::Cyrillic, "\xCA\xE8\xED\xEE", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"},          // Кино
+        {TagCodepage::Greek, "\xC1\xE8\xDE\xED\xE1", "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1"}, // Αθήνα
+        {TagCodepage::Turkish, "\xDDstanbul", "\xC4\xB0stanbul"},                                 // İstanbul
+        {TagCodepage::Hebrew, "\xF9\xEC\xE5\xED", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},            // שלום
+        {TagCodepage::Arabic, "\xD3\xE1\xC7\xE3", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"},            // سلام
+        {TagCodepage::Baltic, "\xC0\xFEuolas", "\xC4\x84\xC5\xBEuolas"},                          // Ąžuolas
+        {TagCodepage::Japanese, "\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},                  // 日本
+        {TagCodepage::SimplifiedChinese, "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"},         // 中文
+        {TagCodepage::TraditionalChinese, "\xA4\xA4\xA4\xE5", "\xE4\xB8\xAD\xE6\x96\x87"},        // 中文
+        {TagCodepage::Korean, "\xC7\xD1\xB1\xB9", "\xED\x95\x9C\xEA\xB5\xAD"},                    // 한국
+    };
+    ASSERT_EQ(std::size(cases), TagCodepageNames.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NameOf(c.Codepage).Caption);
+        EXPECT_EQ(NameOf(c.Codepage).Codepage, c.Codepage);
+        EXPECT_EQ(TagCodepageOf(NameOf(c.Codepage).Stored), c.Codepage);
+        const CodepageScope scope(c.Codepage);
+        EXPECT_EQ(ShownText(c.Bytes), c.Text);
+        EXPECT_EQ(TagFieldBytes(c.Text, 30), c.Bytes); // typed, it is written in the codepage
+        EXPECT_EQ(TagFieldBytes(c.Text + "!", 30), c.Bytes + "!");
+        EXPECT_EQ(EditedFieldBytes(c.Text, c.Bytes, 30), c.Bytes);
+        EXPECT_EQ(ShownText(c.Text), c.Text); // UTF-8 stays UTF-8 in every codepage
+    }
+    EXPECT_EQ(TagCodepageOf("windows-1251"), TagCodepage::Cyrillic);
+    EXPECT_EQ(TagCodepageOf("KOI8-R"), std::nullopt);
+    EXPECT_EQ(CurrentTagCodepage(), TagCodepage::Western);
+}
+
+TEST(TextEncoding, CodepagesKeepEveryByteAndFallBackToUtf8) {
+    const CodepageScope scope(TagCodepage::Japanese);
+    // A lead byte without its second byte, and one that leads nothing: their Latin-1 code points.
+    EXPECT_EQ(ShownText("\x93\xFA\x93"), "\xE6\x97\xA5\xC2\x93");
+    EXPECT_EQ(ShownText("a\xA0\xFD"), "a\xC2\xA0\xC3\xBD");
+    // A character the codepage lacks makes the whole field UTF-8.
+    const std::string euro = "\xE6\x97\xA5\xC3\xA9"; // 日é: é has no CP932 bytes
+    EXPECT_EQ(TagFieldBytes(euro, 30), euro);
+    // A double-byte character that does not fit is left out whole.
+    EXPECT_EQ(TagFieldBytes("ab\xE6\x97\xA5\xE6\x97\xA5", 5), "ab\x93\xFA");
+    EXPECT_EQ(TagFieldBytes("abcd\xE6\x97\xA5", 5), "abcd");
+}
+
+TEST(TextEncoding, ACutFieldShowsWhatIsKept) {
+    const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"; // Кино: 8 bytes of UTF-8
+    const std::string alpha = "\xCE\xB1";
+    struct Case {
+        TagCodepage Codepage;
+        std::string Edited, Former;
+        size_t Room;
+        std::string Kept;
+        bool Cut;
+    };
+    const Case cases[] = {
+        {TagCodepage::Western, std::string(40, 'x'), "", 30, std::string(30, 'x'), true},
+        {TagCodepage::Western, std::string(30, 'x'), "", 30, std::string(30, 'x'), false},
+        {TagCodepage::Western, "19971", "", 4, "1997", true},
+        {TagCodepage::Western, std::string(29, 'x') + "\xC3\xA9z", "", 30, std::string(29, 'x') + "\xC3\xA9",
+         true},
+        // UTF-8 cut at 30 bytes inside a character: the character goes whole.
+        {TagCodepage::Western, std::string(29, 'x') + alpha, "", 30, std::string(29, 'x'), true},
+        {TagCodepage::Western, std::string(22, 'x') + cyrillic, "", 28,
+         std::string(22, 'x') + "\xD0\x9A\xD0\xB8\xD0\xBD", true},
+        // The same text in Windows-1251 takes one byte a letter and fits.
+        {TagCodepage::Cyrillic, std::string(22, 'x') + cyrillic, "", 28, std::string(22, 'x') + cyrillic,
+         false},
+        {TagCodepage::Japanese, std::string(29, 'x') + "\xE6\x97\xA5", "", 30, std::string(29, 'x'), true},
+        {TagCodepage::Western, "Caf\xC3\xA9", "Caf\xE9", 30, "Caf\xC3\xA9", false}, // unchanged
+        {TagCodepage::Western, "", "", 30, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edited);
+        const CodepageScope scope(c.Codepage);
+        const TagFieldCut cut = CutTagField(c.Edited, c.Former, c.Room);
+        EXPECT_EQ(cut.Kept, c.Kept);
+        EXPECT_EQ(cut.Cut, c.Cut);
+        EXPECT_EQ(cut.Kept, ShownText(EditedFieldBytes(c.Edited, c.Former, c.Room))); // what is written
+    }
+}
+
 TEST(GenreText, ShowsTheDoubledAmpersandOnce) {
     EXPECT_EQ(GenreText(GenreNames[14]), "R&B");
     EXPECT_EQ(GenreText("Rock"), "Rock");

@@ -150,7 +150,7 @@ TEST(M3uFile, ExtendedFileRoundTripsByteForByte) {
 }
 
 TEST(M3uFile, LineEndsAndByteOrderMark) {
-    // Kept lines are written with CR LF like every line of the file; a byte order mark stays.
+    // A file is written back with its own line ends, entries added too; a byte order mark stays.
     struct Case {
         const char* Name;
         const char* File;
@@ -171,7 +171,12 @@ TEST(M3uFile, LineEndsAndByteOrderMark) {
         EXPECT_EQ(model.PlaylistPaths()[0], e.relative);
         EXPECT_EQ(model.CellText(1, 0), "02 - Song");
         ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
-        EXPECT_EQ(ReadFileText(list), e.Text("\r\n", c.Start));
+        EXPECT_EQ(ReadFileText(list), e.Text(c.LineEnd, c.Start));
+        model.AddFiles({e.full});
+        ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+        std::string expected = e.Text(c.LineEnd, c.Start);
+        expected.insert(expected.rfind("# saved"), e.full + c.LineEnd);
+        EXPECT_EQ(ReadFileText(list), expected);
     }
     // An entry that begins with the mark's bytes, moved to the top, still reads back whole.
     {
@@ -276,9 +281,9 @@ TEST(M3uFile, EditedEntriesTakeTheirLinesAlong) {
     EXPECT_EQ(ReadFileText(list), original.Header + original.After);
 }
 
-TEST(M3uFile, PlainPlaylistsSaveAsBefore) {
+TEST(M3uFile, PlainPlaylistsAreWrittenBackAsTheyWere) {
     // Files of full paths without "#" lines, whatever their line ends, blank lines and byte
-    // order mark, are written as before: every path followed by CR LF, nothing else.
+    // order mark, are written back byte for byte.
     ScratchFolder folder;
     std::filesystem::create_directories(folder.File("d"));
     const std::vector<std::string> existing = {
@@ -314,14 +319,12 @@ TEST(M3uFile, PlainPlaylistsSaveAsBefore) {
         }
         const bool mark = pick(4) == 0;
         std::string text = mark ? std::string(Utf8ByteOrderMark) : "";
-        std::string before = text;
         for (const std::string& path : paths) {
             for (size_t blanks = pick(3) == 0 ? 1 + pick(2) : 0; blanks > 0; --blanks)
                 text += lineEnds[pick(3)];
             text += path;
             if (&path != &paths.back() || pick(2) == 0)
                 text += lineEnds[pick(3)];
-            before += path + "\r\n";
         }
         SCOPED_TRACE(testing::PrintToString(text));
         const std::string list = folder.Write("plain.m3u", text);
@@ -329,7 +332,7 @@ TEST(M3uFile, PlainPlaylistsSaveAsBefore) {
         ASSERT_EQ(model.OpenPlaylist(list).Outcome, PlaylistOutcome::Done);
         ASSERT_EQ(model.RowCount(), int(paths.size()));
         ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
-        ASSERT_EQ(ReadFileText(list), before);
+        ASSERT_EQ(ReadFileText(list), text);
     }
 }
 

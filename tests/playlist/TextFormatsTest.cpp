@@ -4,6 +4,7 @@
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 
@@ -39,44 +40,110 @@ TEST(M3uText, LinesEndAtCrLfLoneCrLoneLfAndNul) {
     }
 }
 
-TEST(M3uText, HashLinesStayWithTheEntryAfterThem) {
+TEST(M3uText, KeptLinesStayWithTheEntryAfterThem) {
     struct Case {
         const char* Name;
         std::string Text;
         M3uFile File;
     };
+    constexpr LineEnding Own = LineEnding::File;
     const Case cases[] = {
-        {"plain paths, blank lines dropped",
+        {"plain paths, a blank line kept",
          "/a.mp3\n\n/b.mp3",
-         {false, "", {"/a.mp3", "/b.mp3"}, {"", ""}, ""}},
+         {.LineEnd = LineEnding::Lf,
+          .FinalLineEnd = false,
+          .Entries = {"/a.mp3", "/b.mp3"},
+          .Before = {"", "\n"},
+          .Ends = {Own, Own}}},
         {"extended",
          "#EXTM3U\r\n#EXTINF:61,A - One\r\none.mp3\r\n#EXTINF:7,Two\r\n#EXTGRP:x\r\ntwo.mp3\r\n# end\r\n",
-         {false,
-          "#EXTM3U\r\n",
-          {"one.mp3", "two.mp3"},
-          {"#EXTINF:61,A - One\r\n", "#EXTINF:7,Two\r\n#EXTGRP:x\r\n"},
-          "# end\r\n"}},
-        {"line ends become CR LF, blank lines go",
+         {.Header = "#EXTM3U\r\n",
+          .Entries = {"one.mp3", "two.mp3"},
+          .Before = {"#EXTINF:61,A - One\r\n", "#EXTINF:7,Two\r\n#EXTGRP:x\r\n"},
+          .Ends = {Own, Own},
+          .After = "# end\r\n"}},
+        {"line ends as they were, the first one the file's",
          "#EXTM3U\n\n#EXTINF:1,x\n\na\r#c\n",
-         {false, "#EXTM3U\r\n", {"a"}, {"#EXTINF:1,x\r\n"}, "#c\r\n"}},
+         {.LineEnd = LineEnding::Lf,
+          .Header = "#EXTM3U\n",
+          .Entries = {"a"},
+          .Before = {"\n#EXTINF:1,x\n\n"},
+          .Ends = {LineEnding::Cr},
+          .After = "#c\n"}},
         {"file-wide lines stay at the top",
          "#EXTM3U\n#PLAYLIST:Mix\n#extenc:UTF-8\n#EXTINF:1,x\na",
-         {false, "#EXTM3U\r\n#PLAYLIST:Mix\r\n#extenc:UTF-8\r\n", {"a"}, {"#EXTINF:1,x\r\n"}, ""}},
+         {.LineEnd = LineEnding::Lf,
+          .FinalLineEnd = false,
+          .Header = "#EXTM3U\n#PLAYLIST:Mix\n#extenc:UTF-8\n",
+          .Entries = {"a"},
+          .Before = {"#EXTINF:1,x\n"},
+          .Ends = {Own}}},
         {"a header line after another line is the entry's",
-         "#EXTINF:1,x\n#EXTM3U\na",
-         {false, "", {"a"}, {"#EXTINF:1,x\r\n#EXTM3U\r\n"}, ""}},
-        {"byte order mark", "\xEF\xBB\xBF#EXTM3U\na", {true, "#EXTM3U\r\n", {"a"}, {""}, ""}},
-        {"only comments", "#EXTM3U\n# nothing", {false, "#EXTM3U\r\n", {}, {}, "# nothing\r\n"}},
-        {"a blank before # makes an entry", " #x", {false, "", {" #x"}, {""}, ""}},
+         "#EXTINF:1,x\r#EXTM3U\ra",
+         {.LineEnd = LineEnding::Cr,
+          .FinalLineEnd = false,
+          .Entries = {"a"},
+          .Before = {"#EXTINF:1,x\r#EXTM3U\r"},
+          .Ends = {Own}}},
+        {"byte order mark",
+         "\xEF\xBB\xBF#EXTM3U\r\na\r\n",
+         {.ByteOrderMark = true, .Header = "#EXTM3U\r\n", .Entries = {"a"}, .Before = {""}, .Ends = {Own}}},
+        {"only comments",
+         "#EXTM3U\n# nothing",
+         {.LineEnd = LineEnding::Lf, .FinalLineEnd = false, .Header = "#EXTM3U\n", .After = "# nothing"}},
+        {"a blank before # makes an entry",
+         " #x",
+         {.FinalLineEnd = false, .Entries = {" #x"}, .Before = {""}, .Ends = {Own}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ParseM3u(c.Text), c.File);
-        EXPECT_EQ(ParseM3u(FormatM3uFile(c.File)), c.File);
+        EXPECT_EQ(FormatM3uFile(c.File), c.Text);
     }
-    // Written as read, once the line ends are CR LF.
-    const std::string extended = "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:61,A - One\r\none.mp3\r\n# end\r\n";
-    EXPECT_EQ(FormatM3uFile(ParseM3u(extended)), extended);
+}
+
+TEST(M3uText, AFileReadWholeIsWrittenBackByteForByte) {
+    const std::string texts[] = {
+        "",
+        "a.mp3",
+        "a.mp3\n",
+        "a.mp3\r\nb.mp3\r\n",
+        "a.mp3\rb.mp3\r",
+        "#EXTM3U\n#EXTINF:1,x\na.mp3\n\n\nb.mp3\n\n",
+        "\xEF\xBB\xBF#EXTM3U\r\n\r\n#EXTINF:1,x\r\na.mp3",
+        "a\r\rb",
+        "a\n\r b\r\n",
+        "a\nb\r\nc\rd\n",
+        "\n\n",
+        "\r\n",
+        "#EXTM3U",
+        "#EXTM3U\r\n\r\n",
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF\xEF\xBB\xBFx\n",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(FormatM3uFile(ParseM3u(text)), text) << testing::PrintToString(text);
+}
+
+TEST(M3uText, EntriesAddedTakeTheFilesLineEnd) {
+    struct Case {
+        std::string Text, Written;
+    };
+    const Case cases[] = {
+        {"#EXTM3U\na.mp3\n", "#EXTM3U\na.mp3\nnew.mp3\n"},
+        {"#EXTM3U\ra.mp3\r\n", "#EXTM3U\ra.mp3\r\nnew.mp3\r"},
+        {"a.mp3\nb.mp3", "a.mp3\nb.mp3\nnew.mp3"}, // still no line end at the end
+        {"#EXTM3U", "#EXTM3U\r\nnew.mp3"},
+        {"", "new.mp3\r\n"},
+        {"#EXTM3U\n# end", "#EXTM3U\nnew.mp3\n# end"},
+    };
+    for (const Case& c : cases) {
+        M3uFile file = ParseM3u(c.Text);
+        file.Entries.push_back("new.mp3");
+        file.Before.emplace_back();
+        file.Ends.push_back(LineEnding::File);
+        EXPECT_EQ(FormatM3uFile(file), c.Written) << testing::PrintToString(c.Text);
+    }
 }
 
 TEST(M3uText, ExtInfGivesTimeArtistAndTitle) {
@@ -180,11 +247,17 @@ TEST(M3uText, AnEntryBeginningWithTheMarksBytesReadsBackWhole) {
     EXPECT_EQ(FormatM3u({odd, "b"}), "\xEF\xBB\xBF" + odd + "\r\nb\r\n");
     EXPECT_EQ(ParseM3u(FormatM3u({odd, "b"})).Entries, (Lines{odd, "b"}));
     for (const std::string& entry : {odd, std::string(Utf8ByteOrderMark)}) {
-        const M3uFile again = ParseM3u(FormatM3uFile({false, "", {entry}, {""}, ""}));
+        const M3uFile again =
+            ParseM3u(FormatM3uFile({.Entries = {entry}, .Before = {""}, .Ends = {LineEnding::File}}));
         EXPECT_EQ(again.Entries, Lines{entry});
         EXPECT_TRUE(again.ByteOrderMark);
     }
-    EXPECT_EQ(FormatM3uFile({true, "#EXTM3U\r\n", {"a"}, {""}, ""}), "\xEF\xBB\xBF#EXTM3U\r\na\r\n");
+    EXPECT_EQ(FormatM3uFile({.ByteOrderMark = true,
+                             .Header = "#EXTM3U\r\n",
+                             .Entries = {"a"},
+                             .Before = {""},
+                             .Ends = {LineEnding::File}}),
+              "\xEF\xBB\xBF#EXTM3U\r\na\r\n");
 }
 
 TEST(PlsText, ExportIsByteExact) {
@@ -291,6 +364,21 @@ TEST(SaveEndings, AppendedUnlessPresentExactly) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.Apply(c.Name), c.Result) << c.Name;
+}
+
+TEST(SaveEndings, SaveAsKeepsAnM3u8Ending) {
+    const std::array<const char*, 3> cases[] = {
+        // chosen name, the playlist's file, the name written
+        {"party", "", "party.m3u"},
+        {"party", "/l/old.m3u", "party.m3u"},
+        {"party", "/l/old.m3u8", "party.m3u8"},
+        {"party.m3u8", "", "party.m3u8"},
+        {"party.m3u", "/l/old.m3u8", "party.m3u"},
+        {"party.M3U8", "/l/old.m3u8", "party.M3U8.m3u8"},
+        {"party.M3U", "/l/old.m3u", "party.M3U.m3u"},
+    };
+    for (const auto& [chosen, playlist, written] : cases)
+        EXPECT_EQ(WithPlaylistEnding(chosen, playlist), written) << chosen << " " << playlist;
 }
 
 } // namespace
