@@ -32,6 +32,13 @@ PlaylistResult FileFailure(const char* what, const std::string& path, int error)
     return result;
 }
 
+// A file that could not be written: the user needs the system's reason too ("No space left on device").
+PlaylistResult WriteFailure(const std::string& path, int error) {
+    PlaylistResult result = FileFailure("Cannot create file ", path, error);
+    result.Message += " (" + std::string(std::strerror(error)) + ")";
+    return result;
+}
+
 // Revisions come from one counter, so no two models ever share one.
 uint64_t NextRevision() {
     static std::atomic<uint64_t> last{0};
@@ -584,7 +591,7 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path) {
 
     int error = 0;
     if (!WriteTextFileAtomic(path, text, error)) {
-        PlaylistResult result = FileFailure("Cannot create file ", path, error);
+        PlaylistResult result = WriteFailure(path, error);
         result.FileName = path;
         return result;
     }
@@ -626,7 +633,7 @@ PlaylistResult PlaylistModel::ExportPls(const std::string& chosenName) const {
     const std::string path = WithPlsEnding(chosenName);
     int error = 0;
     if (!WriteTextFileAtomic(path, FormatPls(paths_), error))
-        result = FileFailure("Cannot create file ", path, error);
+        result = WriteFailure(path, error);
     else
         result.Outcome = PlaylistOutcome::Done;
     result.FileName = path;
@@ -642,7 +649,7 @@ PlaylistResult PlaylistModel::ExportHtml(const std::string& chosenName, const Lo
     int error = 0;
     const std::string page = JoinPlaylistLines(HtmlPageLines(rows_, tabCaption_, now, homePage));
     if (!WriteTextFileAtomic(path, page, error))
-        result = FileFailure("Cannot create file ", path, error);
+        result = WriteFailure(path, error);
     else
         result.Outcome = PlaylistOutcome::Done;
     result.FileName = path;
