@@ -15,6 +15,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -209,6 +210,9 @@ void Drain(Connection& c) {
     std::vector<char> buffer(MaxPacket + 1);
     for (;;) {
         ssize_t n = recv(c.Client, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n < 0 && errno == ECONNRESET) {
+            continue; // the server's end closed with packets of ours unread; its answers still wait
+        }
         if (n <= 0) {
             return;
         }
