@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <sys/socket.h>
 #include <tuple>
@@ -60,6 +61,11 @@ struct Desktop {
     HWND Window = nullptr;
     HWND Child = nullptr;
 
+    static std::string& Folder() {
+        static std::string folder;
+        return folder;
+    }
+
     Desktop() {
         char folder[] = "/tmp/tunaria-fuzz-wire-XXXXXX";
         if (mkdtemp(folder) == nullptr) {
@@ -67,6 +73,9 @@ struct Desktop {
         }
         setenv("XDG_RUNTIME_DIR", folder, 1);
         setenv("XDG_CONFIG_HOME", folder, 1);
+        Folder() = folder;
+        // Registered before the endpoint's own handler, so it runs after the endpoint has stopped.
+        std::atexit([] { std::filesystem::remove_all(Folder()); });
         Window = platform::CreateLayerWindow("FuzzTarget", "Target", nullptr, 0, TargetProc, nullptr, true);
         Child = platform::CreateLayerWindow("FuzzChild", "Child", Window, 7, TargetProc);
         if (Window == nullptr || Child == nullptr) {
