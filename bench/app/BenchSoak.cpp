@@ -266,15 +266,16 @@ int main() {
     long last = 0;
     const auto started = Clock::now();
     for (int pass = 1; pass <= passes; ++pass) {
-        std::string playing;
-        for (int changes = 0; changes < trackCount;) {
+        // A pass ends when playback wraps from the last tracks to the first ones (repeat is on); the
+        // row comes from the title "Track n" each file carries.
+        for (int highest = 0;;) {
             Sleep(std::uniform_int_distribution<int>(50, 250)(random));
             mostPlayers = std::max(mostPlayers, ProcessesOf(player));
-            const std::string url = Media({"metadata", "xesam:url"});
-            if (!url.empty() && url != playing) {
-                playing = url;
-                ++changes;
-            }
+            const std::string title = Media({"metadata", "title"});
+            const int row = title.rfind("Track ", 0) == 0 ? std::atoi(title.c_str() + 6) : 0;
+            if (highest >= trackCount - trackCount / 10 && row > 0 && row <= trackCount / 10)
+                break;
+            highest = std::max(highest, row);
             Media({"position"});
             const int roll = std::uniform_int_distribution<int>(0, 99)(random);
             if (roll < 3) {
@@ -285,7 +286,7 @@ int main() {
                 Media({"pause"});
                 Sleep(100);
                 Media({"play"});
-            } else if (roll < 8) {
+            } else if (roll < 8 && row <= trackCount / 10) { // Play after Stop starts from the first track
                 Media({"stop"});
                 Media({"play"});
             } else if (Media({"status"}) != "Playing") {
