@@ -4,15 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
 TagErrorReporter Reporter = nullptr;
 
-void ReportWriteFailure() {
+void ReportOpenFailure() {
     if (Reporter != nullptr)
         Reporter("Unable to open MP3 file for write!", "Error");
+}
+
+// Past the open, the user learns which file and why (a full disk, a quota, an I/O error).
+void ReportWriteFailure(const char* path, int error) {
+    if (Reporter == nullptr)
+        return;
+    const std::string text =
+        std::string("Unable to write the tag of MP3 file ") + path + " (" + std::strerror(error) + ").";
+    Reporter(text.c_str(), "Error");
 }
 
 // Copies `text` as plain bytes, cut to `width`, zero-filled to the field's end.
@@ -21,16 +32,25 @@ void PutField(unsigned char* field, const char* text, size_t width) {
     std::memcpy(field, text, strnlen(text, width));
 }
 
-bool WriteAll(int fd, const unsigned char* data, size_t size, off_t at) {
+// Writes every byte at `at`; 0, or the errno of the write that failed.
+int WriteAll(int fd, const unsigned char* data, size_t size, off_t at) {
     while (size > 0) {
         const ssize_t n = pwrite(fd, data, size, at);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            return false;
+            return n < 0 ? errno : EIO;
         data += n;
         size -= size_t(n);
         at += n;
     }
-    return true;
+    return 0;
+}
+
+int WriteAndFlush(int fd, const unsigned char* data, size_t size, off_t at) {
+    if (const int error = WriteAll(fd, data, size, at); error != 0)
+        return error;
+    return fsync(fd) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -45,7 +65,7 @@ int WriteTrackTag(const TTrackInfo& info, const char* path) {
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)
             close(fd);
-        ReportWriteFailure();
+        ReportOpenFailure();
         return 3;
     }
     const off_t size = st.st_size;
@@ -67,19 +87,21 @@ int WriteTrackTag(const TTrackInfo& info, const char* path) {
         tag[97 + 29] = old[97 + 29];
     tag[127] = static_cast<unsigned char>(info.GenreIndex & 0xFF);
 
-    // A tagless file grows by the tag; if anything fails after that, it gets its former length back.
+    // The tag is written and flushed as a whole. When that fails part way (a full disk, a quota), the file
+    // gets back what it was: a tagless file its former length, a tagged one its old 128 bytes, so no half
+    // tag is ever left behind.
     const off_t tagAt = hasTag ? size - 128 : size;
-    bool ok = hasTag || ftruncate(fd, size + 128) == 0;
-    if (ok && !WriteAll(fd, tag, sizeof tag, tagAt)) {
-        ok = false;
-        if (!hasTag && ftruncate(fd, size) != 0) {
-            // Nothing more can be done; the failure is reported below.
-        }
+    int error = WriteAndFlush(fd, tag, sizeof tag, tagAt);
+    if (error != 0) {
+        if (hasTag)
+            (void)WriteAndFlush(fd, old, sizeof old, tagAt);
+        else if (ftruncate(fd, size) == 0)
+            (void)fsync(fd);
     }
-    if (close(fd) != 0)
-        ok = false;
-    if (!ok) {
-        ReportWriteFailure();
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ReportWriteFailure(path, error);
         return 3;
     }
     return 1;

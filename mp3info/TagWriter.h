@@ -8,6 +8,7 @@
 using TagErrorReporter = void (*)(const char* text, const char* caption);
 void SetTagErrorReporter(TagErrorReporter reporter);
 
-// Overwrites the file's tag in place, or appends one. Returns 1 when written,
-// 3 when the file could not be written (reported through the reporter, file unchanged).
+// Overwrites the file's tag in place, or appends one, and flushes it to the disk. Returns 1 when written,
+// 3 when the file could not be written (reported through the reporter, file unchanged): "Unable to open
+// MP3 file for write!" when it cannot be opened, else a text naming the file and the system's reason.
 int WriteTrackTag(const TTrackInfo& info, const char* path);

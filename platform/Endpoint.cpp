@@ -140,7 +140,8 @@ private:
             std::vector<int> closed;
             std::vector<pid_t> ended;
             for (size_t i = 0; i < connections_.size(); ++i) {
-                if (fds[2 + i].revents != 0 && !ServeOne(connections_[i], buffer)) {
+                if (fds[2 + i].revents != 0 &&
+                    !ServeConnection(connections_[i].Fd, connections_[i].Client, buffer)) {
                     closed.push_back(connections_[i].Fd);
                 }
             }
@@ -198,41 +199,6 @@ private:
             }
             connections_.push_back({fd, {credentials.pid, credentials.uid}});
         }
-    }
-
-    // Reads and answers one request; false when the connection is done with (closed or handed over).
-    bool ServeOne(const Connection& connection, std::vector<char>& buffer) {
-        ssize_t n = recv(connection.Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            return true;
-        }
-        if (n <= 0) {
-            close(connection.Fd);
-            return false;
-        }
-        Request request;
-        if (static_cast<size_t>(n) < sizeof request || static_cast<size_t>(n) > MaxPacket) {
-            close(connection.Fd);
-            return false;
-        }
-        std::memcpy(&request, buffer.data(), sizeof request);
-        size_t texts = static_cast<size_t>(n) - sizeof request;
-        if (request.Magic != RequestMagic || request.TextLength1 > MaxText || request.TextLength2 > MaxText ||
-            size_t{request.TextLength1} + request.TextLength2 != texts) {
-            close(connection.Fd);
-            return false;
-        }
-        std::string_view text1(buffer.data() + sizeof request, request.TextLength1);
-        std::string_view text2(buffer.data() + sizeof request + request.TextLength1, request.TextLength2);
-        Reply reply;
-        std::string replyText;
-        if (!ServeRequest(request, text1, text2, connection.Client, connection.Fd, reply, replyText)) {
-            return false; // the fd now belongs to a sent message waiting for its answer
-        }
-        if ((request.Reserved & FlagNoReply) == 0) {
-            WriteReply(connection.Fd, reply, replyText);
-        }
-        return true;
     }
 
     void TakeNewWatches() {
@@ -309,13 +275,40 @@ void WatchProcessExit(pid_t pid) {
     }
 }
 
+bool ServeConnection(int fd, const Peer& client, std::vector<char>& buffer) {
+    ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return true;
+    }
+    Request request;
+    std::string_view text1;
+    std::string_view text2;
+    if (n <= 0 || !ParseRequest(buffer.data(), static_cast<size_t>(n), request, text1, text2)) {
+        close(fd);
+        return false;
+    }
+    Reply reply;
+    reply.Serial = request.Serial;
+    std::string replyText;
+    if (!ServeRequest(request, text1, text2, client, fd, reply, replyText)) {
+        return false; // the fd now belongs to a sent message waiting for its answer
+    }
+    if ((request.Reserved & FlagNoReply) == 0) {
+        WriteReply(fd, reply, replyText);
+    }
+    return true;
+}
+
 bool ServeRequest(const Request& request, std::string_view text1, std::string_view text2, const Peer& peer,
                   int fd, Reply& reply, std::string& replyText) {
     uint64_t handle = request.Hwnd;
     bool mine = handle != 0 && IsLocal(handle);
     switch (request.Operation) {
     case Op::Post:
-        if (!mine || !PostLocal(handle, request.Message, request.WParam, request.LParam, peer.Pid)) {
+        // WM_COPYDATA's record lives only as long as a send: posted, its lParam would be a stray pointer.
+        if (request.Message == WM_COPYDATA) {
+            reply.Error = EINVAL;
+        } else if (!mine || !PostLocal(handle, request.Message, request.WParam, request.LParam, peer.Pid)) {
             reply.Error = ESRCH;
         }
         return true;
@@ -332,6 +325,7 @@ bool ServeRequest(const Request& request, std::string_view text1, std::string_vi
         item.WParam = request.WParam;
         item.LParam = request.LParam;
         item.ReplyFd = fd;
+        item.ReplySerial = request.Serial;
         if (request.Message == WM_COPYDATA) {
             item.Data.assign(text1);
             item.DataTag = static_cast<ULONG_PTR>(request.Args[0]);

@@ -86,7 +86,8 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
 // Queues the message for hwnd's thread and returns at once. FALSE when hwnd is not a live window (or its
 // owner cannot be reached within the send bound). A null hwnd posts a thread message to the calling
-// thread's own queue.
+// thread's own queue. WM_COPYDATA is only ever sent: posting it fails with EINVAL, also when another
+// process asks.
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Has hwnd's procedure handle the message and returns its result. A window of the calling thread gets the

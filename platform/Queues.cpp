@@ -132,6 +132,7 @@ void HandleSent(SentItem& item) {
         Reply reply;
         reply.Result = result;
         reply.Error = error;
+        reply.Serial = item.ReplySerial;
         WriteReply(item.ReplyFd, reply, {});
         close(item.ReplyFd);
         item.ReplyFd = -1;

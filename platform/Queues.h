@@ -35,6 +35,7 @@ struct SentItem {
     WPARAM WParam = 0;
     LPARAM LParam = 0;
     int ReplyFd = -1;
+    uint32_t ReplySerial = 0; // of the request the answer on ReplyFd is for
     std::shared_ptr<LocalAnswer> Local;
     std::function<void()> Task;
     // WM_COPYDATA from another process: the bytes, handed to the window in a record of our own.
@@ -46,8 +47,9 @@ struct SentItem {
     SentItem& operator=(const SentItem&) = delete;
     SentItem(SentItem&& other) noexcept
         : Hwnd(other.Hwnd), Message(other.Message), WParam(other.WParam), LParam(other.LParam),
-          ReplyFd(std::exchange(other.ReplyFd, -1)), Local(std::move(other.Local)),
-          Task(std::move(other.Task)), Data(std::move(other.Data)), DataTag(other.DataTag) {}
+          ReplyFd(std::exchange(other.ReplyFd, -1)), ReplySerial(other.ReplySerial),
+          Local(std::move(other.Local)), Task(std::move(other.Task)), Data(std::move(other.Data)),
+          DataTag(other.DataTag) {}
     SentItem& operator=(SentItem&&) = delete;
     ~SentItem() {
         if (ReplyFd >= 0) {

@@ -145,6 +145,10 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        SetErrorCode(EINVAL); // its record outlives no send
+        return FALSE;
+    }
     uint64_t handle = HandleValue(hwnd);
     if (handle == 0 || IsLocal(handle)) {
         if (!PostLocal(handle, message, wParam, lParam, getpid())) {
@@ -232,8 +236,8 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     Reply reply;
     int got = -1;
-    if (WriteRequest(fd, request, data, {})) {
-        got = WaitReadable(fd, deadline) ? ReadReply(fd, reply, nullptr, MonotonicMs()) : 0;
+    if (uint32_t serial = WriteRequest(fd, request, data, {})) {
+        got = WaitReadable(fd, deadline) ? ReadReply(fd, serial, reply, nullptr, MonotonicMs()) : 0;
     }
     close(fd);
     if (got == 0) {

@@ -170,40 +170,70 @@ int ConnectProcess(pid_t pid, int timeoutMs) {
     return fd;
 }
 
-bool WriteRequest(int fd, const Request& request, std::string_view text1, std::string_view text2) {
+uint32_t WriteRequest(int fd, const Request& request, std::string_view text1, std::string_view text2) {
     if (text1.size() > MaxText || text2.size() > MaxText) {
         SetErrorCode(E2BIG);
-        return false;
+        return 0;
     }
+    static std::atomic<uint32_t> serials{0};
     Request header = request;
     header.Magic = RequestMagic;
     header.TextLength1 = static_cast<uint32_t>(text1.size());
     header.TextLength2 = static_cast<uint32_t>(text2.size());
+    header.Padding = 0;
+    do {
+        header.Serial = ++serials;
+    } while (header.Serial == 0);
     std::string packet(reinterpret_cast<const char*>(&header), sizeof header);
     packet.append(text1);
     packet.append(text2);
     if (send(fd, packet.data(), packet.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(packet.size())) {
         SetErrorCode(errno);
+        return 0;
+    }
+    return header.Serial;
+}
+
+bool ParseRequest(const char* data, size_t size, Request& request, std::string_view& text1,
+                  std::string_view& text2) {
+    if (size < sizeof request || size > MaxPacket) {
         return false;
     }
+    std::memcpy(&request, data, sizeof request);
+    size_t texts = size - sizeof request;
+    if (request.Magic != RequestMagic || request.TextLength1 > MaxText || request.TextLength2 > MaxText ||
+        size_t{request.TextLength1} + request.TextLength2 != texts) {
+        return false;
+    }
+    text1 = std::string_view(data + sizeof request, request.TextLength1);
+    text2 = std::string_view(data + sizeof request + request.TextLength1, request.TextLength2);
     return true;
 }
 
-int ReadReply(int fd, Reply& reply, std::string* replyText, uint64_t deadlineMs) {
+bool ParseReply(const char* data, size_t size, Reply& reply, std::string_view& text) {
+    if (size < sizeof reply || size > MaxPacket) {
+        return false;
+    }
+    std::memcpy(&reply, data, sizeof reply);
+    size_t length = size - sizeof reply;
+    if (reply.Magic != ReplyMagic || reply.TextLength != length || length > MaxText) {
+        return false;
+    }
+    text = std::string_view(data + sizeof reply, length);
+    return true;
+}
+
+int ReadReply(int fd, uint32_t serial, Reply& reply, std::string* replyText, uint64_t deadlineMs) {
     std::vector<char> buffer(MaxPacket + 1);
     for (;;) {
         ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n > 0) {
-            if (static_cast<size_t>(n) < sizeof reply) {
-                return -1;
-            }
-            std::memcpy(&reply, buffer.data(), sizeof reply);
-            size_t text = static_cast<size_t>(n) - sizeof reply;
-            if (reply.Magic != ReplyMagic || reply.TextLength != text || text > MaxText) {
-                return -1;
+            std::string_view text;
+            if (!ParseReply(buffer.data(), static_cast<size_t>(n), reply, text) || reply.Serial != serial) {
+                return -1; // the other side has lost track of the conversation: so does this connection
             }
             if (replyText != nullptr) {
-                replyText->assign(buffer.data() + sizeof reply, text);
+                replyText->assign(text);
             }
             return 1;
         }
@@ -249,8 +279,8 @@ bool CallProcess(pid_t pid, const Request& request, std::string_view text1, std:
                 return false;
             }
         }
-        if (WriteRequest(connection->Fd, request, text1, text2)) {
-            int got = ReadReply(connection->Fd, reply, replyText, deadline);
+        if (uint32_t serial = WriteRequest(connection->Fd, request, text1, text2)) {
+            int got = ReadReply(connection->Fd, serial, reply, replyText, deadline);
             if (got == 1) {
                 return true;
             }
@@ -278,7 +308,7 @@ bool NotifyProcess(pid_t pid, const Request& request) {
     }
     Request header = request;
     header.Reserved |= FlagNoReply;
-    bool sent = WriteRequest(fd, header, {}, {});
+    bool sent = WriteRequest(fd, header, {}, {}) != 0;
     close(fd);
     return sent;
 }

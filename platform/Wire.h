@@ -44,6 +44,8 @@ struct Request {
     uint32_t TextLength1 = 0;
     uint32_t TextLength2 = 0;
     uint32_t Reserved = 0;
+    uint32_t Serial = 0; // set by WriteRequest; the reply carries it back
+    uint32_t Padding = 0;
     uint64_t Hwnd = 0;
     uint64_t WParam = 0;
     int64_t LParam = 0;
@@ -56,7 +58,7 @@ struct Reply {
     int64_t Result = 0;
     int64_t Values[4] = {};
     uint32_t TextLength = 0;
-    uint32_t Reserved = 0;
+    uint32_t Serial = 0; // the request's
 };
 
 // The socket of pid's endpoint on the desktop, and its address (false when the path is too long).
@@ -76,10 +78,18 @@ bool NotifyProcess(pid_t pid, const Request& request);
 // A new connection to pid's endpoint (non-blocking, close-on-exec), checked to be served by pid itself
 // under our user; -1 when it cannot be made (a stale endpoint is removed).
 int ConnectProcess(pid_t pid, int timeoutMs);
-bool WriteRequest(int fd, const Request& request, std::string_view text1, std::string_view text2);
-// Reads one answer from fd, waiting until deadlineMs (monotonic); 1 done, 0 timed out, -1 connection lost.
-int ReadReply(int fd, Reply& reply, std::string* replyText, uint64_t deadlineMs);
+// Writes one request with a fresh serial; returns the serial, 0 when it could not be written.
+uint32_t WriteRequest(int fd, const Request& request, std::string_view text1, std::string_view text2);
+// Reads the answer to the request with that serial from fd, waiting until deadlineMs (monotonic): 1 done,
+// 0 timed out, -1 connection unusable (lost, or a packet that is no answer to that request).
+int ReadReply(int fd, uint32_t serial, Reply& reply, std::string* replyText, uint64_t deadlineMs);
 bool WriteReply(int fd, const Reply& reply, std::string_view text);
+
+// The packets' checks: whether size bytes at data are one well-formed request or reply. The texts point
+// into data. Nothing in a packet is trusted before these say so.
+bool ParseRequest(const char* data, size_t size, Request& request, std::string_view& text1,
+                  std::string_view& text2);
+bool ParseReply(const char* data, size_t size, Reply& reply, std::string_view& text);
 
 // Drops the kept connections to processes that have left the desktop (live is sorted).
 void KeepOnlyConnectionsTo(const std::vector<pid_t>& live);
@@ -104,5 +114,10 @@ struct Peer {
 // (a sent message answers later, from the owner's thread); otherwise reply/replyText are sent back.
 bool ServeRequest(const Request& request, std::string_view text1, std::string_view text2, const Peer& peer,
                   int fd, Reply& reply, std::string& replyText);
+
+// Reads and answers one request on a served connection (buffer holds MaxPacket + 1 bytes). False when the
+// connection is done with: closed (it ended, or sent a packet that is no request) or handed to a sent
+// message. Whatever a packet holds, only its own connection can end.
+bool ServeConnection(int fd, const Peer& client, std::vector<char>& buffer);
 
 } // namespace platform::detail

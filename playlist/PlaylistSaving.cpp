@@ -6,10 +6,17 @@
 #include "playlist/PortablePaths.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr const char* CannotCreateText = "Cannot create file ";
+
+// A file that could not be written: the user needs the system's reason too ("No space left on device").
+PlaylistResult WithReason(PlaylistResult result) {
+    result.Message += " (" + std::string(std::strerror(result.Error)) + ")";
+    return result;
+}
 
 } // namespace
 
@@ -54,7 +61,7 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path, bool relativePat
 
     int error = 0;
     if (!WriteTextFileAtomic(path, text, error)) {
-        PlaylistResult result = FileFailure(CannotCreateText, path, error);
+        PlaylistResult result = WithReason(FileFailure(CannotCreateText, path, error));
         result.FileName = path;
         return result;
     }
@@ -91,7 +98,7 @@ PlaylistResult PlaylistModel::ExportPls(const std::string& chosenName) const {
     const std::string path = WithPlsEnding(chosenName);
     int error = 0;
     if (!WriteTextFileAtomic(path, FormatPls(paths_), error))
-        result = FileFailure(CannotCreateText, path, error);
+        result = WithReason(FileFailure(CannotCreateText, path, error));
     else
         result.Outcome = PlaylistOutcome::Done;
     result.FileName = path;
@@ -107,7 +114,7 @@ PlaylistResult PlaylistModel::ExportHtml(const std::string& chosenName, const Lo
     int error = 0;
     const std::string page = JoinPlaylistLines(HtmlPageLines(rows_, title_, now, homePage));
     if (!WriteTextFileAtomic(path, page, error))
-        result = FileFailure(CannotCreateText, path, error);
+        result = WithReason(FileFailure(CannotCreateText, path, error));
     else
         result.Outcome = PlaylistOutcome::Done;
     result.FileName = path;

@@ -2,6 +2,7 @@
 
 #include "TrackInfoChecks.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -170,10 +171,41 @@ TEST_F(TagWriterTest, AFileThatCannotGrowIsLeftAsItWas) {
         setrlimit(RLIMIT_FSIZE, &limit);
         Reports.clear();
         const int result = WriteTrackTag(Track("x", "", 0), path.c_str());
-        _exit(result == 3 && Reports.size() == 1 ? 0 : 1);
+        const std::string expected =
+            "Error: Unable to write the tag of MP3 file " + path + " (File too large).";
+        _exit(result == 3 && Reports == std::vector<std::string>{expected} ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+// On a disk that is full: a tag that needs new room fails with the file's name and the system's reason and
+// leaves the file byte for byte; overwriting a tag needs no room and still succeeds, changing only the last
+// 128 bytes. (Without the right to mount, AFileThatCannotGrowIsLeftAsItWas's size limit stands in.)
+TEST_F(TagWriterTest, OnAFullDiskNoHalfTagIsLeftAndTheUserLearnsWhy) {
+    SmallFileSystem disk(300 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    // Whole pages, so the appended tag needs a page of its own.
+    const Bytes tagless = FileBytes(8192, {}, Mpeg1At128.Header);
+    const Bytes tagged = FileBytes(8192, {}, Mpeg1At128.Header, Id3v1Bytes({.Song = "Old", .Genre = 3}));
+    const std::string plain = WriteFile(disk.File("plain.mp3"), tagless);
+    const std::string withTag = WriteFile(disk.File("tagged.mp3"), tagged);
+    disk.Fill();
+
+    EXPECT_EQ(WriteTrackTag(Track("New", "2001", 5), plain.c_str()), 3);
+    EXPECT_EQ(ReadFileBytes(plain), tagless);
+    EXPECT_EQ(Reports, std::vector<std::string>{"Error: Unable to write the tag of MP3 file " + plain +
+                                                " (No space left on device)."});
+
+    Reports.clear();
+    EXPECT_EQ(WriteTrackTag(Track("New", "2001", 5), withTag.c_str()), 1);
+    const Bytes after = ReadFileBytes(withTag);
+    ASSERT_EQ(after.size(), tagged.size());
+    EXPECT_TRUE(std::equal(after.begin(), after.end() - 128, tagged.begin()));
+    EXPECT_EQ(Bytes(after.end() - 128, after.end() - 125), (Bytes{'T', 'A', 'G'}));
+    EXPECT_EQ(Bytes(after.end() - 125, after.end() - 122), (Bytes{'N', 'e', 'w'}));
+    EXPECT_TRUE(Reports.empty());
 }

@@ -225,10 +225,11 @@ TEST(Endpoint, OutOfDescriptorsItWaitsAndServesTheConnectionLater) {
     platform::detail::Request request;
     request.Operation = platform::detail::Op::FindWindow;
     request.Args[0] = 1; // by class
-    ASSERT_TRUE(platform::detail::WriteRequest(fd, request, peerClass, {}));
+    const uint32_t serial = platform::detail::WriteRequest(fd, request, peerClass, {});
+    ASSERT_NE(serial, 0u);
     platform::detail::Reply reply;
     const uint64_t deadline = platform::detail::MonotonicMs() + 10000;
-    EXPECT_EQ(platform::detail::ReadReply(fd, reply, nullptr, deadline), 1)
+    EXPECT_EQ(platform::detail::ReadReply(fd, serial, reply, nullptr, deadline), 1)
         << "the queued connection is served";
     EXPECT_EQ(reply.Result, reinterpret_cast<int64_t>(other.hwnd()));
     close(fd);

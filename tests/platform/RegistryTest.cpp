@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryFile.h"
 #include "tests/support/ScratchEnvironment.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,33 @@ TEST_F(RegistryTest, AFailedWriteLeavesNothingBehind) {
         << RegLastErrorText();
     EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "Left", nullptr, nullptr, nullptr, nullptr),
               ERROR_FILE_NOT_FOUND);
+}
+
+// A disk that fills up part way through the write: the change fails with the file's name and the system's
+// reason, the file stays byte for byte, no temporary file stays, and the settings read as before.
+TEST_F(RegistryTest, OnAFullDiskAWriteFailsWithFileAndReasonAndTheFormerFileStays) {
+    SmallFileSystem disk(300 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    Environment environment;
+    environment.Set("XDG_CONFIG_HOME", disk.Path());
+    const std::string path = disk.File("tunaria/user.reg");
+    ASSERT_EQ(SetDword(HKEY_CURRENT_USER, "Left", 13), ERROR_SUCCESS);
+    const Bytes former = ReadFileBytes(path);
+    ASSERT_FALSE(former.empty());
+    disk.Fill(4096);
+
+    EXPECT_EQ(SetText(HKEY_CURRENT_USER, "Big", std::string(64 * 1024, 'x')), ERROR_DISK_FULL);
+    const std::string text = RegLastErrorText();
+    EXPECT_EQ(text.rfind("The registry file " + path + " cannot be written: ", 0), 0u) << text;
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    EXPECT_EQ(ReadFileBytes(path), former);
+    EXPECT_EQ(FolderEntries(disk.File("tunaria")), std::vector<std::string>{"user.reg"});
+    std::string data;
+    DWORD type = 0;
+    EXPECT_EQ(Get(HKEY_CURRENT_USER, "Big", data, type), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(Get(HKEY_CURRENT_USER, "Left", data, type), ERROR_SUCCESS);
+    EXPECT_EQ(data, std::string("\x0d\0\0\0", 4));
 }
 
 TEST_F(RegistryTest, AnUnchangedValueLeavesAHandEditedFileAlone) {

@@ -3,11 +3,14 @@
 
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
+#include "tests/support/SmallFileSystem.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <sys/resource.h>
@@ -523,13 +526,75 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
         }
         EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
         EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
-        EXPECT_EQ(result.Message, "Cannot create file " + folder.File(c.Target));
+        EXPECT_EQ(result.Message,
+                  "Cannot create file " + folder.File(c.Target) + " (" + std::strerror(c.Error) + ")");
         EXPECT_EQ(ReadFileText(former), "/old/one.mp3\r\n/old/two.mp3\r\n");
         EXPECT_EQ(ReadFileText(folder.File("folder.m3u/inside")), "kept");
         EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder.m3u", "list.m3u"}));
         EXPECT_EQ(model.PlaylistFileName(), former);
         EXPECT_EQ(model.PlaylistTitle(), "Current Playlist - list.m3u");
         EXPECT_TRUE(model.PlaylistModified());
+    }
+}
+
+// A disk that fills up part way through the write: every playlist file write fails, names the file and the
+// system's reason, leaves the former file byte for byte and no temporary file, and the playlist stays
+// unsaved and changed. (Without the right to mount, FailedSaveLeavesTheFormerFileWhole's size limit stands
+// in.)
+TEST(FullDisk, EachPlaylistWriteFailsWithFileAndReasonAndKeepsTheFormerFile) {
+    SmallFileSystem disk(300 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    using Write = std::function<PlaylistResult(PlaylistModel&, const std::string&)>;
+    const struct {
+        const char* Name;
+        const char* Target;
+        Write Run;
+    } cases[] = {
+        {"save", "list.m3u", [](PlaylistModel& m, const std::string&) { return m.Save(); }},
+        {"save as another file", "other.m3u",
+         [](PlaylistModel& m, const std::string& p) { return m.SaveAs(p); }},
+        {"export PLS", "list.pls", [](PlaylistModel& m, const std::string& p) { return m.ExportPls(p); }},
+        {"export HTML", "list.html",
+         [](PlaylistModel& m, const std::string& p) {
+             return m.ExportHtml(p, LocalDateTime{2024, 1, 2, 3, 4, 5, 2});
+         }},
+    };
+    std::vector<std::string> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back("/music/a rather long folder name/track number " + std::to_string(i) + ".mp3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string playlist = WriteFile(disk.File("list.m3u"), "/old/one.mp3\r\n/old/two.mp3\r\n");
+        const std::string target = disk.File(c.Target);
+        if (target != playlist)
+            WriteFile(target, "former contents\r\n");
+        const Bytes former = ReadFileBytes(target);
+        PlaylistModel model;
+        model.OpenPlaylist(playlist);
+        model.AddFiles({});           // modified, rows unchanged
+        model.LoadPlaylistRows(rows); // far more than the page left free
+        ASSERT_TRUE(model.PlaylistModified());
+        disk.Fill(4096);
+
+        const PlaylistResult result = c.Run(model, target);
+        EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
+        EXPECT_EQ(result.Error, ENOSPC) << std::strerror(result.Error);
+        EXPECT_EQ(result.Message, "Cannot create file " + target + " (No space left on device)");
+        EXPECT_EQ(ReadFileBytes(target), former);
+        std::vector<std::string> expected{".filler", "list.m3u"};
+        if (target != playlist)
+            expected.push_back(c.Target);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderEntries(disk.Path()), expected) << "a temporary file stayed behind";
+        EXPECT_TRUE(model.PlaylistModified());
+        EXPECT_EQ(model.PlaylistFileName(), playlist);
+        EXPECT_EQ(model.RowCount(), 400);
+
+        std::filesystem::remove(disk.File(".filler")); // room again: the same playlist now saves
+        EXPECT_EQ(c.Run(model, target).Outcome, PlaylistOutcome::Done);
+        std::filesystem::remove(target);
+        std::filesystem::remove(playlist);
     }
 }
 
