@@ -4,6 +4,7 @@
 #include "app/Console.h"
 #include "app/MainForm.h"
 #include "app/Preferences.h"
+#include "app/StartupMarks.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
@@ -97,6 +98,7 @@ void RestorePlaylist(TMainForm& form) {
 }
 
 void RunStartup(TMainForm& form, TConsole& console) {
+    MarkStartup("splash");
     form.SettingsStore = std::make_unique<TSettingsStore>();
     TSettingsStore& settings = *form.SettingsStore;
     settings.OpenPath("Software", true);
@@ -128,9 +130,12 @@ void RunStartup(TMainForm& form, TConsole& console) {
     SetVolumeBars(form, console);
     form.move(left, top);
     console.move(settings.ReadInt("ConsoleX"), settings.ReadInt("ConsoleY"));
+    MarkStartup("settings");
 
     StartPlayer(form);
+    MarkStartup("player");
     RestoreFolder(form, lastDirectory);
+    MarkStartup("file-pane");
 
     form.Alarms.SetAlarmsEnabled(settings.ReadFlag("EnableAlarms"));
     if (form.Alarms.AlarmsEnabled())
@@ -144,6 +149,7 @@ void RunStartup(TMainForm& form, TConsole& console) {
     PositionOnSettingsKey(settings, false);
 
     form.ShowHookStatus(form.Player.LoadHook());
+    MarkStartup("tunhook");
     form.FileListBox1->SetItemIndex(-1);
 
     if (settings.HasValue("ConsoleW"))
@@ -153,4 +159,5 @@ void RunStartup(TMainForm& form, TConsole& console) {
         for (int c = 2; c <= PlaylistColumnCount; ++c)
             form.ListView1->setColumnWidth(c - 1, settings.ReadInt("ListCol" + std::to_string(c)));
     }
+    MarkStartup("startup");
 }

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
+#include "app/StartupMarks.h"
 #include "app/UserDialogs.h"
 #include "filepane/Folders.h"
 #include "filepane/OpenedFiles.h"
@@ -34,6 +35,7 @@ std::vector<std::string> FileArguments(int argc, char** argv) {
 #include <cstring>
 
 int main(int argc, char** argv) {
+    MarkStartup("main");
     // Answered before anything else: it needs no display and leaves a running Tunaria alone.
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Tunaria %s\n", TUNARIA_VERSION);
@@ -61,11 +63,13 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::Attach();
     ShowTagWriteFailures();
+    MarkStartup("display");
 
     RunGuarded([&files] {
         MainForm = new TMainForm;
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole(&MainForm->ConsolePort);
+        MarkStartup("windows");
 
         // A settings file that cannot be read makes every setting fail: say so once and end.
         bool settingsBroken = false;
@@ -83,10 +87,12 @@ int main(int argc, char** argv) {
         if (settingsBroken)
             return;
 
+        MarkFirstPaint(*MainForm, "window");
         MainForm->show();
         // The remembered playlist, then the files named on the command line, once the window shows.
         QTimer::singleShot(0, MainForm, [&files] {
             RunGuarded([] { RestorePlaylist(*MainForm); });
+            MarkStartup("playlist");
             if (!files.empty())
                 RunGuarded([&] { MainForm->OpenFiles(files, true); });
         });
