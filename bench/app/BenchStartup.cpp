@@ -66,6 +66,22 @@ bool DropPageCache() {
     return bool(drop);
 }
 
+// Processor time (user and system) of a process's threads so far, in ms.
+double ProcessorMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::atoll(field.c_str());
+        if (i == 15)
+            system = std::atoll(field.c_str());
+    }
+    return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 long ResidentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string key;
@@ -231,6 +247,7 @@ private:
 struct Launch {
     std::vector<std::pair<std::string, double>> Marks;
     long ResidentKb = 0;
+    double ProcessorMs = 0; // of every thread, to the last mark: less at the mercy of a busy machine
     bool Reached = false;
 };
 
@@ -267,6 +284,7 @@ Launch RunTunaria(const Files& files, const std::string& display, const std::str
         const double ms = double(ns - (startMono.tv_sec * 1'000'000'000LL + startMono.tv_nsec)) / 1e6;
         launch.Marks.emplace_back(name, ms);
         if (name == until) {
+            launch.ProcessorMs = ProcessorMs(pid);
             launch.Reached = true;
             break;
         }
@@ -287,7 +305,7 @@ std::map<std::string, double> Phases(const Files& files, const std::string& disp
                                      int runs, bool cold, const char* title) {
     std::map<std::string, std::vector<double>> times;
     std::vector<std::string> order;
-    std::vector<double> memory;
+    std::vector<double> memory, processor;
     for (int r = 0; r < runs; ++r) {
         if (cold)
             DropPageCache();
@@ -304,6 +322,7 @@ std::map<std::string, double> Phases(const Files& files, const std::string& disp
             previous = ms;
         }
         memory.push_back(double(launch.ResidentKb) / 1024);
+        processor.push_back(launch.ProcessorMs);
     }
     double total = 0;
     for (const std::string& name : order)
@@ -334,7 +353,8 @@ std::map<std::string, double> Phases(const Files& files, const std::string& disp
     }
     result["total"] = total;
     result["memory"] = Median(memory);
-    std::printf("  total      %8.1f ms; resident memory %.1f MB\n", total, Median(memory));
+    std::printf("  total      %8.1f ms; processor time %.0f ms; resident memory %.1f MB\n", total,
+                Median(processor), Median(memory));
     return result;
 }
 
@@ -400,6 +420,7 @@ public:
     bool Ready() const { return ready_; }
 
     // Launch to the finished playlist, in ms, and the resident memory then.
+    // (Its processor time is printed as it goes.)
     std::optional<std::pair<double, long>> Launch() {
         const Clock::time_point start = Clock::now();
         const pid_t pid = Start({"audacious"}, set_);
@@ -407,6 +428,7 @@ public:
         if (WaitLoaded(start + Bound)) {
             const double ms = Ms(Clock::now() - start);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::printf("  peer: %.0f ms, processor time %.0f ms\n", ms, ProcessorMs(pid));
             result = std::make_pair(ms, ResidentKb(pid));
         }
         Stop(pid);
