@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 void PositionOnSettingsKey(TSettingsStore& settings, bool create) {
     settings.ClosePath();
@@ -55,8 +56,12 @@ void SetVolumeBars(TMainForm& form, TConsole& console) {
     }
 }
 
+// Whether LaunchPlayerEarly started the player, for this run's one search.
+bool playerLaunchedEarly = false;
+
 void StartPlayer(TMainForm& form) {
-    if (!form.Player.FindAtStartup())
+    const bool launched = std::exchange(playerLaunchedEarly, false);
+    if (!form.Player.FindAtStartup(launched))
         UserDialogs().MessageBox(
             &form, QString::fromLocal8Bit(PlayerDidNotStartText(form.Player.Executable()).c_str()), "Error",
             TMsgIcon::Error, TMsgButtons::Ok);
@@ -75,6 +80,20 @@ void RestoreFolder(TMainForm& form, std::string folder) {
 }
 
 } // namespace
+
+void LaunchPlayerEarly() {
+    try {
+        TSettingsStore settings;
+        if (!settings.OpenPath("Software", false) || !settings.OpenPath("Tunaria", false) ||
+            !settings.HasValue("Left"))
+            return; // a first run: the options dialog names the player
+        PlayerChannel player;
+        player.WinPlayPath = settings.ReadText("WinPlay3");
+        playerLaunchedEarly = player.LaunchAtStartup();
+    } catch (const std::exception&) {
+        // RunStartup meets the same settings and reports them.
+    }
+}
 
 void RestorePlaylist(TMainForm& form) {
     TSettingsStore& settings = form.Settings();

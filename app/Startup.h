@@ -6,6 +6,9 @@ class TMainForm;
 class TConsole;
 class TSettingsStore;
 
+// Before the windows are built: starts the configured player when none runs, so that it comes up
+// while they are; RunStartup then waits for that one. Nothing on a first run or unreadable settings.
+void LaunchPlayerEarly();
 void RunStartup(TMainForm& form, TConsole& console);
 // Opens the playlist of the last run, when one is remembered; after RunStartup.
 void RestorePlaylist(TMainForm& form);

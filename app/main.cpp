@@ -12,8 +12,12 @@
 #include "platform/QtGlue.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -27,6 +31,36 @@ std::vector<std::string> FileArguments(int argc, char** argv) {
         if (argv[i][0] != '\0' && argv[i][0] != '-')
             files.push_back(CleanFolder(argv[i]));
     return files;
+}
+
+// Runs `then` once, from the event loop, after `window` first paints; a window that stays hidden
+// (no paint) gets it after a second.
+void WhenFirstPainted(QWidget& window, std::function<void()> then) {
+    class FirstPaint : public QObject {
+    public:
+        FirstPaint(QWidget& window, std::function<void()> then) : QObject(&window), then_(std::move(then)) {
+            window.installEventFilter(this);
+            QTimer::singleShot(1000, this, [this] { Run(); });
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                QTimer::singleShot(0, this, [this] { Run(); });
+            return false;
+        }
+
+    private:
+        void Run() {
+            if (!then_)
+                return;
+            parent()->removeEventFilter(this);
+            std::exchange(then_, nullptr)();
+            deleteLater();
+        }
+        std::function<void()> then_;
+    };
+    new FirstPaint(window, std::move(then));
 }
 
 } // namespace
@@ -57,6 +91,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The player comes up in its own process while this one connects to the display and builds its
+    // windows.
+    LaunchPlayerEarly();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
     // The console and the tray keep the program alive while the main window is hidden.
@@ -88,14 +125,15 @@ int main(int argc, char** argv) {
             return;
 
         MarkFirstPaint(*MainForm, "window");
-        MainForm->show();
-        // The remembered playlist, then the files named on the command line, once the window shows.
-        QTimer::singleShot(0, MainForm, [&files] {
+        // The remembered playlist, then the files named on the command line, once the window is on
+        // screen: a long load shows its progress in it from the start.
+        WhenFirstPainted(*MainForm, [&files] {
             RunGuarded([] { RestorePlaylist(*MainForm); });
             MarkStartup("playlist");
             if (!files.empty())
                 RunGuarded([&] { MainForm->OpenFiles(files, true); });
         });
+        MainForm->show();
         QApplication::exec();
     });
     delete Console;

@@ -99,9 +99,16 @@ void PlayerChannel::NoteInstance() {
     GetWindowThreadProcessId(hWinPlay, &process_);
 }
 
-bool PlayerChannel::FindAtStartup() {
-    if (FindWindowA(WinPlayClass, WinPlayTitle) == nullptr)
-        Launch({});
+bool PlayerChannel::LaunchAtStartup() {
+    if (FindWindowA(WinPlayClass, WinPlayTitle) != nullptr)
+        return false;
+    Launch({});
+    return true;
+}
+
+bool PlayerChannel::FindAtStartup(bool launched) {
+    if (!launched)
+        LaunchAtStartup();
     if (!WaitForPlayer(true, StartTimeoutMs, nullptr, {}, false))
         return false;
     ShowWindow(hWinPlay, SW_HIDE);

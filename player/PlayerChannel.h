@@ -24,7 +24,11 @@ public:
 
     // Start-up: finds the player's window by class and title, or starts the player hidden without a
     // file, and waits until it is ready; then hides and stops it. False when none came up in time.
-    bool FindAtStartup();
+    // `launched`: the player was started a moment ago (LaunchAtStartup) and is not started again.
+    bool FindAtStartup(bool launched = false);
+    // Start-up's head start: starts the player hidden without a file when no window of its class and
+    // title exists, so that it comes up while the windows are built; true when it started one.
+    bool LaunchAtStartup();
     // Loads tunhook ("tunhook.dll") and hooks the player's thread.
     HookStatus LoadHook();
     // Hooks the current player's thread with tunhook's GetMsgProc and calls its _InitHook.
