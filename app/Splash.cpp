@@ -2,7 +2,6 @@
 
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
-#include "platform/System.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -23,11 +22,13 @@ TSplash::TSplash(std::function<void()> startup, QWidget* parent)
     lblStatus->setAttribute(Qt::WA_TranslucentBackground);
     lblStatus->setStyleSheet("color: white; background: transparent;");
     lblStatus->setGeometry(120, 120, 174, 16);
+    // Started by the first paint: start-up begins as soon as the logo is on screen, with no wait of
+    // its own, and the event that painted it is over.
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
-    Timer1->setInterval(100);
+    Timer1->setInterval(0);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TSplash::Timer1Timer);
-    Timer1->start();
 }
 
 void TSplash::showEvent(QShowEvent* event) {
@@ -35,17 +36,21 @@ void TSplash::showEvent(QShowEvent* event) {
     LoadForm1();
 }
 
+void TSplash::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (Startup && !started_ && !Timer1->isActive())
+        Timer1->start();
+}
+
 void TSplash::LoadForm1() {
-    Image1->setPixmap(QPixmap(":/logo.bmp"));
-    Sleep(100);
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap(":/logo.bmp"));
 }
 
 void TSplash::Timer1Timer() {
-    if (TickCount != 1) {
-        ++TickCount;
+    if (started_ || !Startup)
         return;
-    }
-    TickCount = 0;
+    started_ = true;
     Timer1->stop();
     // A failed start-up is shown once; the splash closes either way so the program can be used.
     RunGuarded(Startup);

@@ -1,4 +1,5 @@
-// The borderless splash window; its timer runs the start-up sequence on its second tick.
+// The borderless splash window: it shows the logo, runs the start-up sequence as soon as it is on
+// screen and closes when that ends.
 #pragma once
 
 #include <QDialog>
@@ -11,7 +12,8 @@ class QTimer;
 class TSplash : public QDialog {
     Q_OBJECT
 public:
-    // startup runs once, on the second tick of Timer1; the splash closes afterwards.
+    // startup runs once, from Timer1, which the splash's first paint starts; the splash closes afterwards.
+    // Without one the splash only shows.
     explicit TSplash(std::function<void()> startup, QWidget* parent = nullptr);
 
     void LoadForm1();
@@ -20,11 +22,12 @@ public:
     QLabel* Image1;
     QLabel* lblStatus;
     QTimer* Timer1;
-    int TickCount = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::function<void()> Startup;
+    bool started_ = false;
 };

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/Preferences.h"
 #include "app/SettingNames.h"
+#include "app/StartupMarks.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
 #include "filepane/UserFolders.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 void PositionOnSettingsKey(TSettingsStore& settings, bool create) {
     settings.ClosePath();
@@ -90,6 +92,7 @@ void RestorePlaylist(TMainForm& form) {
 }
 
 void RunStartup(TMainForm& form, TConsole& console) {
+    MarkStartup("splash");
     form.SettingsStore = std::make_unique<TSettingsStore>();
     TSettingsStore& settings = *form.SettingsStore;
     settings.OpenPath(SoftwareKey, true);
@@ -120,9 +123,12 @@ void RunStartup(TMainForm& form, TConsole& console) {
     form.Commands.ReadVolume();
     form.move(left, top);
     console.move(settings.ReadInt(SettingConsoleX), settings.ReadInt(SettingConsoleY));
+    MarkStartup("settings");
 
     StartPlayer(form, playerLocation);
+    MarkStartup("player");
     form.RestoreFolder(lastDirectory);
+    MarkStartup("file-pane");
     form.SetAlarmsEnabled(settings.ReadFlag(SettingEnableAlarms));
 
     settings.OpenPath(AlarmsKey, true);
@@ -135,4 +141,5 @@ void RunStartup(TMainForm& form, TConsole& console) {
     if (settings.HasValue(SettingConsoleW))
         console.resize(settings.ReadInt(SettingConsoleW), console.height());
     form.RestoreColumnWidths(settings);
+    MarkStartup("startup");
 }

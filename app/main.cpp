@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
+#include "app/StartupMarks.h"
 #include "app/UserDialogs.h"
 #include "filepane/Folders.h"
 #include "filepane/OpenedFiles.h"
@@ -12,8 +13,12 @@
 #include "player/PlayerChannel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -29,12 +34,43 @@ std::vector<std::string> FileArguments(int argc, char** argv) {
     return files;
 }
 
+// Runs `then` once, from the event loop, after `window` first paints; a window that stays hidden
+// (no paint) gets it after a second.
+void WhenFirstPainted(QWidget& window, std::function<void()> then) {
+    class FirstPaint : public QObject {
+    public:
+        FirstPaint(QWidget& window, std::function<void()> then) : QObject(&window), then_(std::move(then)) {
+            window.installEventFilter(this);
+            QTimer::singleShot(1000, this, [this] { Run(); });
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                QTimer::singleShot(0, this, [this] { Run(); });
+            return false;
+        }
+
+    private:
+        void Run() {
+            if (!then_)
+                return;
+            parent()->removeEventFilter(this);
+            std::exchange(then_, nullptr)();
+            deleteLater();
+        }
+        std::function<void()> then_;
+    };
+    new FirstPaint(window, std::move(then));
+}
+
 } // namespace
 
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
+    MarkStartup("main");
     // Answered before anything else: it needs no display and leaves a running Tunaria alone.
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Tunaria %s\n", TUNARIA_VERSION);
@@ -62,6 +98,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::Attach();
     ShowTagWriteFailures();
+    MarkStartup("display");
 
     // The stand-in player; another kind of player would be chosen here.
     PlayerChannel player;
@@ -69,6 +106,7 @@ int main(int argc, char** argv) {
         MainForm = new TMainForm(player);
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole(&MainForm->ConsolePort);
+        MarkStartup("windows");
 
         // A settings file that cannot be read makes every setting fail: say so once and end.
         bool settingsBroken = false;
@@ -86,13 +124,16 @@ int main(int argc, char** argv) {
         if (settingsBroken)
             return;
 
-        MainForm->show();
-        // The remembered playlist, then the files named on the command line, once the window shows.
-        QTimer::singleShot(0, MainForm, [&files] {
+        MarkFirstPaint(*MainForm, "window");
+        // The remembered playlist, then the files named on the command line, once the window is on
+        // screen: a long load shows its progress in it from the start.
+        WhenFirstPainted(*MainForm, [&files] {
             RunGuarded([] { RestorePlaylist(*MainForm); });
+            MarkStartup("playlist");
             if (!files.empty())
                 RunGuarded([&] { MainForm->OpenFiles(files, true); });
         });
+        MainForm->show();
         QApplication::exec();
     });
     delete Console;

@@ -6,13 +6,26 @@
 #include <deque>
 #include <mutex>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Added to the workers' nice value (the scheduler's weight drops about tenfold).
+constexpr int WorkerNice = 10;
+
+} // namespace
+
 // What the workers and every batch of one loader share. One lock guards it all: a read costs far
 // more than taking it, and one lock keeps the order of events plain.
 struct TrackLoaderState {
     std::mutex Mutex;
     std::condition_variable Work;                    // a batch has a read to start, or the loader stops
     std::condition_variable In;                      // a read came in, or a batch was cancelled
+    std::condition_variable Idle;                    // a worker ended
     std::deque<std::shared_ptr<TrackReads>> Batches; // batches with reads still to start
+    std::vector<std::thread::id> Ended;              // workers that returned, to be joined
+    int Running = 0;
     bool Stopping = false;
 };
 
@@ -90,6 +103,7 @@ void TrackReads::Cancel() {
     cancelled_ = true;
     wake_ = nullptr;
     state_->In.notify_all();
+    state_->Work.notify_all(); // workers waiting on its window end when nothing else is left
 }
 
 bool TrackReads::Cancelled() const {
@@ -105,11 +119,8 @@ TrackInfoLoader::TrackInfoLoader(TrackReader reader, int workers)
     : reader_(reader ? std::move(reader)
                      : [](TTrackInfo& info,
                           const std::string& path) { return ReadShownTrackInfo(info, path.c_str()); }),
-      state_(std::make_shared<TrackLoaderState>()) {
+      state_(std::make_shared<TrackLoaderState>()), workerCount_(workers) {
     assert(workers > 0);
-    workers_.reserve(size_t(workers));
-    for (int i = 0; i < workers; ++i)
-        workers_.emplace_back([this] { Work(); });
 }
 
 TrackInfoLoader::~TrackInfoLoader() {
@@ -124,7 +135,38 @@ TrackInfoLoader::~TrackInfoLoader() {
     }
     state_->Work.notify_all();
     state_->In.notify_all();
-    workers_.clear(); // joins
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+int TrackInfoLoader::RunningWorkers() const {
+    std::lock_guard lock(state_->Mutex);
+    return state_->Running;
+}
+
+bool TrackInfoLoader::WaitIdle(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(state_->Mutex);
+    return state_->Idle.wait_for(lock, timeout, [this] { return state_->Running == 0; });
+}
+
+void TrackInfoLoader::StartWorkers(size_t reads) {
+    std::vector<std::thread::id> ended;
+    int wanted = 0;
+    {
+        std::lock_guard lock(state_->Mutex);
+        ended.swap(state_->Ended);
+        wanted = int(std::min<size_t>(reads, size_t(workerCount_))) - state_->Running;
+        state_->Running += std::max(wanted, 0);
+    }
+    // An ended worker has left the lock for good: joining it waits for no read.
+    std::erase_if(workers_, [&ended](std::thread& worker) {
+        if (std::find(ended.begin(), ended.end(), worker.get_id()) == ended.end())
+            return false;
+        worker.join();
+        return true;
+    });
+    for (int i = 0; i < wanted; ++i)
+        workers_.emplace_back([this] { Work(); });
 }
 
 std::shared_ptr<TrackReads> TrackInfoLoader::Read(const std::vector<std::string>& paths) {
@@ -136,10 +178,16 @@ std::shared_ptr<TrackReads> TrackInfoLoader::Read(const std::vector<std::string>
         state_->Batches.push_back(batch);
     }
     state_->Work.notify_all();
+    StartWorkers(batch->Count());
     return batch;
 }
 
 void TrackInfoLoader::Work() {
+    // The thread that takes the reads builds the rows and keeps the window answering: on a warm
+    // page cache the reads are processor work, and a dozen readers at its own priority would starve it.
+    // (On Linux a thread's nice value is its own.)
+    const id_t self = id_t(gettid());
+    setpriority(PRIO_PROCESS, self, std::min(getpriority(PRIO_PROCESS, self) + WorkerNice, 19));
     TrackLoaderState& state = *state_;
     std::unique_lock lock(state.Mutex);
     // The first batch with a read to start; batches that will start none again are let go.
@@ -159,9 +207,15 @@ void TrackInfoLoader::Work() {
     };
     for (;;) {
         std::shared_ptr<TrackReads> batch;
-        state.Work.wait(lock, [&] { return state.Stopping || (batch = next()) != nullptr; });
-        if (state.Stopping)
+        // A worker waits while a batch's window is full; with no batch left it ends.
+        state.Work.wait(
+            lock, [&] { return state.Stopping || (batch = next()) != nullptr || state.Batches.empty(); });
+        if (state.Stopping || batch == nullptr) {
+            --state.Running;
+            state.Ended.push_back(std::this_thread::get_id());
+            state.Idle.notify_all();
             return;
+        }
         const size_t index = batch->started_++;
         const std::string path = batch->paths_[index];
         lock.unlock();

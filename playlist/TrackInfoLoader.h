@@ -1,7 +1,8 @@
-// Reading the track information of many files at once, for the playlist's loads: a fixed set of
-// worker threads keeps several reads in flight (on a slow disk or a network share each read waits
-// for the device), and the thread that asked takes the reads in playlist order and builds the rows
-// itself. Workers touch nothing but the files and the results they hand over.
+// Reading the track information of many files at once, for the playlist's loads: a set of worker
+// threads, started for a load and ended when no read is left to start, keeps several reads in flight (on a
+// slow disk or a network share each read waits for the device), and the thread that asked takes the reads in
+// playlist order and builds the rows itself. Workers touch nothing but the files and the results they hand
+// over.
 #pragma once
 
 #include "mp3info/TrackInfo.h"
@@ -80,7 +81,9 @@ private:
     std::function<void()> wake_;
 };
 
-// The worker threads. Batches are read in the order they were asked for; a cancelled one stops at once.
+// The worker threads, up to a fixed number, started by Read and ending by themselves once no batch has
+// a read left to start: an idle loader holds no thread. Batches are read in the order they were asked
+// for; a cancelled one stops at once. Read and the destructor are called on one thread.
 class TrackInfoLoader {
 public:
     // Reads wait for the device, not the processor: several per core keep a slow disk or a share busy.
@@ -96,14 +99,22 @@ public:
     // cancelled: a worker takes its copy of a path as it starts the read.
     std::shared_ptr<TrackReads> Read(const std::vector<std::string>& paths);
     std::shared_ptr<TrackReads> Read(std::vector<std::string>&&) = delete;
-    int WorkerCount() const { return int(workers_.size()); }
+    // How many workers a load may have at once.
+    int WorkerCount() const { return workerCount_; }
+    // How many are running now.
+    int RunningWorkers() const;
+    // Waits until no worker runs (every batch read or cancelled) or `timeout` passes; true when none does.
+    bool WaitIdle(std::chrono::milliseconds timeout) const;
 
 private:
     void Work();
+    // Joins the workers that ended and starts as many as `reads` can use, up to the number.
+    void StartWorkers(size_t reads);
 
     TrackReader reader_;
     std::shared_ptr<TrackLoaderState> state_;
-    std::vector<std::jthread> workers_;
+    int workerCount_;
+    std::vector<std::thread> workers_;
 };
 
 // A PlaylistLoad whose files the loader reads: Step builds the rows from the reads that are in, in

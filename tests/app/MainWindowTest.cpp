@@ -433,8 +433,7 @@ TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
     OpenSettings(*MainForm);
     TPreferences preferences(*MainForm->SettingsStore);
     TAbout about(DefaultHomePageAddress, DefaultContactAddress);
-    TSplash splash([] {});
-    splash.Timer1->stop();
+    TSplash splash({}); // no start-up: it stays on screen
     splash.LoadForm1();
     about.LoadForm();
     const std::pair<QWidget*, const char*> windows[] = {{MainForm, "main-window.png"},
@@ -448,16 +447,22 @@ TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
     }
 }
 
-TEST_F(FormsTest, TheSplashRunsStartUpOnItsSecondTickOnly) {
+TEST_F(FormsTest, TheSplashRunsStartUpOnceWhileItShowsTheLogoAndThenCloses) {
     int runs = 0;
-    TSplash splash([&runs] { ++runs; });
-    EXPECT_TRUE(splash.Timer1->isActive());
-    EXPECT_EQ(splash.Timer1->interval(), 100);
-    splash.Timer1Timer();
-    EXPECT_EQ(runs, 0);
-    splash.Timer1Timer();
-    EXPECT_EQ(runs, 1);
+    bool logoShown = false;
+    TSplash* shown = nullptr;
+    TSplash splash([&] {
+        ++runs;
+        logoShown = shown->isVisible() && !shown->Image1->pixmap().isNull();
+    });
+    shown = &splash;
+    EXPECT_FALSE(splash.Timer1->isActive()); // nothing runs before the splash is on screen
+    splash.show();
+    EXPECT_TRUE(WaitUntil([&] { return runs == 1 && !splash.isVisible(); }));
+    EXPECT_TRUE(logoShown);
     EXPECT_FALSE(splash.Timer1->isActive());
+    splash.Timer1Timer(); // a late tick runs nothing again
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(splash.lblStatus->text(), "Compiled May 6, 1997");
 }
 

@@ -423,9 +423,7 @@ protected:
         else if (name == "about")
             Owned = std::make_unique<TAbout>(DefaultHomePageAddress, DefaultContactAddress);
         else if (name == "splash") {
-            auto splash = std::make_unique<TSplash>([] {});
-            splash->Timer1->stop(); // start-up is not this test's business
-            Owned = std::move(splash);
+            Owned = std::make_unique<TSplash>(nullptr); // start-up is not this test's business
         } else if (name == "tag-editor")
             Owned = std::make_unique<TProperties>([] { return Music("Shown Song.mp3"); });
         else if (name == "rename")

@@ -277,6 +277,37 @@ TEST(TrackReads, WorkersRunNoFurtherAheadThanTheWindow) {
     EXPECT_EQ(calls.load(), TrackReads::Window + 10);
 }
 
+TEST(TrackReads, WorkersRunOnlyWhileABatchHasReadsToStart) {
+    TrackInfoLoader loader(MadeUpRead, 4);
+    EXPECT_EQ(loader.RunningWorkers(), 0); // none before the first load
+    for (int load = 0; load < 2; ++load) { // and a load after an idle spell gets workers again
+        const std::vector<std::string> files = Numbers(100);
+        const std::shared_ptr<TrackReads> reads = loader.Read(files);
+        size_t taken = 0;
+        while (taken < files.size() && reads->WaitReady(Deadlock))
+            taken += reads->Take(SIZE_MAX, [](const TrackRead&) {});
+        EXPECT_EQ(taken, files.size()) << load;
+        EXPECT_TRUE(loader.WaitIdle(Deadlock)) << load;
+        EXPECT_EQ(loader.RunningWorkers(), 0) << load;
+    }
+    // Workers waiting for the taker to move the window on end when it cancels instead.
+    const std::vector<std::string> files = Numbers(TrackReads::Window * 2);
+    const std::shared_ptr<TrackReads> reads = loader.Read(files);
+    ASSERT_TRUE(reads->WaitReady(Deadlock, TrackReads::Window));
+    EXPECT_EQ(loader.RunningWorkers(), 4);
+    reads->Cancel();
+    EXPECT_TRUE(loader.WaitIdle(Deadlock));
+    // A batch of fewer reads than workers starts no more workers than reads.
+    const std::vector<std::string> two = Numbers(2);
+    ReadGate gate(two, MadeUpRead);
+    TrackInfoLoader gated(std::ref(gate), 4);
+    const std::shared_ptr<TrackReads> small = gated.Read(two);
+    ASSERT_TRUE(gate.WaitEntered(2));
+    EXPECT_EQ(gated.RunningWorkers(), 2);
+    gate.OpenAll();
+    EXPECT_TRUE(gated.WaitIdle(Deadlock));
+}
+
 TEST(TrackReads, AReaderThatThrowsReadsNothing) {
     TrackInfoLoader loader(MadeUpRead, 2);
     const std::vector<std::string> files{"7", "throws", "9"};
