@@ -139,17 +139,8 @@ PlaylistResult PlaylistModel::RemoveRows(const std::vector<bool>& remove, PlaySt
     result.RemovedRows = count;
     result.TrackListChanged = true;
     result.Status.PlaylistTime =
-        rows_.empty() ? std::string(" Playlist Total: 00:00") : TotalTimeText(" Playlist Time: ", seconds_);
+        rows_.empty() ? std::string(EmptiedPlaylistTimeText) : TotalTimeText(PlaylistTimePrefix, seconds_);
     // The playing track's number may have changed: the play status says it again, as removing a row does.
-    if (state.Playing && state.PlayingPlaylist && state.CurrentTrack >= 0 &&
-        state.CurrentTrack < RowCount()) {
-        const std::string& current = Path(state.CurrentTrack);
-        TTrackInfo playing{};
-        const std::string title =
-            ShownText(ReadShownTrackInfo(playing, current.c_str()) == tiTagFound ? FieldText(playing.SongName)
-                                                                                 : current);
-        result.Status.PlayStatus =
-            "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
-    }
+    result.Status.PlayStatus = PlayingStatus(state);
     return result;
 }

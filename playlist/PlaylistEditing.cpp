@@ -32,6 +32,18 @@ void PlaylistModel::Exchange(int a, int b) {
     Changed();
 }
 
+// After rows went: the playing track's number may have changed, so the play status says it again.
+std::optional<std::string> PlaylistModel::PlayingStatus(const PlayState& state) const {
+    if (!state.Playing || !state.PlayingPlaylist || state.CurrentTrack < 0 ||
+        state.CurrentTrack >= RowCount())
+        return std::nullopt;
+    const std::string& current = Path(state.CurrentTrack);
+    TTrackInfo playing{};
+    const std::string title = ShownText(
+        ReadShownTrackInfo(playing, current.c_str()) == tiTagFound ? FieldText(playing.SongName) : current);
+    return "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
+}
+
 PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
     PlaylistResult result;
     if (selected < 0 || selected >= RowCount())
@@ -52,7 +64,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         seconds_ = 0;
         Changed();
         Notify([](PlaylistListener& l) { l.RowsRemoved(0, 0); });
-        result.Status.PlaylistTime = " Playlist Total: 00:00";
+        result.Status.PlaylistTime = EmptiedPlaylistTimeText;
         return result;
     }
 
@@ -75,16 +87,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
     }
 
     result.Status.PlaylistTime = TotalTimeText(PlaylistTimePrefix, seconds_);
-    if (state.Playing && state.PlayingPlaylist && state.CurrentTrack >= 0 &&
-        state.CurrentTrack < RowCount()) {
-        const std::string& current = Path(state.CurrentTrack);
-        TTrackInfo playing{};
-        const std::string title =
-            ShownText(ReadShownTrackInfo(playing, current.c_str()) == tiTagFound ? FieldText(playing.SongName)
-                                                                                 : current);
-        result.Status.PlayStatus =
-            "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
-    }
+    result.Status.PlayStatus = PlayingStatus(state);
     result.SelectRow = selected < RowCount() ? selected : -1;
     result.TrackListChanged = true;
     return result;

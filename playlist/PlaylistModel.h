@@ -51,6 +51,7 @@ inline constexpr const char* NoFileSizeText = "File Size: 0 bytes";
 inline constexpr const char* NoTrackTimeText = "Track Time: 0:00";
 inline constexpr const char* NoPlaylistTimeText = "Playlist Time: 00:00";
 inline constexpr const char* PlaylistTimePrefix = " Playlist Time: ";
+inline constexpr const char* EmptiedPlaylistTimeText = " Playlist Total: 00:00"; // the last row removed
 
 enum class PlaylistOutcome {
     Done,
@@ -254,6 +255,7 @@ public:
 
 private:
     PlaylistResult MoveBy(int selected, int step, PlayState& state);
+    std::optional<std::string> PlayingStatus(const PlayState& state) const;
     PlaylistResult RemoveRows(const std::vector<bool>& remove, PlayState& state);
     PlaylistLoad BeginLoad(PlaylistLoad::Kind kind) const;
     PlaylistLoad BeginFailedOpen(const std::string& path, int error) const;
