@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Tunaria need.
-# Does nothing when every package is already present.
 set -euo pipefail
 
 packages=(
@@ -19,17 +18,4 @@ packages=(
   pulseaudio pulseaudio-utils   # bench_gapless: a private sound server, its monitor recorded with parec
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"
