@@ -411,6 +411,7 @@ void PlaybackEngine::Run() {
     auto finish = [&] {
         if (session == generation_ && state_ == EngineState::Playing) {
             state_ = EngineState::Stopped;
+            playingOut_ = false; // stopped: a next file handed from the end report on waits for Play
             Emit(PlayerEvent::Ended);
         }
     };
