@@ -8,6 +8,7 @@
 //    peer's figures on the same M3U: goals at most 1.0x its time and 0.6x its memory.
 // Tunaria reports its phases through TUNARIA_STARTUP_MARKS (app/StartupMarks.h), here a FIFO.
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/Processes.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <dirent.h>
@@ -58,14 +59,6 @@ const char* Verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
-bool DropPageCache() {
-    sync();
-    std::ofstream drop("/proc/sys/vm/drop_caches");
-    drop << "3\n";
-    drop.flush();
-    return bool(drop);
-}
-
 // Processor time (user and system) of a process's threads so far, in ms.
 double ProcessorMs(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -80,20 +73,6 @@ double ProcessorMs(pid_t pid) {
             system = std::atoll(field.c_str());
     }
     return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-long ResidentKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
 }
 
 using Variables = std::map<std::string, std::string>;
@@ -291,7 +270,7 @@ Launch RunTunaria(const Files& files, const std::string& display, const std::str
     }
     if (launch.Reached) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // what the load freed goes back
-        launch.ResidentKb = ResidentKb(pid);
+        launch.ResidentKb = ResidentKiB(pid);
     }
     Stop(pid);
     StopEveryWith("XDG_RUNTIME_DIR=" + run);
@@ -428,7 +407,7 @@ public:
             const double ms = Ms(Clock::now() - start);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             std::printf("  peer: %.0f ms, processor time %.0f ms\n", ms, ProcessorMs(pid));
-            result = std::make_pair(ms, ResidentKb(pid));
+            result = std::make_pair(ms, ResidentKiB(pid));
         }
         Stop(pid);
         return result;

@@ -9,6 +9,7 @@
 #include "playlist/PlaylistModel.h"
 #include "playlist/TrackInfoLoader.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/Processes.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <malloc.h>
@@ -101,28 +102,6 @@ double FreeCores() {
     return 2 * one / two;
 }
 
-bool DropPageCache() {
-    sync();
-    std::ofstream drop("/proc/sys/vm/drop_caches");
-    drop << "3\n";
-    drop.flush();
-    return bool(drop);
-}
-
-long ResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
-
 // The heap bytes of a text: glibc's chunk for its buffer, nothing when it sits in the string itself.
 size_t HeapBytes(const std::string& text) {
     const bool inside = text.data() >= reinterpret_cast<const char*>(&text) &&
@@ -155,11 +134,11 @@ void Memory(const Corpus& corpus, TrackInfoLoader& loader) {
     for (int i = 0; i < RowsForMemory; ++i)
         entries.push_back(corpus.Files[size_t(i) % corpus.Files.size()]);
     malloc_trim(0);
-    const long before = ResidentBytes();
+    const long before = 1024 * ResidentKiB(getpid());
     PlaylistModel model;
     LoadInParallel(model, entries, loader);
     malloc_trim(0); // what the load freed goes back, as a long-running program's would be reused
-    const long after = ResidentBytes();
+    const long after = 1024 * ResidentKiB(getpid());
     size_t texts = 0;
     for (const std::string& path : model.PlaylistPaths())
         texts += HeapBytes(path);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <string>
 
 int RunInChild(const std::function<int()>& body) {
     const pid_t child = fork();
@@ -37,4 +39,26 @@ bool WaitForExit(pid_t pid, int boundMs, int* status) {
         return false;
     waitpid(pid, status, 0); // fails harmlessly for a process that is not our child
     return true;
+}
+
+long ResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+bool DropPageCache() {
+    sync();
+    std::ofstream drop("/proc/sys/vm/drop_caches");
+    drop << "3\n";
+    drop.flush();
+    return bool(drop);
 }

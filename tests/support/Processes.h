@@ -1,4 +1,5 @@
-// Other processes in a test: a body run in a forked child, and waiting for a process to end.
+// Other processes in a test or a benchmark: a body run in a forked child, waiting for a process to end,
+// a process's resident memory and the page cache dropped.
 #pragma once
 
 #include <sys/types.h>
@@ -11,3 +12,9 @@ int RunInChild(const std::function<int()>& body);
 // Waits until the process ends, at most `boundMs`; true when it ended. For a child of this process it is
 // reaped too and its wait status stored in `status` when that is not null.
 bool WaitForExit(pid_t pid, int boundMs, int* status = nullptr);
+
+// A process's resident memory (VmRSS) in KiB; 0 when it cannot be read.
+long ResidentKiB(pid_t pid);
+
+// Drops the page cache so the next reads come from the disk; false where that is not permitted.
+bool DropPageCache();
