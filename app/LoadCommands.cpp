@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <utility>
 
 // The load that takes events, as CancelLoad and closing the window see it.
@@ -23,6 +25,14 @@ struct TMainForm::RunningLoad {
 };
 
 namespace {
+
+// A load builds its rows in many small pieces, partly on the workers' own heaps, and the rows it
+// replaced go at once: without giving the freed pages back, a big playlist opened and closed leaves
+// the program that much larger for the rest of its life.
+PlaylistResult ReturningFreedMemory(PlaylistResult result) {
+    malloc_trim(0);
+    return result;
+}
 
 // Rows built between two looks at the window's events: a few milliseconds of work.
 constexpr size_t RowsPerPass = 2000;
@@ -94,7 +104,7 @@ PlaylistResult TMainForm::RunLoad(PlaylistLoad load, int quietMs) {
     for (;;) {
         run.Step();
         if (run.Complete())
-            return Playlist.Finish(run.TakeLoad());
+            return ReturningFreedMemory(Playlist.Finish(run.TakeLoad()));
         const int64_t left = started + quietMs - Clock.MonotonicMs();
         if (left <= 0)
             break;
@@ -105,7 +115,7 @@ PlaylistResult TMainForm::RunLoad(PlaylistLoad load, int quietMs) {
         abandoned.Outcome = PlaylistOutcome::Abandoned;
         return abandoned;
     }
-    return Playlist.Finish(run.TakeLoad());
+    return ReturningFreedMemory(Playlist.Finish(run.TakeLoad()));
 }
 
 bool TMainForm::FollowLoad(ParallelLoad& run, int64_t started, const std::string& playlistFile) {
