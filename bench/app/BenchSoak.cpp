@@ -268,7 +268,14 @@ int main() {
     for (int pass = 1; pass <= passes; ++pass) {
         // A pass ends when playback wraps from the last tracks to the first ones (repeat is on); the
         // row comes from the title "Track n" each file carries.
+        const auto passBound = Clock::now() + std::chrono::minutes(30);
         for (int highest = 0;;) {
+            if (Clock::now() > passBound) {
+                std::fprintf(stderr, "pass %d did not wrap to the first tracks within 30 minutes\n", pass);
+                kill(tunaria, SIGKILL);
+                kill(bus, SIGTERM);
+                return 1;
+            }
             Sleep(std::uniform_int_distribution<int>(50, 250)(random));
             mostPlayers = std::max(mostPlayers, ProcessesOf(player));
             const std::string title = Media({"metadata", "title"});
