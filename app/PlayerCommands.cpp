@@ -67,6 +67,14 @@ void TMainForm::PlayFinished(TMessage&) {
     Sequencer.PlayFinished(platform::PostingProcess());
 }
 
+void TMainForm::PlayAdvanced(TMessage& message) {
+    Sequencer.PlayAdvanced(platform::PostingProcess(), uint32_t(message.WParam));
+}
+
+void TMainForm::PlayNextFailed(TMessage& message) {
+    Sequencer.NextFailed(platform::PostingProcess(), uint32_t(message.WParam));
+}
+
 // ---- What the window adds to a command ----
 
 void TMainForm::PlayOneSong() {

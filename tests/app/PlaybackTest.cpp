@@ -112,6 +112,50 @@ TEST_F(PlaybackTest, APlaylistPlaysToItsEndByItselfEachTrackOnceAndInOrder) {
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
+// Each text once, however often it was shown again in a row.
+std::vector<std::string> InTurn(const std::vector<std::string>& shown) {
+    std::vector<std::string> turns;
+    for (const std::string& text : shown)
+        if (turns.empty() || turns.back() != text)
+            turns.push_back(text);
+    return turns;
+}
+
+// The player takes each next row ahead of time: one player process for the whole playlist.
+TEST_F(PlaybackTest, APlaylistPlaysThroughOnePlayerEachTrackShownInTurn) {
+    Start();
+    MakePlaylist({"One", "Two", "Three"}, Short);
+    std::vector<uint32_t> players;
+    QObject guard;
+    QObject::connect(MainForm, &TMainForm::NowPlayingChanged, &guard,
+                     [&](const QString&) { players.push_back(Channel->InstanceProcess()); });
+    MainForm->SpeedButton5->click();
+    ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
+    EXPECT_TRUE(Channel->CanHandOver());
+    EXPECT_EQ(InTurn(Shown), (std::vector<std::string>{"Playing... One (Track 1)", "Playing... Two (Track 2)",
+                                                       "Playing... Three (Track 3)", "Finished playing."}));
+    ASSERT_FALSE(players.empty());
+    for (const uint32_t player : players)
+        EXPECT_EQ(player, players.front());
+    EXPECT_EQ(PlayerProcesses(), 1);
+}
+
+TEST_F(PlaybackTest, RemovingTheNextRowWhilePlayingMakesThePlayerGoOnToTheRowAfterIt) {
+    Start();
+    MakePlaylist({"Now"}, Long);
+    MakePlaylist({"Removed", "After"}, Short);
+    MainForm->Commands.PlayPlaylist();
+    ASSERT_TRUE(WaitForClock());
+    const uint32_t player = Channel->InstanceProcess();
+    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(1, 0));
+    MainForm->RemoveFile();
+    ASSERT_EQ(MainForm->Playlist.RowCount(), 2);
+    ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
+    EXPECT_EQ(InTurn(Shown), (std::vector<std::string>{"Playing... Now (Track 1)",
+                                                       "Playing... After (Track 2)", "Finished playing."}));
+    EXPECT_EQ(Channel->InstanceProcess(), player);
+}
+
 TEST_F(PlaybackTest, AFileThePlayerCannotPlayIsPassedOver) {
     Start();
     MakePlaylist({"Before"}, Short);
