@@ -75,8 +75,8 @@ public:
     virtual void PlayStarted(TMessage& message);
     virtual void PlayFinished(TMessage& message);
     // A player holding the next file went on to it (wParam its token), or cannot play it.
-    void PlayAdvanced(TMessage& message);
-    void PlayNextFailed(TMessage& message);
+    virtual void PlayAdvanced(TMessage& message);
+    virtual void PlayNextFailed(TMessage& message);
     virtual void TrayIconMessage(TMessage& message);
     // Files from a second start (WM_COPYDATA): opened once the sender has its answer, then the
     // main window comes forward.
