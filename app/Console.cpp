@@ -2,6 +2,7 @@
 
 #include "app/FormFont.h"
 #include "app/StatusBar.h"
+#include "app/UserCommands.h"
 #include "platform/QtGlue.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -69,6 +72,9 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
 
     Shape1 = Shape(this, "Shape1", Qt::black, QRect(2, 62, 201, 7));
     shpStatus = Shape(this, "shpStatus", QColor(0, 255, 0), QRect(2, 62, 0, 7));
+    // A click or drag on the bar moves within the track.
+    Shape1->installEventFilter(this);
+    shpStatus->installEventFilter(this);
 
     cmbTrack = new QComboBox(this);
     cmbTrack->setObjectName("cmbTrack");
@@ -117,6 +123,11 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     forward(btnRW, &ConsoleCommands::Previous);
     forward(btnFF, &ConsoleCommands::Next);
     connect(btnPlay, &QToolButton::clicked, this, &TConsole::PlayPlaylist);
+    for (const auto& [key, ms] : {std::pair{Qt::Key_Left, -SeekStepMs}, std::pair{Qt::Key_Right, SeekStepMs}})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this, ms] {
+            if (commands_ != nullptr)
+                commands_->SeekBy(ms);
+        });
 
     StatusBar1 =
         new TStatusBar(this, {{110, "Playlist Time:  00:00"}, {110, "Track Time:  0:00"}, {50, "Stopped"}});
@@ -182,6 +193,19 @@ bool TConsole::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         HideMain();
     return QWidget::event(event);
+}
+
+bool TConsole::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((press || event->type() == QEvent::MouseMove) && (watched == Shape1 || watched == shpStatus)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (commands_ != nullptr && (mouse->buttons() & Qt::LeftButton) && Shape1->width() > 0) {
+            const QPoint at = static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
+            commands_->SeekToShare(double(at.x() - Shape1->x()) / double(Shape1->width()));
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TConsole::PlayPlaylist() {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,12 @@ public:
     virtual void Stop() = 0;
     virtual void Previous() = 0;
     virtual void Next() = 0;
-    virtual void ChooseTrack(int row) = 0; // a row the user chose in cmbTrack
-    virtual void SetVolume(int bar) = 0;   // TrackBar1 moved
-    virtual void Closing() = 0;            // the console's close box
-    virtual HWND MainWindow() const = 0;   // shown by BitBtn1, hidden when the console is activated
+    virtual void ChooseTrack(int row) = 0;      // a row the user chose in cmbTrack
+    virtual void SetVolume(int bar) = 0;        // TrackBar1 moved
+    virtual void SeekBy(int64_t ms) = 0;        // Left and Right
+    virtual void SeekToShare(double share) = 0; // a click or drag on the progress bar, 0..1
+    virtual void Closing() = 0;                 // the console's close box
+    virtual HWND MainWindow() const = 0;        // shown by BitBtn1, hidden when the console is activated
 };
 
 class TConsole : public QWidget {
@@ -82,6 +85,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

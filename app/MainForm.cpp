@@ -422,6 +422,12 @@ void TMainForm::Dispatch(TMessage& message) {
     case WM_PLAYFINISHED:
         PlayFinished(message);
         break;
+    case WM_PLAYADVANCED:
+        PlayAdvanced(message);
+        break;
+    case WM_PLAYNEXTFAILED:
+        PlayNextFailed(message);
+        break;
     case WM_COPYDATA:
         CopyDataMessage(message);
         break;

@@ -70,10 +70,13 @@ public:
     // The layer window of class "TMainForm" that tunhook posts to.
     HWND Handle() const { return layerHandle_; }
 
-    // Routes the three private messages to their handlers, everything else to InheritedDispatch.
+    // Routes the private messages and WM_COPYDATA to their handlers, everything else to InheritedDispatch.
     void Dispatch(TMessage& message);
     virtual void PlayStarted(TMessage& message);
     virtual void PlayFinished(TMessage& message);
+    // A player holding the next file went on to it (wParam its token), or cannot play it.
+    virtual void PlayAdvanced(TMessage& message);
+    virtual void PlayNextFailed(TMessage& message);
     virtual void TrayIconMessage(TMessage& message);
     // Files from a second start (WM_COPYDATA): opened once the sender has its answer, then the
     // main window comes forward.

@@ -34,6 +34,8 @@ Snapshot TMprisBridge::Look() const {
     s.VolumeBar = form_.Commands.VolumeBar();
     s.Loop = seq.RepeatPlay();
     s.CanGoNext = s.CanGoPrevious = seq.Enabled().Skip;
+    s.CanSeek = seq.CanSeek();
+    s.Seeks = seq.Seeks();
     return s;
 }
 
@@ -93,6 +95,14 @@ void TMprisBridge::SetVolumeBar(int bar) {
 
 void TMprisBridge::SetLoop(bool loop) {
     form_.Commands.SetRepeat(loop);
+}
+
+void TMprisBridge::SeekTo(int64_t positionUs) {
+    form_.Commands.SeekTo(positionUs / 1000);
+}
+
+void TMprisBridge::SeekBy(int64_t offsetUs) {
+    form_.Commands.SeekBy(offsetUs / 1000);
 }
 
 void TMprisBridge::OpenFile(const std::string& path) {

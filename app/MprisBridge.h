@@ -22,6 +22,8 @@ public:
     void Previous() override;
     void SetVolumeBar(int bar) override;
     void SetLoop(bool loop) override;
+    void SeekTo(int64_t positionUs) override;
+    void SeekBy(int64_t offsetUs) override;
     void OpenFile(const std::string& path) override;
 
 private:

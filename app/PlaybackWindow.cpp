@@ -88,6 +88,14 @@ void TConsoleCommands::SetVolume(int bar) {
     form_.Commands.SetVolume(bar);
 }
 
+void TConsoleCommands::SeekBy(int64_t ms) {
+    form_.Commands.SeekBy(ms);
+}
+
+void TConsoleCommands::SeekToShare(double share) {
+    form_.Commands.SeekToShare(share);
+}
+
 void TConsoleCommands::Closing() {
     if (Console == nullptr)
         return;

@@ -38,6 +38,8 @@ public:
     void Next() override;
     void ChooseTrack(int row) override;
     void SetVolume(int bar) override;
+    void SeekBy(int64_t ms) override;
+    void SeekToShare(double share) override;
     void Closing() override;
     HWND MainWindow() const override;
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +55,10 @@ void TMainForm::WirePlayerCommands() {
     connect(VolumeTrackBar1, &QSlider::valueChanged, this, [this](int bar) { Commands.SetVolume(bar); });
     connect(Timer2, &QTimer::timeout, this, [this] { RunGuarded([this] { Sequencer.Tick(); }); });
     connect(PlayerWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { Sequencer.CheckPlayer(); }); });
+    // Left and Right in the playlist move within the playing track.
+    for (const auto& [key, ms] : {std::pair{Qt::Key_Left, -SeekStepMs}, std::pair{Qt::Key_Right, SeekStepMs}})
+        connect(new QShortcut(QKeySequence(key), ListView1, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, this, [this, ms] { Commands.SeekBy(ms); });
 }
 
 // ---- The player's reports ----
@@ -65,6 +70,14 @@ void TMainForm::PlayStarted(TMessage&) {
 void TMainForm::PlayFinished(TMessage&) {
     TWaitCursor wait;
     Sequencer.PlayFinished(platform::PostingProcess());
+}
+
+void TMainForm::PlayAdvanced(TMessage& message) {
+    Sequencer.PlayAdvanced(platform::PostingProcess(), uint32_t(message.WParam));
+}
+
+void TMainForm::PlayNextFailed(TMessage& message) {
+    Sequencer.NextFailed(platform::PostingProcess(), uint32_t(message.WParam));
 }
 
 // ---- What the window adds to a command ----

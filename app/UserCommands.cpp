@@ -52,6 +52,18 @@ void UserCommands::Previous() {
     Run(true, [this] { sequencer_.RWClick(); });
 }
 
+void UserCommands::SeekTo(int64_t ms) {
+    Run(false, [this, ms] { sequencer_.SeekTo(ms); });
+}
+
+void UserCommands::SeekBy(int64_t ms) {
+    Run(false, [this, ms] { sequencer_.SeekBy(ms); });
+}
+
+void UserCommands::SeekToShare(double share) {
+    Run(false, [this, share] { sequencer_.SeekToShare(share); });
+}
+
 void UserCommands::ToggleRepeat() {
     SetRepeat(!sequencer_.RepeatPlay());
 }

@@ -19,6 +19,9 @@ public:
     virtual void ShowPlayerVisible(bool shown) = 0; // the menu's "Show WinPlay3" check
 };
 
+// How far Left and Right move within a track, in the console and in the playlist.
+inline constexpr int64_t SeekStepMs = 5000;
+
 class UserCommands {
 public:
     UserCommands(PlaybackSequencer& sequencer, PlayerPort& player, CommandWindows& windows)
@@ -39,6 +42,11 @@ public:
     void Stop();
     void Next();
     void Previous();
+    // Seeking in the playing or paused track (nothing where the player cannot seek): to `ms` from its
+    // start, by `ms` from where it is, or to a share (0..1) of its length.
+    void SeekTo(int64_t ms);
+    void SeekBy(int64_t ms);
+    void SeekToShare(double share);
     void ToggleRepeat();
     void SetRepeat(bool repeat);
     // The volume of both channels from a bar position (0..32); both bars follow.

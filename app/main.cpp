@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     PlayerChannel player;
     RunGuarded([&files, &player] {
         MainForm = new TMainForm(player);
+        player.ReportWindow = MainForm->Handle();
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole(&MainForm->ConsolePort);
         MarkStartup("windows");

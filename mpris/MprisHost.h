@@ -22,6 +22,9 @@ public:
     virtual void Previous() = 0;
     virtual void SetVolumeBar(int bar) = 0;
     virtual void SetLoop(bool loop) = 0;
+    // Seeking, while Snapshot::CanSeek: to a place in the track, or by an offset from where it is.
+    virtual void SeekTo(int64_t positionUs) = 0;
+    virtual void SeekBy(int64_t offsetUs) = 0;
     // A local file: an MP3 plays as a single file, an M3U opens (after the unsaved-changes question)
     // and plays.
     virtual void OpenFile(const std::string& path) = 0;

@@ -84,7 +84,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
     Q_PROPERTY(bool CanPlay READ Yes)
     Q_PROPERTY(bool CanPause READ Yes)
-    Q_PROPERTY(bool CanSeek READ No)
+    Q_PROPERTY(bool CanSeek READ CanSeek)
     Q_PROPERTY(bool CanControl READ Yes)
 public:
     PlayerAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(service) {}
@@ -106,6 +106,7 @@ public:
     qlonglong Position() const { return qlonglong(service_->Host().PositionUs()); }
     bool CanGoNext() const { return Look().CanGoNext; }
     bool CanGoPrevious() const { return Look().CanGoPrevious; }
+    bool CanSeek() const { return Look().CanSeek; }
     bool Yes() const { return true; }
     bool No() const { return false; }
 
@@ -128,8 +129,14 @@ public slots:
     void Previous() {
         Run([](MprisHost& h) { h.Previous(); });
     }
-    void Seek(qlonglong) {}
-    void SetPosition(const QDBusObjectPath&, qlonglong) {}
+    void Seek(qlonglong offset) {
+        if (Look().CanSeek)
+            Run([&](MprisHost& h) { h.SeekBy(offset); });
+    }
+    void SetPosition(const QDBusObjectPath& track, qlonglong position) {
+        if (const std::optional<int64_t> to = SetPositionTarget(Look(), track.path().toStdString(), position))
+            Run([&](MprisHost& h) { h.SeekTo(*to); });
+    }
     void OpenUri(const QString& uri) {
         if (const std::optional<std::string> path = FileUrlPath(uri.toStdString()))
             Run([&](MprisHost& h) { h.OpenFile(*path); });
@@ -185,7 +192,13 @@ void MprisService::Refresh() {
         return;
     const Snapshot now = host_.Look();
     const std::vector<std::string> changed = ChangedProperties(last_, now);
+    const bool seeked = SeekedBetween(last_, now);
     last_ = now;
+    if (seeked) {
+        QDBusMessage signal = QDBusMessage::createSignal(ObjectPath, PlayerInterface, "Seeked");
+        signal << qlonglong(host_.PositionUs());
+        QDBusConnection::sessionBus().send(signal);
+    }
     if (changed.empty())
         return;
     QVariantMap values;
@@ -202,6 +215,8 @@ void MprisService::Refresh() {
             values.insert("CanGoNext", now.CanGoNext);
         else if (name == "CanGoPrevious")
             values.insert("CanGoPrevious", now.CanGoPrevious);
+        else if (name == "CanSeek")
+            values.insert("CanSeek", now.CanSeek);
     }
     QDBusMessage signal =
         QDBusMessage::createSignal(ObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged");

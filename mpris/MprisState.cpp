@@ -101,5 +101,19 @@ std::vector<std::string> ChangedProperties(const Snapshot& a, const Snapshot& b)
         changed.push_back("CanGoNext");
     if (a.CanGoPrevious != b.CanGoPrevious)
         changed.push_back("CanGoPrevious");
+    if (a.CanSeek != b.CanSeek)
+        changed.push_back("CanSeek");
     return changed;
+}
+
+bool SeekedBetween(const Snapshot& a, const Snapshot& b) {
+    return a.Seeks != b.Seeks && b.HasTrack && a.TrackId == b.TrackId;
+}
+
+std::optional<int64_t> SetPositionTarget(const Snapshot& now, const std::string& trackId,
+                                         int64_t positionUs) {
+    if (!now.CanSeek || !now.HasTrack || trackId != now.TrackId || positionUs < 0 ||
+        (now.LengthUs > 0 && positionUs > now.LengthUs))
+        return std::nullopt;
+    return positionUs;
 }

@@ -19,6 +19,8 @@ struct Snapshot {
     int VolumeBar = 32; // the volume bars' 0..32
     bool Loop = false;
     bool CanGoNext = false, CanGoPrevious = false;
+    bool CanSeek = false;
+    uint64_t Seeks = 0; // counts the seeks made, whoever asked
 
     bool operator==(const Snapshot&) const = default;
 };
@@ -50,3 +52,9 @@ void DescribeTrack(Snapshot& snapshot, const TrackFacts& track);
 
 // The Player interface's property names whose values differ between two looks, in a fixed order.
 std::vector<std::string> ChangedProperties(const Snapshot& before, const Snapshot& after);
+// Whether the track was moved within between two looks (a new track is no seek).
+bool SeekedBetween(const Snapshot& before, const Snapshot& after);
+
+// SetPosition: the place to go to, in microseconds, or none when the track id is not the current
+// track's, seeking is not offered, or the place lies outside the track.
+std::optional<int64_t> SetPositionTarget(const Snapshot& now, const std::string& trackId, int64_t positionUs);

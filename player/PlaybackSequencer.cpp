@@ -72,13 +72,18 @@ std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int
     return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
 }
 
-PlaybackSequencer::PlaybackSequencer(PlayerPort& player, const PlaylistModel& playlist, const Clock& clock,
+PlaybackSequencer::PlaybackSequencer(PlayerPort& player, PlaylistModel& playlist, const Clock& clock,
                                      PlaybackWindow& window, TrackReader reader)
     : player_(player), playlist_(playlist), clock_(clock), window_(window), reader_(std::move(reader)) {
     if (!reader_)
         reader_ = [](TTrackInfo& info, const std::string& path) {
             return ReadShownTrackInfo(info, path.c_str());
         };
+    playlist_.AddListener(this);
+}
+
+PlaybackSequencer::~PlaybackSequencer() {
+    playlist_.RemoveListener(this);
 }
 
 // Every public operation runs through here: the changes of nested steps are gathered and shown once.
@@ -90,8 +95,10 @@ template <typename Operation> void PlaybackSequencer::Run(Operation operation) {
         --depth_;
         throw;
     }
-    if (--depth_ == 0)
+    if (--depth_ == 0) {
+        OfferNext();
         Flush();
+    }
 }
 
 void PlaybackSequencer::Flush() {
@@ -163,6 +170,10 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
     currentFile_ = path;
     ResetClock();
     trackSeconds_ = trackInfo_.Seconds;
+    // A new instance holds no next file and names its file 0.
+    currentToken_ = 0;
+    held_.reset();
+    nextRefused_ = false;
     if (!player_.StartFile(path)) {
         pending_.PlayerProblem = player_.NotStartedText();
         ShowStopped(false);
@@ -171,7 +182,12 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
     state_.Playing = true;
     state_.PlayingPlaylist = false;
     startedMs_ = clock_.MonotonicMs();
+    ShowTrackStart(path, trackIndex);
+    return true;
+}
 
+// The texts of a track that starts: the now-playing text, the tip, the track's fields and "Playing...".
+void PlaybackSequencer::ShowTrackStart(const std::string& path, int trackIndex) {
     const std::string name = ShownName(path);
     const std::string status =
         CutText(std::string(PlayingPrefix) +
@@ -181,7 +197,6 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
     pending_.TrayTip = TrayTipText(status);
     ShowPlaying(name);
     pending_.PlayStatus = PlayingStatus;
-    return true;
 }
 
 void PlaybackSequencer::PlayAsSingleFile(const std::string& path) {
@@ -386,6 +401,10 @@ void PlaybackSequencer::StopClick() {
     });
 }
 
+void PlaybackSequencer::SetRepeatPlay(bool repeat) {
+    Run([this, repeat] { repeatPlay_ = repeat; });
+}
+
 void PlaybackSequencer::RWClick() {
     Run([this] { Skip(-1); });
 }
@@ -524,9 +543,180 @@ void PlaybackSequencer::CheckPlayer() {
 void PlaybackSequencer::Tick() {
     if (paused_ || !playStartMs_)
         return;
-    Run([this] {
-        const int64_t elapsed = ElapsedMs() / 1000;
-        pending_.Progress = trackSeconds_ > 0 ? std::min(1.0, double(elapsed) / double(trackSeconds_)) : 0.0;
-        pending_.Elapsed = MinutesSeconds(elapsed);
+    Run([this] { ShowElapsed(); });
+}
+
+void PlaybackSequencer::ShowElapsed() {
+    const int64_t elapsed = ElapsedMs() / 1000;
+    pending_.Progress = trackSeconds_ > 0 ? std::min(1.0, double(elapsed) / double(trackSeconds_)) : 0.0;
+    pending_.Elapsed = MinutesSeconds(elapsed);
+}
+
+// ---- Seeking ----
+
+bool PlaybackSequencer::CanSeek() const {
+    return state_.Playing && player_.CanSeek();
+}
+
+void PlaybackSequencer::SeekTo(int64_t ms) {
+    Run([this, ms] {
+        if (!CanSeek())
+            return;
+        const int64_t target = std::max<int64_t>(0, ms);
+        if (!player_.Seek(target))
+            return;
+        ++seeks_;
+        // The clock goes on from the new place; a paused one stays where it is until the resume.
+        playedMs_ = target;
+        if (playStartMs_)
+            playStartMs_ = paused_ ? pauseMomentMs_ : clock_.MonotonicMs();
+        ShowElapsed();
     });
+}
+
+void PlaybackSequencer::SeekBy(int64_t ms) {
+    SeekTo(ElapsedMs() + ms);
+}
+
+void PlaybackSequencer::SeekToShare(double share) {
+    if (trackSeconds_ > 0)
+        SeekTo(int64_t(std::clamp(share, 0.0, 1.0) * double(trackSeconds_) * 1000.0));
+}
+
+// ---- The hand-over of the next file ----
+
+std::optional<int> PlaybackSequencer::NextRow() const {
+    if (!state_.Playing || !state_.PlayingPlaylist || !player_.CanHandOver())
+        return std::nullopt;
+    const int rows = playlist_.RowCount(), current = state_.CurrentTrack;
+    if (current < 0 || current >= rows)
+        return std::nullopt;
+    if (current + 1 < rows)
+        return current + 1;
+    if (!repeatPlay_)
+        return std::nullopt;
+    return 0;
+}
+
+namespace {
+uint32_t NewToken(uint32_t& last) {
+    if (++last == 0)
+        ++last;
+    return last;
+}
+} // namespace
+
+void PlaybackSequencer::OfferNext() {
+    if (nextRefused_)
+        return; // the player went on or is ending: its report comes first
+    const std::optional<int> row = NextRow();
+    if (!row) {
+        WithdrawNext();
+        return;
+    }
+    const std::string& path = playlist_.Path(*row);
+    if (held_ && held_->Path == path) {
+        held_->Row = *row;
+        return;
+    }
+    const uint32_t token = NewToken(lastToken_);
+    if (player_.HandOver(token, currentToken_, path))
+        held_ = HeldNext{token, *row, path};
+    else
+        nextRefused_ = true; // what it held stays known: it may have gone on to it
+}
+
+void PlaybackSequencer::WithdrawNext() {
+    if (!held_ || nextRefused_)
+        return;
+    if (player_.HandOver(NewToken(lastToken_), currentToken_, {}))
+        held_.reset();
+    else
+        nextRefused_ = true;
+}
+
+void PlaybackSequencer::RowsAboutToBeInserted(int, int) {
+    WithdrawNext();
+}
+
+void PlaybackSequencer::RowsAboutToBeRemoved(int, int) {
+    WithdrawNext();
+}
+
+void PlaybackSequencer::ModelAboutToBeReset() {
+    WithdrawNext();
+}
+
+void PlaybackSequencer::RowsInserted(int, int) {
+    OfferNext();
+}
+
+void PlaybackSequencer::RowsRemoved(int, int) {
+    OfferNext();
+}
+
+void PlaybackSequencer::RowsChanged(int, int) {
+    OfferNext();
+}
+
+void PlaybackSequencer::ModelReset() {
+    OfferNext();
+}
+
+// The player went on to the file it held: the start of that track, shown as any start is, without a
+// new instance; the clock runs at once, as the report comes with its first sound.
+void PlaybackSequencer::Advance() {
+    const HeldNext next = std::move(*held_);
+    held_.reset();
+    nextRefused_ = false;
+    currentToken_ = next.Token;
+    if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
+        passPlayed_ = true;
+    int row = next.Row;
+    const std::vector<std::string>& paths = playlist_.PlaylistPaths();
+    if (row < 0 || row >= int(paths.size()) || paths[size_t(row)] != next.Path) {
+        const auto found = std::find(paths.begin(), paths.end(), next.Path);
+        row = found == paths.end() ? -1 : int(found - paths.begin());
+    }
+    const bool newPass = row >= 0 && row <= state_.CurrentTrack;
+    stopMs_.reset();
+    swallowEnd_.reset();
+    paused_ = false;
+    ResetClock();
+    pending_.Progress = 0.0;
+    pending_.Elapsed = NoElapsedTime;
+    currentFile_ = next.Path;
+    ReadTrack(next.Path);
+    trackSeconds_ = trackInfo_.Seconds;
+    state_.Playing = true;
+    state_.PlayingPlaylist = true;
+    if (row >= 0)
+        state_.CurrentTrack = row;
+    ShowTrackStart(next.Path, row);
+    if (newPass) { // as the playlist starts from its first track
+        passPlayed_ = false;
+        pending_.Tracks = TrackListChange::Refill;
+        pending_.SelectTrack.reset();
+        const std::string playlistTime = PlaylistTimeText();
+        pending_.PlaylistTime = playlistTime;
+        pending_.TrayTip = TrayTipText(playlistTime);
+    } else if (row >= 0) {
+        pending_.SelectTrack = row;
+    }
+    StartClock();
+}
+
+void PlaybackSequencer::PlayAdvanced(uint32_t sender, uint32_t token) {
+    if (sender == 0 || sender != player_.InstanceProcess() || !held_ || token != held_->Token)
+        return;
+    Run([this] { Advance(); });
+}
+
+void PlaybackSequencer::NextFailed(uint32_t sender, uint32_t token) {
+    if (sender == 0 || sender != player_.InstanceProcess() || !held_ || token != held_->Token)
+        return;
+    // The player dropped it and ends with its file: the end takes the usual steps, which pass over a
+    // file that cannot be played. Nothing more is offered to this file, so nothing loops.
+    held_.reset();
+    nextRefused_ = true;
 }

@@ -72,13 +72,19 @@ std::string MinutesSeconds(int64_t seconds);
 // The title a playing track is shown by everywhere: its tag's song name, else its file name.
 std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult);
 
-class PlaybackSequencer {
+// It listens to the playlist: a player that takes the next file ahead of time always holds what the
+// playlist has next, withdrawn before rows go or come and handed over again after any change.
+class PlaybackSequencer : private PlaylistListener {
 public:
     using TrackReader = std::function<int(TTrackInfo&, const std::string&)>;
 
-    // `reader` fills a track's information (ReadShownTrackInfo unless a test gives another).
-    PlaybackSequencer(PlayerPort& player, const PlaylistModel& playlist, const Clock& clock,
-                      PlaybackWindow& window, TrackReader reader = {});
+    // `reader` fills a track's information (ReadShownTrackInfo unless a test gives another). The
+    // playlist must outlive the sequencer.
+    PlaybackSequencer(PlayerPort& player, PlaylistModel& playlist, const Clock& clock, PlaybackWindow& window,
+                      TrackReader reader = {});
+    ~PlaybackSequencer() override;
+    PlaybackSequencer(const PlaybackSequencer&) = delete;
+    PlaybackSequencer& operator=(const PlaybackSequencer&) = delete;
 
     // The main window's play commands. `selectedRow` is the playlist's selected row, -1 for none.
     void PlayPlaylist();
@@ -89,7 +95,7 @@ public:
     void RWClick();
     void FFClick();
     // Repeat play: the playlist (or single file) starts again when it ends.
-    void SetRepeatPlay(bool repeat) { repeatPlay_ = repeat; }
+    void SetRepeatPlay(bool repeat);
     // Sets the player commands as a playlist operation asks.
     void ApplyControls(PlayerControls controls);
     // The playlist's rows moved while it plays: the now-playing text names the track's new number.
@@ -102,6 +108,20 @@ public:
     // The player's reports, with the process that posted them.
     void PlayStarted(uint32_t sender);
     void PlayFinished(uint32_t sender);
+    // A player that took the next file ahead of time: it went on to the file named `token` (that
+    // file's start), or cannot play it (the end then takes the usual steps, which pass it over).
+    void PlayAdvanced(uint32_t sender, uint32_t token);
+    void NextFailed(uint32_t sender, uint32_t token);
+
+    // Seeking, while a track plays or is paused and the player can seek: to `ms` from the track's
+    // start, by `ms` from where it is, or to a share (0..1) of the track's length. A pause stays a
+    // pause; the elapsed time and progress follow.
+    bool CanSeek() const;
+    void SeekTo(int64_t ms);
+    void SeekBy(int64_t ms);
+    void SeekToShare(double share);
+    // Counts the seeks made, so the media controls can tell one happened.
+    uint64_t Seeks() const { return seeks_; }
     // Called about every half second. A player that ended by itself (killed, crashed) is taken as the
     // end of its track; so is a hooked player that has not reported a start StartReportWaitMs after it
     // was started (a file it could not play ends before the hook sees it). A Stop whose end report never
@@ -137,6 +157,24 @@ private:
     template <typename Operation> void Run(Operation operation);
     void Flush();
 
+    // PlaylistListener: what the player holds as next follows the rows.
+    void RowsAboutToBeInserted(int first, int last) override;
+    void RowsInserted(int first, int last) override;
+    void RowsAboutToBeRemoved(int first, int last) override;
+    void RowsRemoved(int first, int last) override;
+    void RowsChanged(int first, int last) override;
+    void ModelAboutToBeReset() override;
+    void ModelReset() override;
+
+    // The row the player is to go on to when the current track ends by itself, as Finish would start it.
+    std::optional<int> NextRow() const;
+    // Hands over, replaces or withdraws what the player holds as next so that it is NextRow.
+    void OfferNext();
+    void WithdrawNext();
+    void Advance();
+    void ShowTrackStart(const std::string& path, int trackIndex);
+    void ShowElapsed();
+
     void ReadTrack(const std::string& path);
     std::string ShownName(const std::string& path) const;
     std::string PlaylistTimeText() const;
@@ -157,7 +195,7 @@ private:
     void ResetClock();
 
     PlayerPort& player_;
-    const PlaylistModel& playlist_;
+    PlaylistModel& playlist_;
     const Clock& clock_;
     PlaybackWindow& window_;
     TrackReader reader_;
@@ -182,6 +220,19 @@ private:
     std::optional<int64_t> startedMs_;  // the current instance was started then, its start unreported
     std::optional<int64_t> swallowEnd_; // the Stop's late end report, until then, is not the replay's
     bool passPlayed_ = false;           // something of this pass played at least PlayedEnoughMs
+
+    // The hand-over: the player names the file it was started on 0 and each file handed over by the
+    // token given with it.
+    struct HeldNext {
+        uint32_t Token = 0;
+        int Row = -1;
+        std::string Path;
+    };
+    uint32_t currentToken_ = 0;
+    uint32_t lastToken_ = 0;
+    std::optional<HeldNext> held_; // what the player holds as next
+    bool nextRefused_ = false;     // it refused or failed it: its report comes first
+    uint64_t seeks_ = 0;
 
     PlaybackDisplay pending_;
     int depth_ = 0;

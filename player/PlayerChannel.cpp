@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -102,12 +104,16 @@ bool PlayerChannel::WaitForPlayer(bool withTitle, int timeoutMs, HWND skip,
     window_ = nullptr;
     controls_.fill(nullptr);
     process_ = 0;
+    canHandOver_ = canSeek_ = false;
     return false;
 }
 
 void PlayerChannel::NoteInstance() {
     process_ = 0;
     GetWindowThreadProcessId(window_, &process_);
+    // The abilities' controls come before the five, so a ready player shows all it offers.
+    canHandOver_ = GetDlgItem(window_, WinPlayNextItemId) != nullptr;
+    canSeek_ = GetDlgItem(window_, WinPlaySeekItemId) != nullptr;
 }
 
 bool PlayerChannel::FindAtStartup() {
@@ -181,6 +187,7 @@ bool PlayerChannel::StartFile(const std::string& path) {
     window_ = nullptr;
     controls_.fill(nullptr);
     process_ = 0;
+    canHandOver_ = canSeek_ = false;
     // A player started twice while the first was slow to come up may still run: one instance only.
     for (int i = 0; i < 4; ++i) {
         const HWND stray = FindWindowA(WinPlayClass, nullptr);
@@ -216,6 +223,33 @@ void PlayerChannel::Send(PlayerCommand command) {
     if (window_ == nullptr || index < 0 || index >= int(controls_.size()))
         return;
     SendMessageA(window_, WM_COMMAND, WPARAM(id), reinterpret_cast<LPARAM>(controls_[size_t(index)]));
+}
+
+bool PlayerChannel::HandOver(uint32_t token, uint32_t after, const std::string& path) {
+    if (!canHandOver_ || window_ == nullptr || token == 0)
+        return false;
+    std::string bytes(WinPlayNextPathOffset, '\0');
+    std::memcpy(bytes.data() + WinPlayNextTokenOffset, &token, sizeof token);
+    std::memcpy(bytes.data() + WinPlayNextAfterOffset, &after, sizeof after);
+    bytes += path;
+    COPYDATASTRUCT data{};
+    data.dwData = WINPLAY_COPY_NEXT;
+    data.cbData = DWORD(bytes.size());
+    data.lpData = bytes.data();
+    return SendMessageA(window_, WM_COPYDATA, reinterpret_cast<WPARAM>(ReportWindow),
+                        reinterpret_cast<LPARAM>(&data)) == WinPlayNextTaken;
+}
+
+bool PlayerChannel::Seek(int64_t ms) {
+    if (!canSeek_ || window_ == nullptr)
+        return false;
+    return SendMessageA(window_, WINPLAY_MSG_SEEK, WPARAM(std::max<int64_t>(0, ms)), 0) == 1;
+}
+
+int64_t PlayerChannel::PositionMs() {
+    if (!canSeek_ || window_ == nullptr)
+        return -1;
+    return int64_t(SendMessageA(window_, WINPLAY_MSG_POSITION, 0, 0));
 }
 
 // The hook comes off, tunhook is unloaded, and the player is shown again behind other windows, or

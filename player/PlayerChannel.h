@@ -32,6 +32,11 @@ public:
     bool InstanceAlive() override;
     uint32_t InstanceProcess() const override;
     bool InstanceReports() const override { return hook_ != nullptr; }
+    bool CanHandOver() const override { return canHandOver_; }
+    bool HandOver(uint32_t token, uint32_t after, const std::string& path) override;
+    bool CanSeek() const override { return canSeek_; }
+    bool Seek(int64_t ms) override;
+    int64_t PositionMs() override;
 
     // The executable to start: the configured location, or when none is configured the winplay3
     // beside this program or in its installed folder.
@@ -48,6 +53,8 @@ public:
     HMODULE HookLibrary() const { return hookLibrary_; }
 
     int StartTimeoutMs = 10000; // how long a start waits for a ready player
+    // The window the player's hand-over reports go to; without one the player looks for the main window.
+    HWND ReportWindow = nullptr;
 
 private:
     // Hooks the current player's thread with the library's GetMsgProc and calls its _InitHook.
@@ -67,4 +74,6 @@ private:
     HHOOK hook_ = nullptr;
     HMODULE hookLibrary_ = nullptr;
     DWORD process_ = 0;
+    bool canHandOver_ = false; // the instance shows WinPlayNextItemId
+    bool canSeek_ = false;     // the instance shows WinPlaySeekItemId
 };

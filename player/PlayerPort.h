@@ -40,4 +40,25 @@ public:
     virtual uint32_t InstanceProcess() const = 0;
     // Whether the current instance's start and end reach the program (it is hooked).
     virtual bool InstanceReports() const = 0;
+
+    // What a player may offer beyond the above. A player that does not keeps these answers and is
+    // driven by the steps above alone.
+
+    // Whether the current instance takes the file to go on to ahead of time, without a gap.
+    virtual bool CanHandOver() const { return false; }
+    // Gives the current instance `path` to go on to when the file named `after` ends by itself (0
+    // names the file it was started on); `token` (never 0) names the new file in the player's reports
+    // of it. An empty path withdraws what it holds. True when the player holds it (or, withdrawn,
+    // nothing) as that file's next; false when it already went on, is playing out its end (its
+    // report follows) or cannot take it.
+    virtual bool HandOver(uint32_t /*token*/, uint32_t /*after*/, const std::string& /*path*/) {
+        return false;
+    }
+    // Whether the current instance seeks and tells where it is.
+    virtual bool CanSeek() const { return false; }
+    // Moves the playing or paused file to `ms` from its start (a pause stays a pause); false when
+    // nothing moved.
+    virtual bool Seek(int64_t /*ms*/) { return false; }
+    // Where the current file is heard, in milliseconds from its start; -1 when stopped or unknown.
+    virtual int64_t PositionMs() { return -1; }
 };

@@ -8,7 +8,13 @@
 // window whose RMS is below 1% of full scale; a gap shorter than one window reads 0. The times run from
 // just before the command to the recorded sound, so they include the recording's own latency (about
 // 10 ms), the same for both players. The medians of the repetitions are the figures to read.
+//
+// Tunaria's own path: the same measures through the sequencer and the player channel with tunhook, as the
+// program drives them (without its windows): the gap with the hand-over and with it hidden from the
+// sequencer (a player per track), Next heard, and the controls beside mpg123's in the same run.
 #include "platform/Win32.h"
+#include "player/PlaybackSequencer.h"
+#include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
 
 #include "tests/support/EncodedAudio.h"
@@ -17,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -498,6 +505,171 @@ void BM_ControlsHeard(benchmark::State& state) {
 }
 BENCHMARK(BM_ControlsHeard)
     ->ArgName("mpg123") // 0 the stand-in player, 1 mpg123 -R
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// ---- Tunaria's own path: the sequencer and the channel ----
+
+// Handles what waits in this thread's queue for at most `ms`.
+void Pump(int ms) {
+    pollfd fd{platform::QueueFd(), POLLIN, 0};
+    if (poll(&fd, 1, ms) > 0)
+        platform::ProcessQueue();
+}
+
+void PumpFor(Clock::duration span) {
+    for (const auto end = Clock::now() + span; Clock::now() < end;)
+        Pump(5);
+}
+
+// The channel, with its hand-over shown to the sequencer or hidden (then a player runs per track).
+class BenchPort : public PlayerChannel {
+public:
+    bool HandOvers = true;
+    bool CanHandOver() const override { return HandOvers && PlayerChannel::CanHandOver(); }
+};
+
+// What the windows would show: only the now-playing text.
+class NowPlayingWatch : public PlaybackWindow {
+public:
+    void Show(const PlaybackDisplay& d) override {
+        if (d.NowPlaying)
+            Text = *d.NowPlaying;
+    }
+    std::string Text;
+};
+
+// The program's side: a main window of class "TMainForm" that tunhook and the player report to, the
+// channel, the sequencer and a playlist.
+struct Program {
+    explicit Program(const std::vector<std::string>& paths, bool handOvers) {
+        window = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
+        player.HandOvers = handOvers;
+        player.ReportWindow = window;
+        player.Connect(WINPLAY3_PATH);
+        playlist.LoadPlaylistRows(paths);
+    }
+    ~Program() {
+        player.Disconnect(true);
+        DestroyWindow(window);
+    }
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+        auto* self = static_cast<Program*>(platform::WindowUserData(hwnd));
+        if (self == nullptr)
+            return 0;
+        const uint32_t sender = platform::PostingProcess();
+        if (message == WM_PLAYSTARTED)
+            self->sequencer.PlayStarted(sender);
+        else if (message == WM_PLAYFINISHED)
+            self->sequencer.PlayFinished(sender);
+        else if (message == WM_PLAYADVANCED)
+            self->sequencer.PlayAdvanced(sender, uint32_t(wParam));
+        else if (message == WM_PLAYNEXTFAILED)
+            self->sequencer.NextFailed(sender, uint32_t(wParam));
+        return 0;
+    }
+    bool WaitFor(const std::string& text) {
+        for (const auto end = Clock::now() + Bound; watch.Text != text && Clock::now() < end;)
+            Pump(5);
+        return watch.Text == text;
+    }
+
+    HWND window = nullptr;
+    BenchPort player;
+    PlaylistModel playlist;
+    SystemClock clock;
+    NowPlayingWatch watch;
+    PlaybackSequencer sequencer{player, playlist, clock, watch};
+};
+
+void BM_TunariaGapBetweenTracks(benchmark::State& state) {
+    Stage& stage = TheStage();
+    const bool handOver = state.range(0) == 0;
+    for (auto _ : state) {
+        Program program({stage.files.toneA, stage.files.toneB}, handOver);
+        Recording rec;
+        program.sequencer.PlayPlaylist();
+        if (!program.WaitFor("Finished playing.")) {
+            state.SkipWithError("the playlist never finished");
+            break;
+        }
+        std::this_thread::sleep_for(200ms);
+        rec.Stop();
+        double heard = 0;
+        const double gap = LongestGapMs(rec.Samples(), heard);
+        state.SetIterationTime(gap / 1000.0);
+        Report(state, "gap_ms", gap);
+        Report(state, "heard_ms", heard);
+    }
+}
+BENCHMARK(BM_TunariaGapBetweenTracks)
+    ->ArgName("per_track") // 0 the sequencer hands the next track over, 1 a player per track
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Next during the probe's silence until the next track (a tone) is heard, then on the probe alone the seek
+// into its tone, Pause, resume and Stop, each through the sequencer; mpg123 -R beside it, Next being LOAD.
+void BM_TunariaControlsHeard(benchmark::State& state) {
+    Stage& stage = TheStage();
+    const bool tunaria = state.range(0) == 0;
+    const Files& f = stage.files;
+    for (auto _ : state) {
+        Recording rec;
+        Controls c{};
+        double next = 0;
+        if (tunaria) {
+            Program program({f.probe, f.toneB}, true);
+            program.sequencer.PlayPlaylist();
+            PumpFor(700ms); // in the silence
+            auto t = Clock::now();
+            program.sequencer.FFClick();
+            PumpFor(700ms);
+            next = MsUntil(rec, t, false);
+            program.sequencer.StopClick();
+            PumpFor(300ms);
+            program.sequencer.PlayPlaylist();
+            c = RunControls(rec, [&](const std::string& what) {
+                if (what == "seek")
+                    program.sequencer.SeekTo(5000);
+                else if (what == "pause")
+                    program.sequencer.PauseClick();
+                else
+                    program.sequencer.StopClick();
+                Pump(0);
+            });
+        } else {
+            Child mpg123({"mpg123", "-R"}, {}, true);
+            mpg123.Say("LOAD " + f.probe);
+            std::this_thread::sleep_for(700ms);
+            auto t = Clock::now();
+            mpg123.Say("LOAD " + f.toneB);
+            std::this_thread::sleep_for(700ms);
+            next = MsUntil(rec, t, false);
+            mpg123.Say("LOAD " + f.probe);
+            c = RunControls(rec, [&](const std::string& what) {
+                mpg123.Say(what == "seek" ? "JUMP 5s" : what == "pause" ? "PAUSE" : "STOP");
+            });
+            mpg123.Say("QUIT");
+        }
+        rec.Stop();
+        state.SetIterationTime(c.Pause / 1000.0);
+        Report(state, "next_heard_ms", next);
+        Report(state, "seek_heard_ms", c.Seek);
+        Report(state, "pause_silent_ms", c.Pause);
+        Report(state, "resume_heard_ms", c.Resume);
+        Report(state, "stop_silent_ms", c.Stop);
+    }
+}
+BENCHMARK(BM_TunariaControlsHeard)
+    ->ArgName("mpg123") // 0 Tunaria's sequencer and channel, 1 mpg123 -R
     ->DenseRange(0, 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -185,13 +185,15 @@ TEST_F(FormsTest, TheRepeatButtonToggles) {
 
 namespace {
 
-// Records which of the three message handlers ran.
+// Records which of the message handlers ran.
 class RecordingForm : public TMainForm {
 public:
     RecordingForm() : TMainForm(*Channel) {}
     std::vector<std::string> Calls;
     void PlayStarted(TMessage&) override { Calls.push_back("started"); }
     void PlayFinished(TMessage&) override { Calls.push_back("finished"); }
+    void PlayAdvanced(TMessage& m) override { Calls.push_back("advanced " + std::to_string(m.WParam)); }
+    void PlayNextFailed(TMessage& m) override { Calls.push_back("next failed " + std::to_string(m.WParam)); }
     void TrayIconMessage(TMessage&) override { Calls.push_back("tray"); }
 
 protected:
@@ -202,11 +204,11 @@ protected:
 
 TEST_F(FormsTest, PrivateMessagesReachTheirHandlersThroughTheLayer) {
     RecordingForm form;
-    for (UINT message : {1423u, 1424u, 1425u, 1426u, 1427u})
-        ASSERT_TRUE(PostMessageA(form.Handle(), message, 0, 0));
-    ASSERT_TRUE(WaitUntil([&] { return form.Calls.size() == 5; }));
-    EXPECT_EQ(form.Calls,
-              (std::vector<std::string>{"inherited 1423", "tray", "started", "finished", "inherited 1427"}));
+    for (UINT message : {1423u, 1424u, 1425u, 1426u, 1427u, 1428u, 1429u})
+        ASSERT_TRUE(PostMessageA(form.Handle(), message, message - 1420, 0));
+    ASSERT_TRUE(WaitUntil([&] { return form.Calls.size() == 7; }));
+    EXPECT_EQ(form.Calls, (std::vector<std::string>{"inherited 1423", "tray", "started", "finished",
+                                                    "advanced 7", "next failed 8", "inherited 1429"}));
 }
 
 TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {

@@ -147,6 +147,54 @@ TEST_F(MprisTest, OpenUriPlaysAFileAndRaiseShowsTheWindow) {
     EXPECT_TRUE(WaitUntil([] { return MainForm->isVisible(); }));
 }
 
+// A Player property as gdbus prints it, e.g. "(<true>,)".
+std::string PlayerProperty(const QString& name) {
+    QProcess get;
+    get.start("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.tunaria", "--object-path",
+                        "/org/mpris/MediaPlayer2", "--method", "org.freedesktop.DBus.Properties.Get",
+                        "org.mpris.MediaPlayer2.Player", name});
+    EXPECT_TRUE(WaitUntil([&] { return get.state() == QProcess::NotRunning; }, 10000));
+    return QString::fromUtf8(get.readAllStandardOutput()).trimmed().toStdString();
+}
+
+TEST_F(MprisTest, PositionSeekAndSeekedThroughTheMediaControls) {
+    MakePlaylist({"Long"}, 12000);                      // about five minutes, six seconds at the tests' pace
+    EXPECT_EQ(PlayerProperty("CanSeek"), "(<false>,)"); // nothing plays
+    Playerctl({"play"});
+    ASSERT_TRUE(NowPlaying("Playing... Long (Track 1)"));
+    Playerctl({"pause"});
+    ASSERT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_EQ(PlayerProperty("CanSeek"), "(<true>,)");
+    Follow.start("playerctl", {"-p", "tunaria", "--follow", "position"});
+    ASSERT_TRUE(Follow.waitForStarted(5000));
+    ASSERT_TRUE(WaitUntil([&] { return !Followed().isEmpty(); }));
+
+    Playerctl({"position", "30"}); // SetPosition with the current track's id
+    EXPECT_EQ(Playerctl({"position"}), "30.000000");
+    EXPECT_TRUE(WaitUntil([] { return std::abs(Channel->PositionMs() - 30'000) <= 100; }));
+    Playerctl({"position", "2+"}); // Seek by an offset
+    EXPECT_EQ(Playerctl({"position"}), "32.000000");
+    EXPECT_TRUE(WaitUntil([] { return std::abs(Channel->PositionMs() - 32'000) <= 100; }));
+    EXPECT_TRUE(WaitUntil([&] { return Followed().contains("32.0"); })) << Followed().toStdString();
+    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_EQ(MainForm->StatusBar1->PanelText(3), "Paused... Long (Track 1)");
+
+    // Another track's id, or a place past the end, moves nothing.
+    const QString length = QString::number(int64_t(MainForm->Sequencer.TrackSeconds()) * 1'000'000 + 1);
+    for (const auto& [track, at] : {std::pair{QString("/org/tunaria/track/7"), QString("1000000")},
+                                    std::pair{QString("/org/tunaria/track/0"), length}}) {
+        QProcess set;
+        set.start("gdbus", {"call", "--session", "--dest", "org.mpris.MediaPlayer2.tunaria", "--object-path",
+                            "/org/mpris/MediaPlayer2", "--method",
+                            "org.mpris.MediaPlayer2.Player.SetPosition", track, at});
+        ASSERT_TRUE(WaitUntil([&] { return set.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(set.exitCode(), 0) << set.readAllStandardError().toStdString();
+        EXPECT_EQ(Playerctl({"position"}), "32.000000") << track.toStdString();
+    }
+    Playerctl({"stop"});
+    EXPECT_EQ(PlayerProperty("CanSeek"), "(<false>,)");
+}
+
 TEST_F(FormsTest, WithoutASessionBusTunariaRunsAsBefore) {
     EXPECT_FALSE(MainForm->Mpris->Serving());
 }

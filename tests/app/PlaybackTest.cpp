@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -110,6 +111,50 @@ TEST_F(PlaybackTest, APlaylistPlaysToItsEndByItselfEachTrackOnceAndInOrder) {
     for (QToolButton* b : {MainForm->SpeedButton6, MainForm->SpeedButton7, MainForm->SpeedButton8,
                            MainForm->SpeedButton9, Console->btnRW, Console->btnFF})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+// Each text once, however often it was shown again in a row.
+std::vector<std::string> InTurn(const std::vector<std::string>& shown) {
+    std::vector<std::string> turns;
+    for (const std::string& text : shown)
+        if (turns.empty() || turns.back() != text)
+            turns.push_back(text);
+    return turns;
+}
+
+// The player takes each next row ahead of time: one player process for the whole playlist.
+TEST_F(PlaybackTest, APlaylistPlaysThroughOnePlayerEachTrackShownInTurn) {
+    Start();
+    MakePlaylist({"One", "Two", "Three"}, Short);
+    std::vector<uint32_t> players;
+    QObject guard;
+    QObject::connect(MainForm, &TMainForm::NowPlayingChanged, &guard,
+                     [&](const QString&) { players.push_back(Channel->InstanceProcess()); });
+    MainForm->SpeedButton5->click();
+    ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
+    EXPECT_TRUE(Channel->CanHandOver());
+    EXPECT_EQ(InTurn(Shown), (std::vector<std::string>{"Playing... One (Track 1)", "Playing... Two (Track 2)",
+                                                       "Playing... Three (Track 3)", "Finished playing."}));
+    ASSERT_FALSE(players.empty());
+    for (const uint32_t player : players)
+        EXPECT_EQ(player, players.front());
+    EXPECT_EQ(PlayerProcesses(), 1);
+}
+
+TEST_F(PlaybackTest, RemovingTheNextRowWhilePlayingMakesThePlayerGoOnToTheRowAfterIt) {
+    Start();
+    MakePlaylist({"Now"}, Long);
+    MakePlaylist({"Removed", "After"}, Short);
+    MainForm->Commands.PlayPlaylist();
+    ASSERT_TRUE(WaitForClock());
+    const uint32_t player = Channel->InstanceProcess();
+    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(1, 0));
+    MainForm->RemoveFile();
+    ASSERT_EQ(MainForm->Playlist.RowCount(), 2);
+    ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
+    EXPECT_EQ(InTurn(Shown), (std::vector<std::string>{"Playing... Now (Track 1)",
+                                                       "Playing... After (Track 2)", "Finished playing."}));
+    EXPECT_EQ(Channel->InstanceProcess(), player);
 }
 
 TEST_F(PlaybackTest, AFileThePlayerCannotPlayIsPassedOver) {
@@ -387,6 +432,50 @@ TEST_F(PlaybackTest, WithoutATrayNothingLeavesTunariaWithoutAWindow) {
     Console->close();
     EXPECT_FALSE(Console->isVisible());
     EXPECT_TRUE(WaitUntil([] { return MainForm->isVisible() && !MainForm->isMinimized(); }));
+}
+
+// Seeking moves the real player and what the windows show; a pause stays a pause.
+TEST_F(PlaybackTest, TheConsolesBarAndLeftAndRightSeekInThePlayingTrack) {
+    Start();
+    MakePlaylist({"Long"}, Long * 3); // about five minutes, six seconds at the tests' pace
+    MainForm->Commands.PlayPlaylist();
+    ASSERT_TRUE(WaitForClock());
+    MainForm->Commands.Pause();
+    ASSERT_TRUE(MainForm->Sequencer.CanSeek());
+    const int64_t length = int64_t(MainForm->Sequencer.TrackSeconds()) * 1000;
+    ASSERT_GT(length, 60'000);
+    auto heardNear = [](int64_t ms) {
+        return WaitUntil([ms] { return std::abs(Channel->PositionMs() - ms) <= 100; });
+    };
+
+    const int width = Console->Shape1->width();
+    QTest::mouseClick(Console->Shape1, Qt::LeftButton, {}, QPoint(width / 2, 3));
+    const int64_t half = int64_t(double(width / 2) / double(width) * double(length));
+    EXPECT_TRUE(heardNear(half)) << Channel->PositionMs() << " for " << half;
+    EXPECT_EQ(Console->lblTime->text().toStdString(), MinutesSeconds(half / 1000));
+    EXPECT_NEAR(Console->shpStatus->width(), width / 2, 1);
+    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_EQ(MainForm->StatusBar1->PanelText(3).left(10), "Paused... ");
+
+    MainForm->show();
+    MainForm->activateWindow();
+    MainForm->ListView1->setFocus();
+    ASSERT_TRUE(WaitUntil([] { return MainForm->ListView1->hasFocus(); }));
+    QTest::keyClick(MainForm->ListView1, Qt::Key_Right);
+    EXPECT_TRUE(heardNear(half + 5000)) << Channel->PositionMs();
+    Console->show();
+    Console->activateWindow();
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activeWindow() == Console; }));
+    QTest::keyClick(Console, Qt::Key_Left);
+    QTest::keyClick(Console, Qt::Key_Left);
+    EXPECT_TRUE(heardNear(half - 5000)) << Channel->PositionMs();
+    EXPECT_EQ(Console->lblTime->text().toStdString(), MinutesSeconds((half - 5000) / 1000));
+    EXPECT_TRUE(MainForm->Sequencer.Paused());
+
+    MainForm->Commands.Pause(); // resumed, the time goes on from there
+    EXPECT_TRUE(WaitUntil([&] { return Channel->PositionMs() > half - 4000; }));
+    MainForm->Commands.Stop();
+    EXPECT_TRUE(WaitFor("Stopped"));
 }
 
 } // namespace

@@ -87,3 +87,58 @@ TEST(MprisState, ChangedPropertiesNameWhatDiffers) {
     c.LengthUs = 1;
     EXPECT_EQ(ChangedProperties(a, c), std::vector<std::string>{"Metadata"});
 }
+
+// A track of 100 s at a row of the playlist.
+TrackFacts Facts(const std::string& path, int row) {
+    TrackFacts track;
+    track.Path = path;
+    track.Index = row;
+    track.Title = "Title";
+    track.Seconds = 100;
+    return track;
+}
+
+TEST(MprisState, SetPositionOnlyForTheCurrentTrackWithinItsLength) {
+    Snapshot s;
+    DescribeTrack(s, Facts("/music/a.mp3", 2));
+    s.CanSeek = true;
+    const std::string id = s.TrackId;
+    const struct {
+        const char* Name;
+        std::string Track;
+        int64_t At;
+        bool CanSeek;
+        std::optional<int64_t> To;
+    } cases[] = {
+        {"within", id, 30'000'000, true, 30'000'000},
+        {"the start", id, 0, true, 0},
+        {"the end", id, 100'000'000, true, 100'000'000},
+        {"past the end", id, 100'000'001, true, std::nullopt},
+        {"before the start", id, -1, true, std::nullopt},
+        {"another track", "/org/tunaria/track/3", 1'000'000, true, std::nullopt},
+        {"a player that cannot seek", id, 1'000'000, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        s.CanSeek = c.CanSeek;
+        EXPECT_EQ(SetPositionTarget(s, c.Track, c.At), c.To) << c.Name;
+    }
+    Snapshot none;
+    DescribeTrack(none, TrackFacts{});
+    none.CanSeek = true;
+    EXPECT_EQ(SetPositionTarget(none, none.TrackId, 0), std::nullopt);
+}
+
+TEST(MprisState, ASeekIsAnnouncedAndANewTrackIsNoSeek) {
+    Snapshot before;
+    DescribeTrack(before, Facts("/music/a.mp3", 0));
+    Snapshot seeked = before;
+    ++seeked.Seeks;
+    EXPECT_TRUE(SeekedBetween(before, seeked));
+    EXPECT_FALSE(SeekedBetween(before, before));
+    Snapshot next = seeked;
+    DescribeTrack(next, Facts("/music/b.mp3", 1));
+    EXPECT_FALSE(SeekedBetween(before, next));
+    Snapshot canSeek = before;
+    canSeek.CanSeek = true;
+    EXPECT_EQ(ChangedProperties(before, canSeek), std::vector<std::string>{"CanSeek"});
+}

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,20 @@ public:
     bool InstanceAlive() override { return Instance != 0 && Alive; }
     uint32_t InstanceProcess() const override { return Instance; }
     bool InstanceReports() const override { return Reports; }
+    bool CanHandOver() const override { return Gapless; }
+    // Each hand-over as "token after path" with the rows the playlist had then; "" is a withdrawal.
+    bool HandOver(uint32_t token, uint32_t after, const std::string& path) override {
+        HandOvers.push_back({token, after, path, Rows ? Rows->RowCount() : -1});
+        if (!TakesNext)
+            return false;
+        Held = path.empty() ? std::optional<std::pair<uint32_t, std::string>>() : std::make_pair(token, path);
+        return true;
+    }
+    bool CanSeek() const override { return Seeks; }
+    bool Seek(int64_t ms) override {
+        Log.push_back("seek " + std::to_string(ms));
+        return true;
+    }
 
     std::vector<std::string> Starts() const {
         std::vector<std::string> starts;
@@ -55,6 +72,16 @@ public:
     bool Reports = true;
     uint32_t Instance = 0;
     uint32_t NextProcess = 100;
+
+    struct HandOverCall {
+        uint32_t Token, After;
+        std::string Path;
+        int RowsThen;
+    };
+    bool Gapless = false, TakesNext = true, Seeks = false;
+    const PlaylistModel* Rows = nullptr;
+    std::vector<HandOverCall> HandOvers;
+    std::optional<std::pair<uint32_t, std::string>> Held; // token and path
 };
 
 class FakeClock : public Clock {
@@ -829,6 +856,269 @@ TEST_F(Sequencer, AVeryLongFileNameIsCutInTheStatusAndTheTip) {
     EXPECT_EQ(Window.S.NowPlaying.size(), 255u);
     EXPECT_EQ(Window.S.NowPlaying.rfind("Playing... nnn", 0), 0u);
     EXPECT_EQ(Window.S.TrayTip.size(), 63u);
+}
+
+// ---- A player that takes the next file ahead of time, and seeks ----
+
+class Gapless : public Sequencer {
+protected:
+    void SetUp() override {
+        Player.Gapless = true;
+        Player.Rows = &Playlist;
+    }
+    // The player goes on to what it holds, as its report says.
+    void GoesOn() {
+        ASSERT_TRUE(Player.Held);
+        const uint32_t token = Player.Held->first;
+        Player.Held.reset();
+        Time.Advance(60'000);
+        Seq.PlayAdvanced(Player.Instance, token);
+    }
+    std::string HeldPath() const { return Player.Held ? Player.Held->second : std::string("(none)"); }
+};
+
+TEST_F(Gapless, ThePlaylistPlaysThroughOneInstanceEachTrackShownInTurn) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
+    Seq.PlayPlaylist();
+    Seq.PlayStarted(Player.Instance);
+    ASSERT_EQ(Player.HandOvers.size(), 1u); // handed over once the player is ready
+    EXPECT_EQ(Player.HandOvers[0].After, 0u);
+    EXPECT_EQ(HeldPath(), "/music/b.mp3");
+    const uint32_t first = Player.HandOvers[0].Token;
+
+    GoesOn();
+    const Screen& s = Window.S;
+    EXPECT_EQ(s.NowPlaying, "Playing... b.mp3 (Track 2)");
+    EXPECT_EQ(s.TrayTip, "Tunaria - Playing... b.mp3 (Track 2)");
+    EXPECT_EQ(s.Song, "b.mp3");
+    EXPECT_EQ(s.TrackTime, "Track Time: 3:00");
+    EXPECT_EQ(s.SelectedTrack, 1);
+    EXPECT_EQ(s.Time, "0:00");
+    EXPECT_TRUE(s.ClockRunning); // the report comes with the first sound
+    EXPECT_EQ(Seq.Play().CurrentTrack, 1);
+    EXPECT_EQ(Seq.CurrentFile(), "/music/b.mp3");
+    EXPECT_EQ(Seq.TrackSeconds(), 180);
+    // Again after the advance, following the file the player now plays.
+    ASSERT_EQ(Player.HandOvers.size(), 2u);
+    EXPECT_EQ(Player.HandOvers[1].After, first);
+    EXPECT_EQ(HeldPath(), "/music/c.mp3");
+
+    Time.Advance(3'000);
+    Seq.Tick();
+    EXPECT_EQ(s.Time, "0:03");
+
+    GoesOn();
+    EXPECT_EQ(s.NowPlaying, "Playing... Gamma (Track 3)");
+    EXPECT_EQ(HeldPath(), "(none)"); // the last row: nothing follows
+    Time.Advance(60'000);
+    Seq.PlayFinished(Player.Instance);
+    EXPECT_EQ(s.NowPlaying, "Finished playing.");
+    EXPECT_EQ(Player.Starts().size(), 1u); // one player instance for the whole playlist
+}
+
+TEST_F(Gapless, UnderRepeatTheFirstRowFollowsTheLastAndStartsANewPass) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.SetRepeatPlay(true);
+    Seq.PlayPlaylist();
+    Seq.PlayStarted(Player.Instance);
+    GoesOn();
+    EXPECT_EQ(HeldPath(), "/music/a.mp3");
+    Window.S.TracksFilled = false;
+    GoesOn();
+    const Screen& s = Window.S;
+    EXPECT_EQ(Seq.Play().CurrentTrack, 0);
+    EXPECT_EQ(s.NowPlaying, "Playing... Alpha (Track 1)");
+    EXPECT_EQ(s.TrayTip, "Tunaria -  Playlist Time: 07:00"); // as the playlist's start shows it
+    EXPECT_TRUE(s.TracksFilled);
+    EXPECT_EQ(HeldPath(), "/music/b.mp3");
+    EXPECT_EQ(Player.Starts().size(), 1u);
+
+    GoesOn();
+    EXPECT_EQ(HeldPath(), "/music/a.mp3");
+    Seq.SetRepeatPlay(false); // at the last row nothing may follow any more
+    EXPECT_EQ(HeldPath(), "(none)");
+    EXPECT_EQ(Player.HandOvers.back().Path, "");
+}
+
+// What the player holds as next follows every change of the rows; where rows go or come it is
+// withdrawn while the playlist still has its former rows.
+TEST_F(Gapless, WhatThePlayerHoldsFollowsTheRows) {
+    struct Case {
+        const char* Name;
+        std::function<void(Rig&)> Change;
+        const char* Held;
+        bool WithdrawnBefore;
+    };
+    const Case cases[] = {
+        {"remove the next row", [](Rig& r) { r.Playlist.RemoveFile(1, r.Seq.Play()); }, "/music/c.mp3", true},
+        {"remove the row after it", [](Rig& r) { r.Playlist.RemoveFile(2, r.Seq.Play()); }, "/music/b.mp3",
+         true},
+        {"move the next row down", [](Rig& r) { r.Playlist.MoveDown(1, r.Seq.Play()); }, "/music/c.mp3",
+         false},
+        {"shuffle",
+         [](Rig& r) {
+             r.Playlist.SeedShuffle(3);
+             r.Playlist.Shuffle(r.Seq.Play());
+         },
+         nullptr, false},
+        {"a new playlist", [](Rig& r) { r.Playlist.NewPlaylist(r.Seq.Play()); }, "(none)", true},
+        {"another playlist opened",
+         [](Rig& r) {
+             r.Playlist.LoadPlaylistRows({"/music/a.mp3", "/music/d.mp3"});
+         },
+         "/music/d.mp3", true},
+        {"repeat on at the end stays as it was", [](Rig& r) { r.Seq.SetRepeatPlay(true); }, "/music/b.mp3",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Rig r;
+        r.Player.Gapless = true;
+        r.Player.Rows = &r.Playlist;
+        r.SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3", "/music/d.mp3"});
+        r.Seq.PlayPlaylist();
+        r.Seq.PlayStarted(r.Player.Instance);
+        ASSERT_TRUE(r.Player.Held);
+        const size_t before = r.Player.HandOvers.size();
+        const int rowsBefore = r.Playlist.RowCount();
+        c.Change(r);
+        const std::string held = r.Player.Held ? r.Player.Held->second : "(none)";
+        if (c.Held != nullptr)
+            EXPECT_EQ(held, c.Held);
+        else // whatever the shuffle put after the current row
+            EXPECT_EQ(held, r.Playlist.Path(r.Seq.Play().CurrentTrack + 1));
+        const bool withdrawn = r.Player.HandOvers.size() > before &&
+                               r.Player.HandOvers[before].Path.empty() &&
+                               r.Player.HandOvers[before].RowsThen == rowsBefore;
+        EXPECT_EQ(withdrawn, c.WithdrawnBefore);
+        // The player goes on to what it holds, and the track shown is that file's.
+        if (r.Player.Held) {
+            const auto [token, path] = *r.Player.Held;
+            r.Seq.PlayAdvanced(r.Player.Instance, token);
+            EXPECT_EQ(r.Seq.CurrentFile(), path);
+            EXPECT_EQ(r.Playlist.Path(r.Seq.Play().CurrentTrack), path);
+            EXPECT_EQ(r.Window.S.SelectedTrack, r.Seq.Play().CurrentTrack);
+        }
+        EXPECT_EQ(r.Player.Starts().size(), 1u);
+    }
+}
+
+// The player drops a next file it cannot play and ends with its own: the end takes the usual steps,
+// which pass the file over, and nothing is offered in between, so nothing loops.
+TEST_F(Gapless, ANextFileThePlayerCannotPlayIsPassedOverAtTheEnd) {
+    SetPlaylist({"/music/a.mp3", "/music/gone.mp3", "/music/c.mp3", "/music/d.mp3"});
+    Seq.PlayPlaylist();
+    Seq.PlayStarted(Player.Instance);
+    ASSERT_EQ(HeldPath(), "/music/gone.mp3");
+    Seq.NextFailed(Player.Instance, Player.Held->first);
+    Player.Held.reset();
+    const size_t offers = Player.HandOvers.size();
+    Seq.Tick();
+    Seq.CheckPlayer();
+    Playlist.MoveDown(2, Seq.Play());
+    EXPECT_EQ(Player.HandOvers.size(), offers);
+    EXPECT_EQ(Seq.CurrentFile(), "/music/a.mp3");
+
+    TrackEnds();  // a new instance for the file that cannot be played, as without a hand-over
+    TrackFails(); // it cannot
+    EXPECT_EQ(Player.Starts(), (std::vector<std::string>{"/music/a.mp3", "/music/gone.mp3", "/music/d.mp3"}));
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... Delta (Track 3)");
+    EXPECT_EQ(HeldPath(), "/music/c.mp3"); // the new instance is offered the next row again
+}
+
+TEST_F(Gapless, ReportsOfOtherProcessesAndUnknownFilesAreIgnored) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayPlaylist();
+    Seq.PlayStarted(Player.Instance);
+    const uint32_t token = Player.Held->first;
+    Seq.PlayAdvanced(Player.Instance + 1, token);
+    Seq.PlayAdvanced(Player.Instance, token + 7);
+    Seq.NextFailed(Player.Instance + 1, token);
+    EXPECT_EQ(Seq.CurrentFile(), "/music/a.mp3");
+    EXPECT_EQ(HeldPath(), "/music/b.mp3");
+}
+
+// A player that goes on already (or plays out its end) refuses: its report decides what follows.
+TEST_F(Gapless, ARefusedHandOverLeavesTheEndToTheUsualSteps) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Player.TakesNext = false;
+    Seq.PlayPlaylist();
+    Seq.PlayStarted(Player.Instance);
+    EXPECT_EQ(Player.HandOvers.size(), 1u);
+    Seq.Tick(); // no offer again before the player's report
+    EXPECT_EQ(Player.HandOvers.size(), 1u);
+    TrackEnds();
+    EXPECT_EQ(Player.Starts(), (std::vector<std::string>{"/music/a.mp3", "/music/b.mp3"}));
+    EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3 (Track 2)");
+}
+
+TEST_F(Sequencer, APlayerWithoutTheAbilitiesIsOfferedNothing) {
+    Player.Rows = &Playlist;
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    Seq.PlayPlaylist();
+    TrackEnds();
+    Seq.SeekTo(10'000);
+    EXPECT_TRUE(Player.HandOvers.empty());
+    EXPECT_FALSE(Seq.CanSeek());
+    EXPECT_EQ(Player.Starts().size(), 2u);
+    EXPECT_EQ(std::count(Player.Log.begin(), Player.Log.end(), "seek 10000"), 0);
+}
+
+TEST_F(Sequencer, SeekingMovesTheElapsedTimeAndProgressAndKeepsAPause) {
+    struct Case {
+        bool Paused;
+        std::function<void(PlaybackSequencer&)> Seek;
+        const char* Sent;
+        const char* Shown;
+        double Progress;
+    };
+    const Case cases[] = {
+        {false, [](PlaybackSequencer& s) { s.SeekTo(120'000); }, "seek 120000", "2:00", 0.5},
+        {true, [](PlaybackSequencer& s) { s.SeekTo(120'000); }, "seek 120000", "2:00", 0.5},
+        {false, [](PlaybackSequencer& s) { s.SeekBy(5'000); }, "seek 35000", "0:35", 35.0 / 240},
+        {true, [](PlaybackSequencer& s) { s.SeekBy(-40'000); }, "seek 0", "0:00", 0.0},
+        {false, [](PlaybackSequencer& s) { s.SeekToShare(0.25); }, "seek 60000", "1:00", 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Sent);
+        Rig r;
+        r.Player.Seeks = true;
+        r.SetPlaylist({"/music/a.mp3"}); // 4:00
+        r.Seq.PlayPlaylist();
+        r.Seq.PlayStarted(r.Player.Instance);
+        r.Time.Advance(30'000);
+        if (c.Paused)
+            r.Seq.PauseClick();
+        ASSERT_TRUE(r.Seq.CanSeek());
+        c.Seek(r.Seq);
+        EXPECT_EQ(r.Player.Log.back(), c.Sent);
+        EXPECT_EQ(r.Window.S.Time, c.Shown);
+        EXPECT_DOUBLE_EQ(r.Window.S.Progress, c.Progress);
+        EXPECT_EQ(r.Seq.Paused(), c.Paused);
+        EXPECT_EQ(r.Window.S.PlayStatus, c.Paused ? "Paused..." : "Playing...");
+        // The clock goes on from the new place only while playing.
+        const int64_t at = r.Seq.ElapsedMs();
+        r.Time.Advance(10'000);
+        EXPECT_EQ(r.Seq.ElapsedMs(), c.Paused ? at : at + 10'000);
+        if (c.Paused) {
+            r.Seq.PauseClick();
+            r.Time.Advance(10'000);
+            EXPECT_EQ(r.Seq.ElapsedMs(), at + 10'000);
+        }
+    }
+}
+
+TEST_F(Sequencer, NothingSeeksWhenNothingPlays) {
+    Player.Seeks = true;
+    SetPlaylist({"/music/a.mp3"});
+    EXPECT_FALSE(Seq.CanSeek());
+    Seq.SeekTo(1'000);
+    Seq.PlayPlaylist();
+    Seq.StopClick();
+    Seq.SeekTo(1'000);
+    EXPECT_EQ(std::count_if(Player.Log.begin(), Player.Log.end(),
+                            [](const std::string& e) { return e.rfind("seek", 0) == 0; }),
+              0);
 }
 
 } // namespace
