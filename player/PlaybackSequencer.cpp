@@ -40,38 +40,6 @@ std::string TrackTimeText(const TTrackInfo& info) {
 
 } // namespace
 
-bool PlaybackDisplay::Empty() const {
-    return !NowPlaying && !TrayTip && !Title && !Artist && !Bitrate && !Elapsed && !Progress &&
-           !PlaylistTime && !TrackTime && !PlayStatus && Tracks == TrackListChange::Unchanged &&
-           !SelectTrack && !Ticking && !Commands && Window == PlayWindow::Unchanged && !PlayerProblem;
-}
-
-std::string CutText(std::string text, size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    size_t cut = limit;
-    // Step back over at most three continuation bytes, so a UTF-8 character is never split. Latin-1
-    // text may hold such bytes too; it loses at most three characters more.
-    for (int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++i)
-        --cut;
-    if (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        cut = limit; // not UTF-8 after all: a plain byte cut
-    text.resize(cut);
-    return text;
-}
-
-std::string TrayTipText(const std::string& text) {
-    return CutText("Tunaria - " + text, TrayTipLimit);
-}
-
-std::string MinutesSeconds(int64_t seconds) {
-    return Format("%lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
-}
-
-std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult) {
-    return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
-}
-
 PlaybackSequencer::PlaybackSequencer(PlayerPort& player, PlaylistModel& playlist, const Clock& clock,
                                      PlaybackWindow& window, TrackReader reader)
     : player_(player), playlist_(playlist), clock_(clock), window_(window), reader_(std::move(reader)) {
@@ -581,86 +549,6 @@ void PlaybackSequencer::SeekBy(int64_t ms) {
 void PlaybackSequencer::SeekToShare(double share) {
     if (trackSeconds_ > 0)
         SeekTo(int64_t(std::clamp(share, 0.0, 1.0) * double(trackSeconds_) * 1000.0));
-}
-
-// ---- The hand-over of the next file ----
-
-std::optional<int> PlaybackSequencer::NextRow() const {
-    if (!state_.Playing || !state_.PlayingPlaylist || !player_.CanHandOver())
-        return std::nullopt;
-    const int rows = playlist_.RowCount(), current = state_.CurrentTrack;
-    if (current < 0 || current >= rows)
-        return std::nullopt;
-    if (current + 1 < rows)
-        return current + 1;
-    if (!repeatPlay_)
-        return std::nullopt;
-    return 0;
-}
-
-namespace {
-uint32_t NewToken(uint32_t& last) {
-    if (++last == 0)
-        ++last;
-    return last;
-}
-} // namespace
-
-void PlaybackSequencer::OfferNext() {
-    if (nextRefused_)
-        return; // the player went on or is ending: its report comes first
-    const std::optional<int> row = NextRow();
-    if (!row) {
-        WithdrawNext();
-        return;
-    }
-    const std::string& path = playlist_.Path(*row);
-    if (held_ && held_->Path == path) {
-        held_->Row = *row;
-        return;
-    }
-    const uint32_t token = NewToken(lastToken_);
-    if (player_.HandOver(token, currentToken_, path))
-        held_ = HeldNext{token, *row, path};
-    else
-        nextRefused_ = true; // what it held stays known: it may have gone on to it
-}
-
-void PlaybackSequencer::WithdrawNext() {
-    if (!held_ || nextRefused_)
-        return;
-    if (player_.HandOver(NewToken(lastToken_), currentToken_, {}))
-        held_.reset();
-    else
-        nextRefused_ = true;
-}
-
-void PlaybackSequencer::RowsAboutToBeInserted(int, int) {
-    WithdrawNext();
-}
-
-void PlaybackSequencer::RowsAboutToBeRemoved(int, int) {
-    WithdrawNext();
-}
-
-void PlaybackSequencer::ModelAboutToBeReset() {
-    WithdrawNext();
-}
-
-void PlaybackSequencer::RowsInserted(int, int) {
-    OfferNext();
-}
-
-void PlaybackSequencer::RowsRemoved(int, int) {
-    OfferNext();
-}
-
-void PlaybackSequencer::RowsChanged(int, int) {
-    OfferNext();
-}
-
-void PlaybackSequencer::ModelReset() {
-    OfferNext();
 }
 
 // The player went on to the file it held: the start of that track, shown as any start is, without a

@@ -1,0 +1,42 @@
+// The texts playback is shown by, wherever it is shown: the now-playing title, the tray tip, times.
+#include "player/PlaybackSequencer.h"
+
+#include "mp3info/TextEncoding.h"
+#include "mp3info/TextHelpers.h"
+
+#include <cstdio>
+
+bool PlaybackDisplay::Empty() const {
+    return !NowPlaying && !TrayTip && !Title && !Artist && !Bitrate && !Elapsed && !Progress &&
+           !PlaylistTime && !TrackTime && !PlayStatus && Tracks == TrackListChange::Unchanged &&
+           !SelectTrack && !Ticking && !Commands && Window == PlayWindow::Unchanged && !PlayerProblem;
+}
+
+std::string CutText(std::string text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t cut = limit;
+    // Step back over at most three continuation bytes, so a UTF-8 character is never split. Latin-1
+    // text may hold such bytes too; it loses at most three characters more.
+    for (int i = 0; i < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++i)
+        --cut;
+    if (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        cut = limit; // not UTF-8 after all: a plain byte cut
+    text.resize(cut);
+    return text;
+}
+
+std::string TrayTipText(const std::string& text) {
+    return CutText("Tunaria - " + text, TrayTipLimit);
+}
+
+std::string MinutesSeconds(int64_t seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    return text;
+}
+
+std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult) {
+    return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
+}
