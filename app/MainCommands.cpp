@@ -11,6 +11,14 @@ void TMainForm::PreferencesClick() {
     ShowPreferences(Settings(), this);
 }
 
+void TMainForm::SetTagTextCodepage(TagCodepage codepage) {
+    if (codepage == CurrentTagCodepage())
+        return;
+    SetTagCodepage(codepage);
+    RefreshList();
+    CheckTrack(SelectedRow());
+}
+
 namespace {
 
 // The addresses are settings; absent, the defaults stand.

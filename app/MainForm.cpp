@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/ErrorBox.h"
+#include "app/FindBar.h"
 #include "app/FormFont.h"
 #include "app/PlaylistItemModel.h"
 #include "app/StatusBar.h"
@@ -143,10 +144,24 @@ void TMainForm::BuildMenus() {
     Edit1->setObjectName("Edit1");
     mnueditAdd = MenuItem(Edit1, "mnueditAdd", "Add");
     mnueditRemove = MenuItem(Edit1, "mnueditRemove", "Remove");
+    removeDuplicatesItem_ = MenuItem(Edit1, "mnueditRemoveDuplicates", "Remove Duplicates");
+    removeMissingItem_ = MenuItem(Edit1, "mnueditRemoveMissing", "Remove Missing Files");
+    Separator(Edit1, "N13");
+    findItem_ = MenuItem(Edit1, "mnueditFind", "Find...");
+    findItem_->setShortcut(QKeySequence::Find);
+    findNextItem_ = MenuItem(Edit1, "mnueditFindNext", "Find Next");
+    findNextItem_->setShortcut(QKeySequence(Qt::Key_F3));
+    findPreviousItem_ = MenuItem(Edit1, "mnueditFindPrevious", "Find Previous");
+    findPreviousItem_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     Separator(Edit1, "N6");
     mnueditProp = MenuItem(Edit1, "mnueditProp", "Properties...", false);
     wire(mnueditAdd, &TMainForm::AddClick);
     wire(mnueditRemove, &TMainForm::RemoveFile);
+    wire(findItem_, &TMainForm::FindClick);
+    wire(findNextItem_, &TMainForm::FindNextClick);
+    wire(findPreviousItem_, &TMainForm::FindPreviousClick);
+    connect(removeDuplicatesItem_, &QAction::triggered, this, [this] { Commands.RemoveDuplicates(); });
+    connect(removeMissingItem_, &QAction::triggered, this, [this] { Commands.RemoveMissingFiles(); });
 
     Options1 = bar->addMenu("&Options");
     Options1->setObjectName("Options1");
@@ -331,6 +346,48 @@ void TMainForm::BuildPlaylist(QWidget* central) {
                 if (current.isValid())
                     RunGuarded([this, row = current.row()] { CheckTrack(row); });
             });
+    BuildFindBar();
+}
+
+void TMainForm::BuildFindBar() {
+    findBar_ = new TFindBar(Playlist, TabPlayList);
+    findBar_->setGeometry(2, 132, 604, 26);
+    findBar_->hide();
+    connect(findBar_, &TFindBar::Found, this, &TMainForm::SelectFoundRow);
+    connect(findBar_, &TFindBar::Activated, this, Guarded(this, &TMainForm::ListDblClick));
+    connect(findBar_, &TFindBar::NextWanted, this, Guarded(this, &TMainForm::FindNextClick));
+    connect(findBar_, &TFindBar::PreviousWanted, this, Guarded(this, &TMainForm::FindPreviousClick));
+    connect(findBar_, &TFindBar::Closed, this, [this] {
+        ShowFindBar(false);
+        ListView1->setFocus();
+    });
+}
+
+void TMainForm::ShowFindBar(bool shown) {
+    ListView1->setGeometry(2, 2, 604, shown ? 128 : 156);
+    findBar_->setVisible(shown);
+}
+
+void TMainForm::FindClick() {
+    ShowFindBar(true);
+    findBar_->Open(SelectedRow());
+}
+
+void TMainForm::FindNextClick() {
+    ShowFindBar(true);
+    findBar_->FindNext(SelectedRow());
+}
+
+void TMainForm::FindPreviousClick() {
+    ShowFindBar(true);
+    findBar_->FindPrevious(SelectedRow());
+}
+
+void TMainForm::SelectFoundRow(int row) {
+    const QModelIndex index = ListModel->index(row, 0);
+    ListView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    ListView1->scrollTo(index);
 }
 
 void TMainForm::BuildFilePane(QWidget* central) {

@@ -11,6 +11,7 @@
 #include "app/UserCommands.h"
 #include "app/UserDialogs.h"
 #include "clock/Clock.h"
+#include "mp3info/TextEncoding.h"
 #include "platform/Win32.h"
 #include "player/PlaybackSequencer.h"
 #include "player/PlayerContract.h"
@@ -39,6 +40,7 @@ class QTreeView;
 class TDirectoryListBox;
 class TDriveComboBox;
 class TFileListBox;
+class TFindBar;
 class TPlaylistItemModel;
 class TStatusBar;
 class MprisService;
@@ -105,7 +107,7 @@ public:
     PlaybackSequencer Sequencer{Player, Playlist, Clock, PlaybackView};
     // Every way a user acts on playback calls these: menus, toolbar, keys, console, tray, media controls,
     // a second start's files, drops and alarms.
-    UserCommands Commands{Sequencer, Player, PlaybackView};
+    UserCommands Commands{Sequencer, Player, PlaybackView, Playlist};
 
     // ---- Components ----
     QWidget* Panel1;
@@ -163,6 +165,8 @@ public:
     void ShowVolume(int bar);
     void ShowRepeat(bool repeat);
     void ShowPlayerVisible(bool shown);
+    // A clean-up's rows gone: the new state shown, and its note in the status bar for a while.
+    void ShowCleanup(const PlaylistResult& result, const std::string& note);
     // The playlist's tab, captioned with its file's name.
     void ShowPlaylistCaption();
     // Tray icon. TrayIconShow hides every window behind the icon and returns true; where the desktop has
@@ -176,6 +180,8 @@ public:
     void CheckAlarm();
     // Alarms fall due (the alarm timer runs) or not.
     void SetAlarmsEnabled(bool enabled);
+    // Tag text that is not UTF-8 is read in this codepage from now on; the rows are read anew.
+    void SetTagTextCodepage(TagCodepage codepage);
     // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
     std::string HomePageAddress();
     void PreferencesClick();
@@ -260,6 +266,13 @@ private:
     void BuildPlaylist(QWidget* central);
     void BuildFilePane(QWidget* central);
     void BuildInfo(QWidget* central);
+    // Find: the bar opens under the playlist, which gives it room; F3 and Shift+F3 open it too.
+    void BuildFindBar();
+    void FindClick();
+    void FindNextClick();
+    void FindPreviousClick();
+    void ShowFindBar(bool shown);
+    void SelectFoundRow(int row);
     void ShowPlaylistFailure(const PlaylistResult& result);
     // After a removal or a move: the row the operation names selected, and the new state shown.
     void AfterEdit(const PlaylistResult& result);
@@ -286,6 +299,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND layerHandle_ = nullptr;
+    TFindBar* findBar_ = nullptr;
+    QAction *findItem_ = nullptr, *findNextItem_ = nullptr, *findPreviousItem_ = nullptr;
+    QAction *removeDuplicatesItem_ = nullptr, *removeMissingItem_ = nullptr;
     QIcon appIcon_; // the window's icon, which the tray shows too
     std::unique_ptr<TrackInfoLoader> trackLoader_;
     RunningLoad* runningLoad_ = nullptr;

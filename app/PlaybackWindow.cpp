@@ -35,6 +35,10 @@ void TPlaybackWindow::ShowPlayerVisible(bool shown) {
     form_.ShowPlayerVisible(shown);
 }
 
+void TPlaybackWindow::ShowCleanup(const PlaylistResult& result, const std::string& note) {
+    form_.ShowCleanup(result, note);
+}
+
 void TPlaybackWindow::RefillTracks() {
     if (Console == nullptr)
         return;

@@ -19,6 +19,7 @@ public:
     void ShowVolume(int bar) override;
     void ShowRepeat(bool repeat) override;
     void ShowPlayerVisible(bool shown) override;
+    void ShowCleanup(const PlaylistResult& result, const std::string& note) override;
 
     // The console's track list filled anew from the playlist.
     void RefillTracks();

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/PlaylistItemModel.h"
+#include "app/SettingNames.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "app/WaitCursor.h"
@@ -14,10 +15,13 @@
 namespace {
 
 const QString PlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u";
+const QString M3u8Filter = "M3U8 Playlist Files (*.m3u8)|*.m3u8";
 // M3U8 files are M3U files in UTF-8: they open alike, under the same choice.
 const QString OpenPlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8";
 const QString PlsFilter = "museArc Playlist (*.pls)|*.pls";
 const QString HtmlFilter = "HTML File (*.html)|*.html";
+// How long a clean-up's note stays over the status bar's panels.
+constexpr int CleanupNoteMs = 5000;
 
 } // namespace
 
@@ -73,6 +77,11 @@ void TMainForm::RemoveFile() {
     const PlaylistResult result = Playlist.RemoveFile(SelectedRow(), Sequencer.Play());
     ShowPlaylistFailure(result);
     AfterEdit(result);
+}
+
+void TMainForm::ShowCleanup(const PlaylistResult& result, const std::string& note) {
+    AfterEdit(result);
+    StatusBar1->showMessage(QString::fromStdString(note), CleanupNoteMs);
 }
 
 void TMainForm::MoveUp() {
@@ -140,8 +149,17 @@ void TMainForm::SaveAsClick() {
     SavePlaylistAs();
 }
 
+namespace {
+
+// Whether the user chose to save entries relative to the playlist's folder (off unless stored).
+bool RelativeSaves(TSettingsStore& settings) {
+    return settings.HasValue(SettingRelativePaths) && settings.ReadFlag(SettingRelativePaths);
+}
+
+} // namespace
+
 bool TMainForm::SavePlaylist() {
-    const PlaylistResult result = Playlist.Save();
+    const PlaylistResult result = Playlist.Save(RelativeSaves(Settings()));
     if (result.Outcome == PlaylistOutcome::NeedsFileName)
         return SavePlaylistAs();
     ShowPlaylistFailure(result);
@@ -149,10 +167,13 @@ bool TMainForm::SavePlaylist() {
 }
 
 bool TMainForm::SavePlaylistAs() {
+    // The playlist's own kind comes first: a name typed without an ending keeps it.
+    const QString filter = Playlist.PlaylistFileName().ends_with(".m3u8") ? M3u8Filter + "|" + PlaylistFilter
+                                                                          : PlaylistFilter + "|" + M3u8Filter;
     QString chosen;
-    if (!UserDialogs().SaveFile(this, {"Save a playlist", PlaylistFilter, {}, {}, false}, chosen))
+    if (!UserDialogs().SaveFile(this, {"Save a playlist", filter, {}, {}, false}, chosen))
         return true; // cancelled: nothing was written, and nothing failed
-    const PlaylistResult result = Playlist.SaveAs(chosen.toStdString());
+    const PlaylistResult result = Playlist.SaveAs(chosen.toStdString(), RelativeSaves(Settings()));
     ShowPlaylistFailure(result);
     ShowPlaylistCaption();
     return result.Outcome != PlaylistOutcome::Failed;

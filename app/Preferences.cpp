@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +16,14 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+
 TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
     setObjectName("Preferences");
     UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
     setWindowIcon(QIcon(":/mainicon.png"));
-    resize(440, 277);
+    resize(440, 327);
 
     Label1 = new QLabel("* Location of WinPlay3:", this);
     Label1->setObjectName("Label1");
@@ -73,21 +76,34 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     radPlaylist = radio(GroupBox2, "radPlaylist", "Play Playlist", 10, 38);
     radPlaySelect->setChecked(true);
 
+    relativePaths_ = new QCheckBox("Save playlists with paths relative to the playlist", this);
+    relativePaths_->setObjectName("chkRelativePaths");
+    relativePaths_->setGeometry(20, 196, 408, 20);
+    codepageCaption_ = new QLabel("Tag text that is not UTF-8 is", this);
+    codepageCaption_->setObjectName("lblTagCodepage");
+    codepageCaption_->setGeometry(20, 225, 170, 16);
+    codepage_ = new QComboBox(this);
+    codepage_->setObjectName("cmbTagCodepage");
+    for (const TagCodepageName& name : TagCodepageNames)
+        codepage_->addItem(QString::fromLatin1(name.Caption), QString::fromLatin1(name.Stored));
+    codepage_->setGeometry(192, 222, 236, 22);
+    codepageCaption_->setBuddy(codepage_);
+
     Label2 = new QLabel("* This program requires WinPlay3 v2.0", this);
     Label2->setObjectName("Label2");
     QFont small = Label2->font();
     small.setItalic(true);
     small.setPointSize(small.pointSize() - 1);
     Label2->setFont(small);
-    Label2->setGeometry(10, 200, 250, 16);
+    Label2->setGeometry(10, 254, 250, 16);
 
     butOK = new QPushButton("OK", this);
     butOK->setObjectName("butOK");
-    butOK->setGeometry(266, 236, 75, 25);
+    butOK->setGeometry(266, 286, 75, 25);
     butOK->setDefault(true);
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
-    butCancel->setGeometry(350, 236, 75, 25);
+    butCancel->setGeometry(350, 286, 75, 25);
     connect(butOK, &QPushButton::clicked, this, [this] {
         bool stored = false;
         RunGuarded([&] {
@@ -109,6 +125,9 @@ void TPreferences::showEvent(QShowEvent* event) {
 }
 
 void TPreferences::LoadForm() {
+    relativePaths_->setChecked(settings_.HasValue(SettingRelativePaths) &&
+                               settings_.ReadFlag(SettingRelativePaths));
+    codepage_->setCurrentIndex(int(StoredTagCodepage(settings_)));
     if (!settings_.HasValue(SettingWinPlay3))
         return;
     txtWinPlayLoc->setText(QString::fromStdString(settings_.ReadText(SettingWinPlay3)));
@@ -138,8 +157,19 @@ void TPreferences::butOKClick() {
     settings_.WriteFlag(SettingConfirmDelete, chkConfirmDelete->isChecked());
     settings_.WriteFlag(SettingDoubleClick, !radAddFile->isChecked());
     settings_.WriteFlag(SettingListDoubleClick, !radPlaySelect->isChecked());
-    if (MainForm != nullptr)
+    settings_.WriteFlag(SettingRelativePaths, relativePaths_->isChecked());
+    const TagCodepage codepage = TagCodepageNames[size_t(std::max(codepage_->currentIndex(), 0))].Codepage;
+    settings_.WriteText(SettingTagCodepage, NameOf(codepage).Stored);
+    if (MainForm != nullptr) {
         MainForm->SetAlarmsEnabled(settings_.ReadFlag(SettingEnableAlarms));
+        MainForm->SetTagTextCodepage(codepage);
+    }
+}
+
+TagCodepage StoredTagCodepage(TSettingsStore& settings) {
+    if (!settings.HasValue(SettingTagCodepage))
+        return TagCodepage::Western;
+    return TagCodepageOf(settings.ReadText(SettingTagCodepage)).value_or(TagCodepage::Western);
 }
 
 void ShowPreferences(TSettingsStore& settings, QWidget* parent) {

@@ -1,9 +1,12 @@
-// The options dialog: the location of the player and the seven other options.
+// The options dialog: the location of the player and the other options.
 #pragma once
+
+#include "mp3info/TextEncoding.h"
 
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,8 +35,14 @@ protected:
 
 private:
     TSettingsStore& settings_;
+    QCheckBox* relativePaths_;
+    QLabel* codepageCaption_;
+    QComboBox* codepage_;
     bool loaded_ = false;
 };
 
 // Runs the options dialog modally, as the toolbar, the menu and a first start do.
 void ShowPreferences(TSettingsStore& settings, QWidget* parent);
+
+// The codepage the settings name for tag text that is not UTF-8; Western when none is stored.
+TagCodepage StoredTagCodepage(TSettingsStore& settings);

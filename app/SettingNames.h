@@ -20,6 +20,10 @@ inline constexpr const char* SettingConfirmDelete = "ConfirmDelete";
 inline constexpr const char* SettingDoubleClick = "DoubleClick"; // a file box double click plays
 inline constexpr const char* SettingListDoubleClick =
     "ListDoubleClick"; // a playlist double click plays it all
+// Save and Save As write entries relative to the playlist's folder.
+inline constexpr const char* SettingRelativePaths = "RelativePaths";
+// The codepage of tag text that is not UTF-8, by its stored name (mp3info/TextEncoding.h).
+inline constexpr const char* SettingTagCodepage = "TagCodepage";
 
 // What a run leaves for the next.
 inline constexpr const char* SettingLeft = "Left";

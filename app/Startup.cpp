@@ -124,6 +124,7 @@ void RunStartup(TMainForm& form, TConsole& console) {
     form.move(left, top);
     console.move(settings.ReadInt(SettingConsoleX), settings.ReadInt(SettingConsoleY));
     MarkStartup("settings");
+    SetTagCodepage(StoredTagCodepage(settings)); // before any tag is read
 
     StartPlayer(form, playerLocation);
     MarkStartup("player");

@@ -4,13 +4,19 @@
 #include "app/FormFont.h"
 #include "filepane/FileOperations.h"
 #include "mp3info/TagWriter.h"
+#include "mp3info/TextEncoding.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCharFormat>
+
+#include <cstring>
 
 TProperties::TProperties(std::function<std::string()> editedPath, QWidget* parent)
     : QDialog(parent), EditedPath(std::move(editedPath)) {
@@ -84,6 +90,14 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
         cmbGenre->addItem(QString::fromStdString(GenreListEntry(i)));
     cmbGenre->setCurrentIndex(-1);
 
+    // The rooms are what the tag writer stores: a comment longer than 28 bytes takes the track
+    // number's two bytes, so 30 of it are kept.
+    WatchCut(txtSongName, TrackInfo.SongName, sizeof TrackInfo.SongName - 1);
+    WatchCut(txtArtist, TrackInfo.Artist, sizeof TrackInfo.Artist - 1);
+    WatchCut(txtAlbum, TrackInfo.Album, sizeof TrackInfo.Album - 1);
+    WatchCut(txtYear, TrackInfo.Year, sizeof TrackInfo.Year - 1);
+    WatchCut(txtComments, TrackInfo.Comments, sizeof TrackInfo.Comments - 1);
+
     btnOkay = new QPushButton("OK", this);
     btnOkay->setObjectName("btnOkay");
     btnOkay->setGeometry(168, 320, 75, 25);
@@ -142,6 +156,34 @@ void TProperties::btnOkayClick() {
     const std::string path = EditedPath();
     if (!path.empty())
         WriteTrackTag(TrackInfo, path.c_str());
+}
+
+void TProperties::WatchCut(QLineEdit* edit, const char* former, size_t room) {
+    edit->setProperty("keptLength", -1);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, former, room] { ShowCut(edit, former, room); });
+}
+
+void TProperties::ShowCut(QLineEdit* edit, const char* former, size_t room) {
+    const QString text = edit->text();
+    const TagFieldCut cut = CutTagField(text.toStdString(), std::string(former, strnlen(former, room)), room);
+    const int kept = cut.Cut ? int(QString::fromStdString(cut.Kept).size()) : -1;
+    QList<QInputMethodEvent::Attribute> marks;
+    if (cut.Cut) {
+        QTextCharFormat rest;
+        rest.setForeground(QColor(160, 0, 0));
+        rest.setBackground(QColor(255, 214, 214));
+        rest.setFontStrikeOut(true);
+        // A line edit takes the ranges of its text's formats relative to its cursor.
+        marks << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, kept - edit->cursorPosition(),
+                                              int(text.size()) - kept, rest);
+    }
+    if (cut.Cut || edit->property("keptLength").toInt() >= 0) {
+        QInputMethodEvent formats(QString(), marks);
+        QCoreApplication::sendEvent(edit, &formats);
+    }
+    edit->setProperty("keptLength", kept);
+    edit->setToolTip(cut.Cut ? QStringLiteral("Only the first %1 bytes are kept in the tag").arg(room)
+                             : QString());
 }
 
 char32_t TProperties::CheckKey(char32_t key) const {

@@ -41,6 +41,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Marks the part of a field's text its tag field cannot hold: the rest of what is typed shows
+    // struck through, with a tooltip. The property "keptLength" is the kept characters, -1 for all.
+    void ShowCut(QLineEdit* edit, const char* former, size_t room);
+    void WatchCut(QLineEdit* edit, const char* former, size_t room);
+
     std::function<std::string()> EditedPath;
     TTrackInfo TrackInfo{}; // the edited file's record: OK writes its tag fields
     int tagResult_ = 0;

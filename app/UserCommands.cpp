@@ -92,3 +92,31 @@ void UserCommands::ReadVolume() {
 void UserCommands::TogglePlayerWindow() {
     Run(false, [this] { windows_.ShowPlayerVisible(player_.ToggleVisible()); });
 }
+
+namespace {
+
+std::string Rows(int count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
+} // namespace
+
+void UserCommands::RemoveDuplicates() {
+    Run(true, [this] {
+        const PlaylistResult result = playlist_.RemoveDuplicates(sequencer_.Play());
+        windows_.ShowCleanup(
+            result, result.RemovedRows == 0
+                        ? "No duplicate rows"
+                        : Rows(result.RemovedRows, " duplicate row removed", " duplicate rows removed"));
+    });
+}
+
+void UserCommands::RemoveMissingFiles() {
+    Run(true, [this] {
+        const PlaylistResult result = playlist_.RemoveMissingFiles(sequencer_.Play());
+        windows_.ShowCleanup(result, result.RemovedRows == 0
+                                         ? "No missing files"
+                                         : Rows(result.RemovedRows, " row of a missing file removed",
+                                                " rows of missing files removed"));
+    });
+}

@@ -7,6 +7,7 @@
 
 #include "player/PlaybackSequencer.h"
 #include "player/PlayerPort.h"
+#include "playlist/PlaylistModel.h"
 
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     virtual void ShowVolume(int bar) = 0;           // both volume bars at this position (0..32)
     virtual void ShowRepeat(bool repeat) = 0;       // the Repeat Play button
     virtual void ShowPlayerVisible(bool shown) = 0; // the menu's "Show WinPlay3" check
+    // Rows a clean-up removed: the playlist's new state, and `note` (how many went) in the status bar.
+    virtual void ShowCleanup(const PlaylistResult& result, const std::string& note) = 0;
 };
 
 // How far Left and Right move within a track, in the console and in the playlist.
@@ -24,8 +27,9 @@ inline constexpr int64_t SeekStepMs = 5000;
 
 class UserCommands {
 public:
-    UserCommands(PlaybackSequencer& sequencer, PlayerPort& player, CommandWindows& windows)
-        : sequencer_(sequencer), player_(player), windows_(windows) {}
+    UserCommands(PlaybackSequencer& sequencer, PlayerPort& player, CommandWindows& windows,
+                 PlaylistModel& playlist)
+        : sequencer_(sequencer), player_(player), windows_(windows), playlist_(playlist) {}
 
     // The playlist from its first track.
     void PlayPlaylist();
@@ -56,6 +60,10 @@ public:
     int VolumeBar() const { return volumeBar_; }
     // Shows the player's own window when it is hidden, hides it when it is shown.
     void TogglePlayerWindow();
+    // Clean-ups of the playlist: the later rows of a file listed before, the rows of files that are
+    // gone. The playing track's row stays.
+    void RemoveDuplicates();
+    void RemoveMissingFiles();
 
 private:
     // Runs a command guarded; `busy` shows the wait cursor while it runs (it may start a player).
@@ -64,5 +72,6 @@ private:
     PlaybackSequencer& sequencer_;
     PlayerPort& player_;
     CommandWindows& windows_;
+    PlaylistModel& playlist_;
     int volumeBar_ = 32;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -77,6 +78,16 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
         path = dialog.selectedFiles().first();
+        // A kind other than the first chosen for a name without an ending: that kind's ending, which
+        // the caller's rule keeps. The first kind's ending is the caller's to add.
+        const QStringList filters = dialog.nameFilters();
+        const QString chosenFilter = dialog.selectedNameFilter();
+        if (filters.size() > 1 && chosenFilter != filters.first() &&
+            !QFileInfo(path).fileName().contains('.')) {
+            const QString pattern = chosenFilter.section('(', -1).section(')', 0, 0).section(' ', 0, 0);
+            if (pattern.startsWith("*.") && pattern.indexOf('*', 1) < 0)
+                path += pattern.mid(1);
+        }
         return true;
     }
 

@@ -77,20 +77,47 @@ std::string FoldedText(std::string_view utf8) {
     return folded;
 }
 
+void PlaylistFinder::AppendFolded(const std::string& text,
+                                  std::unordered_map<std::string, std::string>& folds) {
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+        ++ascii;
+    // The letter before the first other character goes with it: accents that follow it fold with it.
+    const size_t split = ascii == text.size() ? ascii : (ascii > 0 ? ascii - 1 : 0);
+    for (size_t i = 0; i < split; ++i) {
+        const char c = text[i];
+        if (c != '\0')
+            folded_ += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    }
+    if (split == text.size())
+        return;
+    std::string rest = text.substr(split);
+    auto at = folds.find(rest);
+    if (at == folds.end()) {
+        auto before = folds_.find(rest);
+        std::string fold = before != folds_.end() ? std::move(before->second) : FoldedText(rest);
+        at = folds.emplace(std::move(rest), std::move(fold)).first;
+    }
+    folded_ += at->second;
+}
+
 void PlaylistFinder::Index(const std::vector<PlaylistRow>& rows, uint64_t revision) {
     if (indexed_ && revision == revision_)
         return;
     folded_.clear();
     starts_.clear();
     starts_.reserve(rows.size() + 1);
+    std::unordered_map<std::string, std::string> folds; // those of this state only
+    folds.reserve(folds_.size());
     for (const PlaylistRow& row : rows) {
         starts_.push_back(folded_.size());
         for (int column = 0; column < PlaylistColumnCount; ++column) {
-            folded_ += FoldedText(row.Column(column));
+            AppendFolded(row.Column(column), folds);
             folded_ += '\0'; // no match runs from one column into the next
         }
     }
     starts_.push_back(folded_.size());
+    folds_ = std::move(folds);
     revision_ = revision;
     indexed_ = true;
     matched_ = false;

@@ -1,5 +1,6 @@
 // Finding rows by their texts: every column of every row, case and accents folded the Unicode way
 // (ICU). The folded texts are made once for each state of the rows; a search is then a scan of them.
+// A new state folds only the texts the last one did not hold: the rest are taken from before.
 #pragma once
 
 #include "playlist/PlaylistModel.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A text folded for matching: compatibility forms and case folded (NFKC_Casefold), then the
@@ -39,7 +41,13 @@ private:
     const std::vector<int>& Matches(std::string_view query);
     FindResult At(size_t match) const;
 
+    // Appends a column's folded text: its leading ASCII as it is, lower-cased, the rest folded by ICU
+    // or taken from the texts folded before.
+    void AppendFolded(const std::string& text, std::unordered_map<std::string, std::string>& folds);
+
     std::string folded_;
+    // The folded form of each text past its leading ASCII, for the rows of the last index.
+    std::unordered_map<std::string, std::string> folds_;
     std::vector<size_t> starts_; // one more than the rows: the end
     uint64_t revision_ = 0;
     bool indexed_ = false;

@@ -1,7 +1,8 @@
 // Finding in a 100,000-row playlist: each keystroke's search (the rows' folded texts made once)
 // next to a bare scan of the same folded texts for the same folded query, which only counts the
 // places it occurs. Goal: at most 1.5 times the bare scan and at most 20 ms a keystroke.
-// Prints the ratio and the time after the runs; also the time folding the rows takes once.
+// Prints the ratio and the time after the runs; also the time folding the rows takes once, and
+// again after one row changed.
 #include "playlist/PlaylistFinder.h"
 
 #include <benchmark/benchmark.h>
@@ -48,10 +49,20 @@ struct Corpus {
         const auto start = std::chrono::steady_clock::now();
         finder.Index(rows, 1);
         foldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+        // One row changed, as an edit of one tag does: the other texts are folded already.
+        PlaylistFinder again;
+        again.Index(rows, 1);
+        rows[7].SubItems[0] = "\xD0\x90\xD0\xBA\xD0\xB2\xD0\xB0\xD1\x80\xD0\xB8\xD1\x83\xD0\xBC"; // Аквариум
+        const auto refold = std::chrono::steady_clock::now();
+        again.Index(rows, 2);
+        refoldMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - refold).count();
     }
     std::vector<PlaylistRow> rows;
     PlaylistFinder finder;
     double foldMs = 0;
+    double refoldMs = 0;
 };
 
 Corpus& Data() {
@@ -115,7 +126,8 @@ int main(int argc, char** argv) {
                     "(goal at most 20 ms) %s\n",
                     find / bare, perKey, find / bare <= 1.5 && perKey <= 20 ? "met" : "MISSED");
     }
-    std::printf("folding the rows once: %.0f ms\n", Data().foldMs);
+    std::printf("folding the rows once: %.0f ms; again after one row changed: %.0f ms\n", Data().foldMs,
+                Data().refoldMs);
     benchmark::Shutdown();
     return 0;
 }

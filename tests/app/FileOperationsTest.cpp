@@ -288,6 +288,41 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+TEST_F(FileOperationsTest, TheTagEditorMarksWhatItsFieldsCannotHoldAndOkWritesTheKeptPart) {
+    const std::string path = WriteSilentMp3(Music("cut.mp3"), 40, Id3v1{.Song = "Song", .Year = "1997"});
+    const QString zhe = QString::fromUtf8("\xD0\x96"); // two bytes in UTF-8, none in Windows-1252
+    TProperties editor([&] { return path; });
+    editor.show();
+    const struct {
+        QLineEdit* Field;
+        QString Text;
+        int Kept; // characters kept, -1 for all
+        const char* Tip;
+    } cases[] = {
+        {editor.txtSongName, QString(30, 'a'), -1, ""},
+        {editor.txtSongName, QString(31, 'a'), 30, "Only the first 30 bytes are kept in the tag"},
+        // 29 bytes and half of the next character: the character goes whole.
+        {editor.txtSongName, "a" + zhe.repeated(15), 15, "Only the first 30 bytes are kept in the tag"},
+        {editor.txtArtist, zhe.repeated(15), -1, ""},
+        {editor.txtYear, "19977", 4, "Only the first 4 bytes are kept in the tag"},
+        {editor.txtComments, QString(31, 'c'), 30, "Only the first 30 bytes are kept in the tag"},
+        {editor.txtComments, QString(30, 'c'), -1, ""},
+    };
+    for (const auto& c : cases) {
+        c.Field->setText(c.Text);
+        EXPECT_EQ(c.Field->property("keptLength").toInt(), c.Kept) << c.Text.toStdString();
+        EXPECT_EQ(c.Field->toolTip(), c.Tip) << c.Text.toStdString();
+    }
+    editor.txtSongName->setText("a" + zhe.repeated(15));
+    RenderForReview(editor, "tag-editor-cut.png");
+    editor.btnOkay->click();
+    EXPECT_EQ(TagSong(path), ("a" + zhe.repeated(14)).toStdString()); // the kept part, as it was shown
+    TTrackInfo info{};
+    ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiTagFound);
+    EXPECT_EQ(std::string(info.Year, 4), "1997");
+    EXPECT_EQ(std::string(info.Comments), std::string(30, 'c'));
+}
+
 TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
     WriteSilentMp3(Music("Shown Song.mp3"), 8289,
                    Id3v1{.Song = "Shown Song", .Artist = "The Artist", .Genre = 17});

@@ -238,7 +238,8 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     MainForm->SpeedButton3->click();
     ASSERT_EQ(Dialogs.FileDialogs.size(), 1u);
     EXPECT_EQ(Dialogs.FileDialogs[0].Title, "Save a playlist");
-    EXPECT_EQ(Dialogs.FileDialogs[0].Filter, "WinPlay3 Playlist Files (*.m3u)|*.m3u");
+    EXPECT_EQ(Dialogs.FileDialogs[0].Filter,
+              "WinPlay3 Playlist Files (*.m3u)|*.m3u|M3U8 Playlist Files (*.m3u8)|*.m3u8");
     EXPECT_EQ(ReadAll(list + ".m3u"),
               Music("a.mp3") + "\r\n" + Music("b.mp3") + "\r\n" + Music("c.mp3") + "\r\n");
     EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - mix.m3u");

@@ -14,17 +14,20 @@
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -416,6 +419,13 @@ protected:
         MainForm->Playlist.AddFiles({Music("Shown Song.mp3")});
         if (name == "main-window")
             return MainForm;
+        if (name == "find-bar") { // the main window with the bar open and a count shown
+            AfterShown = [] {
+                MainForm->findChild<QAction*>("mnueditFind")->trigger();
+                QTest::keyClicks(MainForm->findChild<QLineEdit*>("txtFind"), "shown");
+            };
+            return MainForm;
+        }
         if (name == "console")
             return Console;
         if (name == "options")
@@ -426,7 +436,14 @@ protected:
             Owned = std::make_unique<TSplash>(nullptr); // start-up is not this test's business
         } else if (name == "tag-editor")
             Owned = std::make_unique<TProperties>([] { return Music("Shown Song.mp3"); });
-        else if (name == "rename")
+        else if (name == "tag-editor-cut") { // fields longer than the tag holds, marked
+            auto* editor = new TProperties([] { return Music("Shown Song.mp3"); });
+            Owned.reset(editor);
+            AfterShown = [editor] {
+                editor->txtSongName->setText(QString(28, 'x') + "\xD0\x96\xD0\x96");
+                editor->txtYear->setText("19977");
+            };
+        } else if (name == "rename")
             Owned = std::make_unique<TRename>(*MainForm->FileListBox1);
         else if (name == "alarms") {
             PositionOnSettingsKey(Store, true);
@@ -441,6 +458,8 @@ protected:
         ASSERT_NE(form, nullptr) << name;
         form->show();
         ASSERT_TRUE(form->isVisible());
+        if (AfterShown)
+            AfterShown();
 
         const CaptionRoom room(form);
         EXPECT_GT(room.Measured, 0) << name;
@@ -465,6 +484,7 @@ protected:
     TSettingsStore Store;
     StandingClock Clock;
     std::unique_ptr<QWidget> Owned;
+    std::function<void()> AfterShown; // what the form shows once it is on screen
 };
 
 TEST_F(TextFitTest, TheMainWindow) {
@@ -484,6 +504,12 @@ TEST_F(TextFitTest, TheSplash) {
 }
 TEST_F(TextFitTest, TheTagEditor) {
     ExpectEveryCaptionWhole("tag-editor");
+}
+TEST_F(TextFitTest, TheFindBar) {
+    ExpectEveryCaptionWhole("find-bar");
+}
+TEST_F(TextFitTest, TheTagEditorMarkingCutFields) {
+    ExpectEveryCaptionWhole("tag-editor-cut");
 }
 TEST_F(TextFitTest, TheRenameDialog) {
     ExpectEveryCaptionWhole("rename");

@@ -91,6 +91,34 @@ TEST(Finder, NextAndPreviousWrapAndCount) {
     EXPECT_EQ(finder.Next("zzz", 3).Count, 0);
 }
 
+// A new state of the rows reuses the texts folded before: its answers are those of a finder that
+// folds everything afresh, texts changed in place included.
+TEST(Finder, ARefoldedStateAnswersAsAFreshOne) {
+    std::vector<PlaylistRow> changed = Rows;
+    changed.erase(changed.begin());         // every row renumbered...
+    changed[0].SubItems[0] = "Kin\xC3\xB6"; // ...one text changed
+    changed.push_back(Row("07 - Cafe\xCC\x81 Noir", "\xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E")); // a new row
+    PlaylistFinder refolded, fresh;
+    refolded.Index(Rows, 1);
+    refolded.Index(changed, 2);
+    fresh.Index(changed, 2);
+    EXPECT_EQ(refolded.Folded(), fresh.Folded());
+    const struct {
+        const char* Query;
+        int Count;
+    } cases[] = {
+        {"\xD0\xBA\xD0\xB8\xD0\xBD\xD0\xBE", 1}, // the changed artist no longer holds КИНО; the new row does
+        {"kino", 2},                             // Kinö and kino
+        {"caf\xC3\xA9", 2},                      // CAFE, and Cafe with its accent
+        {"cafe noir", 1},
+        {"e noir", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refolded.First(c.Query, 0).Count, c.Count) << c.Query;
+        EXPECT_EQ(fresh.First(c.Query, 0).Count, c.Count) << c.Query;
+    }
+}
+
 TEST(Finder, FollowsThePlaylistsChanges) {
     ScratchFolder folder;
     const std::string a = WriteSizedMp3(folder.File("a.mp3"), 16'000, Id3v1{"Kino", "", "", "", "", 1});
