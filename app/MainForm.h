@@ -104,42 +104,6 @@ public:
     // a second start's files, drops and alarms.
     UserCommands Commands{Sequencer, Player, PlaybackView};
 
-    // ---- Components ----
-    QWidget* Panel1;
-    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton20, *SpeedButton15,
-        *SpeedButton16, *SpeedButton17, *SpeedButton18, *SpeedButton21, *btnRepeat, *SpeedButton5,
-        *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton19;
-    QLabel* Label7;
-    QSlider* VolumeTrackBar1;
-    QTabWidget* PageControl1;
-    QWidget* TabPlayList;
-    QTreeView* ListView1;
-    TPlaylistItemModel* ListModel;
-    QGroupBox* grpFile;
-    TDriveComboBox* DriveComboBox1;
-    TDirectoryListBox* DirectoryListBox1;
-    TFileListBox* FileListBox1;
-    QToolButton *SpeedButton11, *SpeedButton12, *SpeedButton13, *SpeedButton14;
-    QGroupBox* grpInfo;
-    QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
-    TStatusBar* StatusBar1;
-    QTimer *Timer2, *Timer3;
-    QTimer* PlayerWatch; // notices a player that ended by itself
-    MprisService* Mpris; // the media controls on the session bus
-    QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
-    QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
-        *mnufileHTML, *mnufileExit;
-    QAction *mnueditAdd, *mnueditRemove, *mnueditProp;
-    QAction *mnuPrefs, *mnuAlarms;
-    QAction *mnuplayPlay, *mnuplayPause, *mnuplayStop, *mnuplayRW, *mnuplayFF, *HideShowWinPlay31;
-    QAction *mnuhelpReadMe, *mnuhelpAbout;
-    QMenu *FilePopup1, *ListPopup1, *TrayPopup1;
-    QAction *mnuPlay, *mnuAdd, *mnuDelete, *mnuRename, *mnuFileRefresh, *mnuProperties;
-    QAction *mnuPlay1, *mnuPlaylist, *mnuRemove, *mnuShuffle, *mnuMoveUp, *mnuMoveDown, *mnuRefresh,
-        *mnuProperties1;
-    QAction *mnuShowMainForm, *mnuConsole, *mnuTrayPlay, *mnuTrayPause, *mnuTrayStop, *mnuTrayRW, *mnuTrayFF,
-        *mnuTrayExit;
-
     // ---- Handlers ----
     // Start-up and shutdown.
     void CreateForm();
@@ -252,6 +216,42 @@ protected:
     virtual void InheritedDispatch(TMessage& message);
 
 private:
+    // ---- Components ----
+    QWidget* Panel1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton20, *SpeedButton15,
+        *SpeedButton16, *SpeedButton17, *SpeedButton18, *SpeedButton21, *btnRepeat, *SpeedButton5,
+        *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton19;
+    QLabel* Label7;
+    QSlider* VolumeTrackBar1;
+    QTabWidget* PageControl1;
+    QWidget* TabPlayList;
+    QTreeView* ListView1;
+    TPlaylistItemModel* ListModel;
+    QGroupBox* grpFile;
+    TDriveComboBox* DriveComboBox1;
+    TDirectoryListBox* DirectoryListBox1;
+    TFileListBox* FileListBox1;
+    QToolButton *SpeedButton11, *SpeedButton12, *SpeedButton13, *SpeedButton14;
+    QGroupBox* grpInfo;
+    QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
+    TStatusBar* StatusBar1;
+    QTimer *Timer2, *Timer3;
+    QTimer* PlayerWatch; // notices a player that ended by itself
+    MprisService* Mpris; // the media controls on the session bus
+    QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
+    QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
+        *mnufileHTML, *mnufileExit;
+    QAction *mnueditAdd, *mnueditRemove, *mnueditProp;
+    QAction *mnuPrefs, *mnuAlarms;
+    QAction *mnuplayPlay, *mnuplayPause, *mnuplayStop, *mnuplayRW, *mnuplayFF, *HideShowWinPlay31;
+    QAction *mnuhelpReadMe, *mnuhelpAbout;
+    QMenu *FilePopup1, *ListPopup1, *TrayPopup1;
+    QAction *mnuPlay, *mnuAdd, *mnuDelete, *mnuRename, *mnuFileRefresh, *mnuProperties;
+    QAction *mnuPlay1, *mnuPlaylist, *mnuRemove, *mnuShuffle, *mnuMoveUp, *mnuMoveDown, *mnuRefresh,
+        *mnuProperties1;
+    QAction *mnuShowMainForm, *mnuConsole, *mnuTrayPlay, *mnuTrayPause, *mnuTrayStop, *mnuTrayRW, *mnuTrayFF,
+        *mnuTrayExit;
+
     void BuildMenus();
     void BuildToolbar(QWidget* central);
     void BuildPlaylist(QWidget* central);

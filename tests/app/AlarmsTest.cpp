@@ -386,9 +386,9 @@ TEST_F(AlarmsTest, TheToolButtonAndTheMenuOpenTheEditorModally) {
             editor->Button2->click();
         });
         if (menu)
-            MainForm->mnuAlarms->trigger();
+            MainPart<QAction>("mnuAlarms")->trigger();
         else
-            MainForm->SpeedButton20->click();
+            MainPart<QToolButton>("SpeedButton20")->click();
         EXPECT_EQ(title, "Alarm Setup");
         EXPECT_EQ(lines, 1);
         EXPECT_EQ(MainForm->Alarms.AlarmCount(), 1);
@@ -404,7 +404,7 @@ TEST_F(AlarmsTest, AnAlarmWhoseFileIsGoneStartsNothing) {
         {"07/30/0/-1/0/" + Music("gone.mp3"), "07/30/0/-1/0/" + Music("gone.m3u")});
     MainForm->CheckAlarm();
     EXPECT_FALSE(MainForm->Sequencer.Play().Playing);
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(3), "Stopped");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3), "Stopped");
     EXPECT_EQ(Channel->InstanceProcess(), 0u);
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -421,17 +421,17 @@ protected:
         StoreLaterRun([](TSettingsStore& s) { s.WriteFlag("RememberPlaylist", false); });
         RunStartup(*MainForm, *Console);
         ASSERT_NE(Channel->Hook(), nullptr);
-        MainForm->Timer3->stop(); // the tests tick themselves
+        MainPart<QTimer>("Timer3")->stop(); // the tests tick themselves
     }
-    QString NowPlaying() const { return MainForm->StatusBar1->PanelText(3); }
+    QString NowPlaying() const { return MainPart<TStatusBar>("StatusBar1")->PanelText(3); }
     bool WaitFor(const QString& text) {
         return WaitUntil([&] { return NowPlaying() == text; }, 10000);
     }
     bool WaitForClock() {
-        return WaitUntil([] { return MainForm->Timer2->isActive(); });
+        return WaitUntil([] { return MainPart<QTimer>("Timer2")->isActive(); });
     }
     void StopAndWait() {
-        MainForm->SpeedButton7->click();
+        MainPart<QToolButton>("SpeedButton7")->click();
         ASSERT_TRUE(WaitFor("Stopped")) << NowPlaying().toStdString();
     }
 };
@@ -452,13 +452,13 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
     Clock.Now = At(Wednesday, 7, 30, 2);
     MainForm->CheckAlarm();
     EXPECT_EQ(NowPlaying(), "Playing... Wake Up");
-    EXPECT_EQ(Console->lblSongName->text(), "Wake Up");
-    EXPECT_EQ(Console->lblArtist->text(), "Rooster");
+    EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "Wake Up");
+    EXPECT_EQ(ConsolePart<QLabel>("lblArtist")->text(), "Rooster");
     EXPECT_TRUE(MainForm->Sequencer.Play().Playing);
     // What stops and pauses it is on.
-    for (QToolButton* b : {MainForm->SpeedButton6, MainForm->SpeedButton7})
+    for (QToolButton* b : {MainPart<QToolButton>("SpeedButton6"), MainPart<QToolButton>("SpeedButton7")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QAction* a : {MainForm->mnuplayPause, MainForm->mnuplayStop})
+    for (QAction* a : {MainPart<QAction>("mnuplayPause"), MainPart<QAction>("mnuplayStop")})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     ASSERT_TRUE(WaitForClock());
     const uint32_t player = Channel->InstanceProcess();
@@ -474,9 +474,9 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
 
     // The next day the timer itself starts it again.
     Clock.Now = At(Wednesday + 1, 7, 30, 0, 16);
-    MainForm->Timer3->start(10);
+    MainPart<QTimer>("Timer3")->start(10);
     EXPECT_TRUE(WaitFor("Playing... Wake Up")) << NowPlaying().toStdString();
-    MainForm->Timer3->stop();
+    MainPart<QTimer>("Timer3")->stop();
     ASSERT_TRUE(WaitForClock());
     StopAndWait();
     EXPECT_TRUE(Dialogs.Messages.empty());
@@ -509,7 +509,7 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
     Clock.Now = At(Wednesday, 7, 30);
     MainForm->CheckAlarm();
     EXPECT_EQ(NowPlaying(), "Playing... Alpha (Track 1)");
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - wake.m3u");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - wake.m3u");
     EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), (std::vector<std::string>{alpha, beta}));
     EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
     ASSERT_TRUE(WaitForClock());
@@ -542,7 +542,7 @@ TEST_F(AlarmPlaybackTest, AnAlarmFallingDueWhileTheEditorIsOpenStartsWithoutAnEr
         shownWhileOpen = NowPlaying();
         static_cast<TAlarms*>(modal)->Button2->click();
     });
-    MainForm->SpeedButton20->click();
+    MainPart<QToolButton>("SpeedButton20")->click();
     EXPECT_EQ(shownWhileOpen, "Playing... Wake");
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text;
     EXPECT_TRUE(MainForm->Settings().ReadFlag("ShowConsole"));

@@ -25,18 +25,20 @@ protected:
         MainForm->SettingsStore->OpenPath("Tunaria", true);
         MainForm->SettingsStore->WriteFlag("ConfirmDelete", true);
     }
-    void ShowFolder() { MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string()); }
+    void ShowFolder() {
+        MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
+    }
     // Makes the file box item shown as `text` current, with nothing else selected.
     void Select(const QString& text) {
-        const auto found = MainForm->FileListBox1->findItems(text, Qt::MatchExactly);
+        const auto found = MainPart<TFileListBox>("FileListBox1")->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        MainForm->FileListBox1->clearSelection();
-        MainForm->FileListBox1->setCurrentItem(found.first());
+        MainPart<TFileListBox>("FileListBox1")->clearSelection();
+        MainPart<TFileListBox>("FileListBox1")->setCurrentItem(found.first());
     }
     QStringList Listed() const {
         QStringList names;
-        for (int i = 0; i < MainForm->FileListBox1->count(); ++i)
-            names << MainForm->FileListBox1->item(i)->text();
+        for (int i = 0; i < MainPart<TFileListBox>("FileListBox1")->count(); ++i)
+            names << MainPart<TFileListBox>("FileListBox1")->item(i)->text();
         return names;
     }
     static std::string TagSong(const std::string& path) {
@@ -77,16 +79,16 @@ TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEith
             d.cmbGenre->setCurrentIndex(17);
         },
         true);
-    MainForm->SpeedButton14->click();
+    MainPart<QToolButton>("SpeedButton14")->click();
     EXPECT_EQ(TagSong(Music("song.mp3")), std::string(30, 'n'));
-    EXPECT_EQ(MainForm->lblSongName->text(), QString(30, 'n'));
-    EXPECT_EQ(MainForm->lblGenre->text(), "Rock");
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), QString(30, 'n'));
+    EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "Rock");
 
     // Changed from outside while the editor is open: Cancel still refreshes the panel.
     OnTagEditor([this](TProperties&) { WriteSilentMp3(Music("song.mp3"), 10, Id3v1{.Song = "Outside"}); },
                 false);
-    MainForm->mnuProperties->trigger();
-    EXPECT_EQ(MainForm->lblSongName->text(), "Outside");
+    MainPart<QAction>("mnuProperties")->trigger();
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "Outside");
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -96,8 +98,8 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
     MainForm->Playlist.AddFiles({Music("row.mp3")});
     ShowFolder();
     Select("box.mp3"); // the file box shows another file
-    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(0, 0));
-    QAbstractItemModel* rows = MainForm->ListView1->model();
+    MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(0, 0));
+    QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
 
     OnTagEditor(
         [this](TProperties& d) {
@@ -105,11 +107,11 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
             WriteSilentMp3(Music("row.mp3"), 100, Id3v1{.Song = "Outside"}); // rows are rebuilt only after OK
         },
         false);
-    MainForm->mnuProperties1->trigger();
+    MainPart<QAction>("mnuProperties1")->trigger();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Row Song");
 
     OnTagEditor([](TProperties& d) { d.txtSongName->setText("Edited"); }, true);
-    MainForm->mnueditProp->trigger();
+    MainPart<QAction>("mnueditProp")->trigger();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Edited");
     EXPECT_EQ(TagSong(Music("box.mp3")), "Box Song");
 }
@@ -118,7 +120,7 @@ TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
     WriteSilentMp3(Music("gone.mp3"), 100, Id3v1{.Song = "Gone"});
     WriteSilentMp3(Music("other.mp3"), 100, Id3v1{.Song = "Other"});
     MainForm->Playlist.AddFiles({Music("gone.mp3"), Music("other.mp3")});
-    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(0, 0));
+    MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(0, 0));
     OnTagEditor(
         [this](TProperties& d) {
             d.txtSongName->setText("Never");
@@ -132,7 +134,7 @@ TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
     EXPECT_EQ(Dialogs.Messages[0].Text, "Unable to open MP3 file for write!");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
     EXPECT_FALSE(std::filesystem::exists(Music("gone.mp3"))); // never created
-    QAbstractItemModel* rows = MainForm->ListView1->model();
+    QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
     EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "02 - Changed");
 }
 
@@ -161,20 +163,20 @@ TEST_F(FileOperationsTest, DeleteAsksWhenSetAndRemovesOnlyTheCurrentFile) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
         WriteSilentMp3(Music(name), 10);
     ShowFolder();
-    MainForm->FileListBox1->selectAll();
-    MainForm->FileListBox1->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    MainPart<TFileListBox>("FileListBox1")->selectAll();
+    MainPart<TFileListBox>("FileListBox1")->setCurrentRow(1, QItemSelectionModel::NoUpdate);
 
     Dialogs.Answers = {idNo};
-    MainForm->SpeedButton13->click();
+    MainPart<QToolButton>("SpeedButton13")->click();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "Are you SURE you want to delete b.mp3?");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Delete File...");
     EXPECT_EQ(Dialogs.Messages[0].Icon, TMsgIcon::Question);
     EXPECT_TRUE(std::filesystem::exists(Music("b.mp3")));
 
-    MainForm->mnuRename->trigger(); // three selected: rename does nothing
+    MainPart<QAction>("mnuRename")->trigger(); // three selected: rename does nothing
     Dialogs.Answers = {idYes};
-    MainForm->mnuDelete->trigger();
+    MainPart<QAction>("mnuDelete")->trigger();
     EXPECT_EQ(Listed(), (QStringList{"a.mp3", "c.mp3"}));
 
     MainForm->Settings().WriteFlag("ConfirmDelete", false);
@@ -199,13 +201,13 @@ TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
             else
                 dialog->Button1->click();
         });
-        MainForm->mnuRename->trigger();
+        MainPart<QAction>("mnuRename")->trigger();
     };
 
     Select("song.mp3");
     rename("track01.mp3", true);
     EXPECT_EQ(Listed(), (QStringList{"taken.mp3", "track01.mp3"}));
-    EXPECT_EQ(MainForm->FileListBox1->FileName(), Music("track01.mp3"));
+    EXPECT_EQ(MainPart<TFileListBox>("FileListBox1")->FileName(), Music("track01.mp3"));
 
     rename("taken.mp3", false); // an existing name: the system's message, nothing replaced
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -220,7 +222,7 @@ TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
 
     rename("notes.txt", false); // leaves the *.mp3 list; nothing selected
     EXPECT_EQ(Listed(), QStringList{"taken.mp3"});
-    EXPECT_EQ(MainForm->FileListBox1->FileName(), "");
+    EXPECT_EQ(MainPart<TFileListBox>("FileListBox1")->FileName(), "");
     EXPECT_TRUE(std::filesystem::exists(Music("notes.txt")));
 }
 
@@ -229,11 +231,11 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
     WriteSilentMp3(latin, 100, Id3v1{.Song = "Caf\xE9", .Artist = "Q & A"});
     ShowFolder();
     Select("caf\xC3\xA9.mp3");
-    EXPECT_EQ(MainForm->FileListBox1->FileName(), latin);
-    EXPECT_EQ(MainForm->lblSongName->text(), "Caf\xC3\xA9");
-    EXPECT_EQ(MainForm->lblArtist->text(), "Q & A");
+    EXPECT_EQ(MainPart<TFileListBox>("FileListBox1")->FileName(), latin);
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "Caf\xC3\xA9");
+    EXPECT_EQ(MainPart<QLabel>("lblArtist")->text(), "Q & A");
 
-    MainForm->SpeedButton12->click();
+    MainPart<QToolButton>("SpeedButton12")->click();
     ASSERT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{latin});
 
     OnTagEditor(
@@ -268,8 +270,8 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
 
     ShowFolder();
     Select("v2.mp3");
-    EXPECT_EQ(MainForm->lblSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
-    EXPECT_EQ(MainForm->lblGenre->text(), "Rock");
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+    EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "Rock");
     OnTagEditor(
         [](TProperties& d) {
             EXPECT_EQ(d.txtSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
@@ -284,7 +286,7 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())); // the ID3v2 tag untouched
     EXPECT_EQ(TagSong(path), "D\xE9j\xE0 Vu"); // the shown text's own bytes, in the ID3v1 tag
     EXPECT_EQ(after.back(), 17);
-    EXPECT_EQ(MainForm->lblSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -295,7 +297,7 @@ TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
     Select("Shown Song.mp3");
     MainForm->PropertiesSource = "FileBox";
     TProperties properties([] { return Music("Shown Song.mp3"); });
-    TRename rename(*MainForm->FileListBox1);
+    TRename rename(*MainPart<TFileListBox>("FileListBox1"));
     QTest::keyClicks(rename.txtNewName, "New Name.mp3");
     const std::pair<QWidget*, const char*> windows[] = {{&properties, "tag-editor.png"},
                                                         {&rename, "rename.png"}};

@@ -411,8 +411,8 @@ protected:
         MainForm->SettingsStore = std::make_unique<TSettingsStore>();
         MainForm->SettingsStore->OpenPath("Software", true);
         MainForm->SettingsStore->OpenPath("Tunaria", true);
-        MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
-        MainForm->FileListBox1->SelectName("Shown Song.mp3");
+        MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
+        MainPart<TFileListBox>("FileListBox1")->SelectName("Shown Song.mp3");
         MainForm->Playlist.AddFiles({Music("Shown Song.mp3")});
         if (name == "main-window")
             return MainForm;
@@ -427,7 +427,7 @@ protected:
         } else if (name == "tag-editor")
             Owned = std::make_unique<TProperties>([] { return Music("Shown Song.mp3"); });
         else if (name == "rename")
-            Owned = std::make_unique<TRename>(*MainForm->FileListBox1);
+            Owned = std::make_unique<TRename>(*MainPart<TFileListBox>("FileListBox1"));
         else if (name == "alarms") {
             PositionOnSettingsKey(Store, true);
             Owned = std::make_unique<TAlarms>(Store, Clock, *MainForm);
