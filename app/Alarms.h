@@ -51,6 +51,12 @@ public:
     void UpdateClick();
     void DeleteClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QListWidget* ListBox1;
     QGroupBox* GroupBox1;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
@@ -59,12 +65,6 @@ public:
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
     const TFileDialogSpec OpenDialog1;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // The selected line, -1 for none.
     int SelectedLine() const;
     AlarmFields Fields() const;

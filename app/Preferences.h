@@ -20,6 +20,10 @@ public:
     void btnBrowseClick();
     void butOKClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel *Label1, *Label2;
     QLineEdit* txtWinPlayLoc;
     QPushButton *btnBrowse, *butOK, *butCancel;
@@ -27,10 +31,6 @@ public:
     QCheckBox *chkPlaylist, *chkShowConsole, *chkCloseWinplay, *chkAlarms, *chkConfirmDelete;
     QRadioButton *radAddFile, *radPlayFile, *radPlaySelect, *radPlaylist;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     TSettingsStore& settings_;
     bool loaded_ = false;
 };

@@ -29,6 +29,11 @@ public:
     // The year box's keys: returns the key, or 0 to discard it.
     char32_t CheckKey(char32_t key) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QTabWidget* PageControl1;
     QLabel *Image1, *lblFileName, *Label2, *Label5, *Label3, *lblLocation, *Label4, *lblSize, *Label12,
         *lblBitrate, *Label6, *Label7, *Label8, *Label11, *Label9, *Label10;
@@ -36,11 +41,6 @@ public:
     QComboBox* cmbGenre;
     QPushButton *btnOkay, *btnCancel;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     std::function<std::string()> EditedPath;
     TTrackInfo TrackInfo{}; // the edited file's record: OK writes its tag fields
     int tagResult_ = 0;

@@ -51,7 +51,7 @@ protected:
             auto* dialog = qobject_cast<TProperties*>(modal);
             ASSERT_NE(dialog, nullptr);
             act(*dialog);
-            (ok ? dialog->btnOkay : dialog->btnCancel)->click();
+            (ok ? PartOf<QPushButton>(dialog, "btnOkay") : PartOf<QPushButton>(dialog, "btnCancel"))->click();
         });
     }
 };
@@ -66,17 +66,17 @@ TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEith
     OnTagEditor(
         [](TProperties& d) {
             EXPECT_EQ(d.windowTitle(), "MP3 Properties...");
-            EXPECT_EQ(d.lblFileName->text(), "song.mp3");
-            EXPECT_EQ(d.lblSize->text(), "3.30MB (3,456,641 bytes)");
-            EXPECT_EQ(d.lblBitrate->text(), "128 kBit");
-            EXPECT_EQ(d.txtSongName->text(), "Old & Song");
-            EXPECT_EQ(d.cmbGenre->currentIndex(), -1); // genre 60 is not in the list
-            EXPECT_EQ(d.cmbGenre->itemText(14), "R&B");
-            d.txtYear->clear();
-            QTest::keyClicks(d.txtYear, "19a9?");
-            EXPECT_EQ(d.txtYear->text(), "199?");
-            d.txtSongName->setText(QString(40, 'n'));
-            d.cmbGenre->setCurrentIndex(17);
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblFileName")->text(), "song.mp3");
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblSize")->text(), "3.30MB (3,456,641 bytes)");
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblBitrate")->text(), "128 kBit");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "Old & Song");
+            EXPECT_EQ(PartOf<QComboBox>(&d, "cmbGenre")->currentIndex(), -1); // genre 60 is not in the list
+            EXPECT_EQ(PartOf<QComboBox>(&d, "cmbGenre")->itemText(14), "R&B");
+            PartOf<QLineEdit>(&d, "txtYear")->clear();
+            QTest::keyClicks(PartOf<QLineEdit>(&d, "txtYear"), "19a9?");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtYear")->text(), "199?");
+            PartOf<QLineEdit>(&d, "txtSongName")->setText(QString(40, 'n'));
+            PartOf<QComboBox>(&d, "cmbGenre")->setCurrentIndex(17);
         },
         true);
     MainPart<QToolButton>("SpeedButton14")->click();
@@ -103,14 +103,14 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
 
     OnTagEditor(
         [this](TProperties& d) {
-            EXPECT_EQ(d.txtSongName->text(), "Row Song");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "Row Song");
             WriteSilentMp3(Music("row.mp3"), 100, Id3v1{.Song = "Outside"}); // rows are rebuilt only after OK
         },
         false);
     MainPart<QAction>("mnuProperties1")->trigger();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Row Song");
 
-    OnTagEditor([](TProperties& d) { d.txtSongName->setText("Edited"); }, true);
+    OnTagEditor([](TProperties& d) { PartOf<QLineEdit>(&d, "txtSongName")->setText("Edited"); }, true);
     MainPart<QAction>("mnueditProp")->trigger();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Edited");
     EXPECT_EQ(TagSong(Music("box.mp3")), "Box Song");
@@ -123,7 +123,7 @@ TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
     MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(0, 0));
     OnTagEditor(
         [this](TProperties& d) {
-            d.txtSongName->setText("Never");
+            PartOf<QLineEdit>(&d, "txtSongName")->setText("Never");
             std::filesystem::remove(Music("gone.mp3")); // removed while the editor is open
             WriteSilentMp3(Music("other.mp3"), 100,
                            Id3v1{.Song = "Changed"}); // shows once the rows are rebuilt
@@ -195,11 +195,12 @@ TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
             auto* dialog = qobject_cast<TRename*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "Rename File...");
-            QTest::keyClicks(dialog->txtNewName, typed);
+            QTest::keyClicks(PartOf<QPlainTextEdit>(dialog, "txtNewName"), typed);
             if (enter)
-                QTest::keyClick(dialog->txtNewName, Qt::Key_Return); // renames at once
+                QTest::keyClick(PartOf<QPlainTextEdit>(dialog, "txtNewName"),
+                                Qt::Key_Return); // renames at once
             else
-                dialog->Button1->click();
+                PartOf<QPushButton>(dialog, "Button1")->click();
         });
         MainPart<QAction>("mnuRename")->trigger();
     };
@@ -240,8 +241,8 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
 
     OnTagEditor(
         [](TProperties& d) {
-            EXPECT_EQ(d.lblFileName->text(), "caf\xC3\xA9.mp3");
-            EXPECT_EQ(d.txtSongName->text(), "Caf\xC3\xA9");
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblFileName")->text(), "caf\xC3\xA9.mp3");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "Caf\xC3\xA9");
         },
         true);
     MainForm->PropertiesClick();
@@ -250,9 +251,9 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
     OnNextModal([](QWidget* modal) {
         auto* dialog = qobject_cast<TRename*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->lblFileName->text(), "caf\xC3\xA9.mp3");
-        QTest::keyClicks(dialog->txtNewName, "cafe.mp3");
-        dialog->Button1->click();
+        EXPECT_EQ(PartOf<QLabel>(dialog, "lblFileName")->text(), "caf\xC3\xA9.mp3");
+        QTest::keyClicks(PartOf<QPlainTextEdit>(dialog, "txtNewName"), "cafe.mp3");
+        PartOf<QPushButton>(dialog, "Button1")->click();
     });
     MainForm->mnuRenameClick();
     EXPECT_TRUE(std::filesystem::exists(Music("cafe.mp3")));
@@ -274,9 +275,9 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
     EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "Rock");
     OnTagEditor(
         [](TProperties& d) {
-            EXPECT_EQ(d.txtSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
-            EXPECT_EQ(d.txtArtist->text(), "Band");
-            EXPECT_EQ(d.cmbGenre->currentIndex(), 17);
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtArtist")->text(), "Band");
+            EXPECT_EQ(PartOf<QComboBox>(&d, "cmbGenre")->currentIndex(), 17);
         },
         true);
     MainForm->PropertiesClick();
@@ -298,14 +299,14 @@ TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
     MainForm->PropertiesSource = "FileBox";
     TProperties properties([] { return Music("Shown Song.mp3"); });
     TRename rename(*MainPart<TFileListBox>("FileListBox1"));
-    QTest::keyClicks(rename.txtNewName, "New Name.mp3");
+    QTest::keyClicks(PartOf<QPlainTextEdit>(&rename, "txtNewName"), "New Name.mp3");
     const std::pair<QWidget*, const char*> windows[] = {{&properties, "tag-editor.png"},
                                                         {&rename, "rename.png"}};
     for (const auto& [window, file] : windows) {
         window->show();
         RenderForReview(*window, file);
     }
-    EXPECT_EQ(properties.txtArtist->text(), "The Artist");
+    EXPECT_EQ(PartOf<QLineEdit>(&properties, "txtArtist")->text(), "The Artist");
 }
 
 } // namespace

@@ -475,10 +475,10 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
     {
         TPreferences first(s); // nothing stored yet: the design's initial state
         first.LoadForm();
-        EXPECT_TRUE(first.chkConfirmDelete->isChecked());
-        EXPECT_TRUE(first.radAddFile->isChecked());
-        EXPECT_TRUE(first.radPlaySelect->isChecked());
-        EXPECT_EQ(first.txtWinPlayLoc->text(), "");
+        EXPECT_TRUE(PartOf<QCheckBox>(&first, "chkConfirmDelete")->isChecked());
+        EXPECT_TRUE(PartOf<QRadioButton>(&first, "radAddFile")->isChecked());
+        EXPECT_TRUE(PartOf<QRadioButton>(&first, "radPlaySelect")->isChecked());
+        EXPECT_EQ(PartOf<QLineEdit>(&first, "txtWinPlayLoc")->text(), "");
     }
     s.WriteText("WinPlay3", "/opt/player/winplay3");
     for (const char* flag : {"RememberPlaylist", "ShowConsole", "CloseWinplay", "EnableAlarms"})
@@ -489,20 +489,20 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
 
     TPreferences dialog(s);
     dialog.LoadForm();
-    EXPECT_EQ(dialog.txtWinPlayLoc->text(), "/opt/player/winplay3");
-    EXPECT_FALSE(dialog.chkConfirmDelete->isChecked());
-    EXPECT_TRUE(dialog.radPlayFile->isChecked());
-    EXPECT_TRUE(dialog.radPlaylist->isChecked());
+    EXPECT_EQ(PartOf<QLineEdit>(&dialog, "txtWinPlayLoc")->text(), "/opt/player/winplay3");
+    EXPECT_FALSE(PartOf<QCheckBox>(&dialog, "chkConfirmDelete")->isChecked());
+    EXPECT_TRUE(PartOf<QRadioButton>(&dialog, "radPlayFile")->isChecked());
+    EXPECT_TRUE(PartOf<QRadioButton>(&dialog, "radPlaylist")->isChecked());
 
     // Browse cancelled keeps the text; OK stores everything and applies the alarm switch at once.
     Dialogs.FileAnswers = {std::nullopt};
-    dialog.btnBrowse->click();
+    PartOf<QPushButton>(&dialog, "btnBrowse")->click();
     EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Find WinPlay3");
-    EXPECT_EQ(dialog.txtWinPlayLoc->text(), "/opt/player/winplay3");
-    dialog.chkAlarms->setChecked(false);
-    dialog.radAddFile->setChecked(true);
+    EXPECT_EQ(PartOf<QLineEdit>(&dialog, "txtWinPlayLoc")->text(), "/opt/player/winplay3");
+    PartOf<QCheckBox>(&dialog, "chkAlarms")->setChecked(false);
+    PartOf<QRadioButton>(&dialog, "radAddFile")->setChecked(true);
     MainPart<QTimer>("Timer3")->start();
-    dialog.butOK->click();
+    PartOf<QPushButton>(&dialog, "butOK")->click();
     EXPECT_FALSE(s.ReadFlag("EnableAlarms"));
     EXPECT_FALSE(s.ReadFlag("DoubleClick"));
     EXPECT_TRUE(s.ReadFlag("ListDoubleClick"));

@@ -31,7 +31,7 @@ std::string ProgramFolder() {
 void PressOk(QWidget* modal) {
     auto* options = qobject_cast<TPreferences*>(modal);
     ASSERT_NE(options, nullptr);
-    options->butOK->click();
+    PartOf<QPushButton>(options, "butOK")->click();
 }
 
 // The user's music folder of a test: made, and named in user-dirs.dirs of the test's configuration folder.
@@ -119,8 +119,8 @@ TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
     OnNextModal([](QWidget* modal) {
         auto* options = qobject_cast<TPreferences*>(modal);
         ASSERT_NE(options, nullptr);
-        options->chkAlarms->setChecked(false); // changed, then cancelled: not stored
-        options->butCancel->click();
+        PartOf<QCheckBox>(options, "chkAlarms")->setChecked(false); // changed, then cancelled: not stored
+        PartOf<QPushButton>(options, "butCancel")->click();
     });
     RunStartup(*MainForm, *Console);
     Registry r;
