@@ -28,5 +28,5 @@ private:
     QLabel *Image1, *Label1, *Label12, *Label2, *Label4, *Label3, *Label5;
     QPushButton* Button1;
 
-    QString HomePage, Mail;
+    QString homePage_, mail_;
 };

@@ -4,6 +4,7 @@
 
 #include "alarms/Alarm.h"
 #include "alarms/AlarmList.h"
+#include "app/LoadOnce.h"
 #include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
 
@@ -76,6 +77,6 @@ private:
     TSettingsAlarmStore store_{settings_};
     const Clock& localClock_;
     TMainForm& form_;
-    bool loaded_ = false;
-    bool OnAlarmKey = false; // LoadForm moved the store; CloseForm puts it back
+    LoadOnce load_{[this] { LoadForm(); }};
+    bool onAlarmKey_ = false; // LoadForm moved the store; CloseForm puts it back
 };

@@ -1,6 +1,8 @@
 // The options dialog: the location of the player and the seven other options.
 #pragma once
 
+#include "app/LoadOnce.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -32,7 +34,7 @@ private:
     QRadioButton *radAddFile, *radPlayFile, *radPlaySelect, *radPlaylist;
 
     TSettingsStore& settings_;
-    bool loaded_ = false;
+    LoadOnce load_{[this] { LoadForm(); }};
 };
 
 // Runs the options dialog modally, as the toolbar, the menu and a first start do.

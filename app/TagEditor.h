@@ -3,6 +3,7 @@
 // texts between those decisions and its boxes.
 #pragma once
 
+#include "app/LoadOnce.h"
 #include "mp3info/TrackInfo.h"
 
 #include <QDialog>
@@ -41,8 +42,11 @@ private:
     QComboBox* cmbGenre;
     QPushButton *btnOkay, *btnCancel;
 
-    std::function<std::string()> EditedPath;
-    TTrackInfo TrackInfo{}; // the edited file's record: OK writes its tag fields
+    // Reads the edited file into the fields.
+    void ReadFile();
+
+    std::function<std::string()> editedPath_;
+    TTrackInfo trackInfo_{}; // the edited file's record: OK writes its tag fields
     int tagResult_ = 0;
-    bool loaded_ = false;
+    LoadOnce load_{[this] { ReadFile(); }};
 };
