@@ -68,10 +68,6 @@ std::string MinutesSeconds(int64_t seconds) {
     return Format("%lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
 }
 
-std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult) {
-    return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
-}
-
 PlaybackSequencer::PlaybackSequencer(PlayerPort& player, const PlaylistModel& playlist, const Clock& clock,
                                      PlaybackWindow& window, TrackReader reader)
     : player_(player), playlist_(playlist), clock_(clock), window_(window), reader_(std::move(reader)) {

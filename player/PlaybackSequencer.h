@@ -69,8 +69,6 @@ std::string CutText(std::string text, size_t limit);
 std::string TrayTipText(const std::string& text);
 // "%d:%02d" of whole seconds.
 std::string MinutesSeconds(int64_t seconds);
-// The title a playing track is shown by everywhere: its tag's song name, else its file name.
-std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult);
 
 class PlaybackSequencer {
 public:
