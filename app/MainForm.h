@@ -36,6 +36,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class TConsole;
 class TDirectoryListBox;
 class TDriveComboBox;
 class TFileListBox;
@@ -78,6 +79,10 @@ public:
     // Files from a second start (WM_COPYDATA): opened once the sender has its answer, then the
     // main window comes forward.
     void CopyDataMessage(TMessage& message);
+
+    // The console the entry point made; the main window shows it, hides it and hands it playback.
+    void AttachConsole(TConsole* console) { console_ = console; }
+    TConsole* ConsoleWindow() const { return console_; }
 
     // The settings store, created by the start-up sequence. Throws TSettingsError when it is missing.
     TSettingsStore& Settings();
@@ -283,6 +288,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND layerHandle_ = nullptr;
+    TConsole* console_ = nullptr;
     QIcon appIcon_; // the window's icon, which the tray shows too
     std::unique_ptr<TrackInfoLoader> trackLoader_;
     RunningLoad* runningLoad_ = nullptr;

@@ -172,10 +172,12 @@ protected:
         Channel = new PlayerChannel;
         MainForm = new TMainForm(*Channel);
         Console = new TConsole(&MainForm->ConsolePort);
+        MainForm->AttachConsole(Console);
     }
     void TearDown() override {
         if (Channel->Window() != nullptr && IsWindow(Channel->Window()))
             SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
+        MainForm->AttachConsole(nullptr);
         delete Console;
         delete MainForm;
         delete Channel;
