@@ -38,7 +38,7 @@ private:
 } // namespace
 
 TAbout::TAbout(const QString& homePage, const QString& mail, QWidget* parent)
-    : QDialog(parent), HomePage(homePage), Mail(mail) {
+    : QDialog(parent), homePage_(homePage), mail_(mail) {
     setObjectName("About");
     UseFormFont(this);
     setWindowTitle("About Tunaria");
@@ -57,13 +57,13 @@ TAbout::TAbout(const QString& homePage, const QString& mail, QWidget* parent)
     auto* email = new TLinkLabel(this, [this] { EmailClick(); });
     Label4 = email;
     Label4->setObjectName("Label4");
-    Label4->setText(Mail);
+    Label4->setText(mail_);
     Label4->setGeometry(80, 232, 220, 18);
     Label3 = Label(this, "Label3", " WWW:", QRect(20, 256, 56, 18), false);
     auto* web = new TLinkLabel(this, [this] { WebClick(); });
     Label5 = web;
     Label5->setObjectName("Label5");
-    Label5->setText(HomePage);
+    Label5->setText(homePage_);
     Label5->setGeometry(80, 256, 220, 18);
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
@@ -82,13 +82,13 @@ void TAbout::LoadForm() {
 }
 
 void TAbout::WebClick() {
-    const QByteArray address = HomePage.toLocal8Bit();
+    const QByteArray address = homePage_.toLocal8Bit();
     ShellExecuteA(MainForm != nullptr ? MainForm->Handle() : nullptr, "open", address.constData(), nullptr,
                   nullptr, SW_SHOWNORMAL);
 }
 
 void TAbout::EmailClick() {
-    const QByteArray address = ("mailto:" + Mail).toLocal8Bit();
+    const QByteArray address = ("mailto:" + mail_).toLocal8Bit();
     ShellExecuteA(MainForm != nullptr ? MainForm->Handle() : nullptr, "open", address.constData(), nullptr,
                   nullptr, SW_SHOWNORMAL);
 }

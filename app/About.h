@@ -21,12 +21,12 @@ public:
     void WebClick();
     void EmailClick();
 
-    QLabel *Image1, *Label1, *Label12, *Label2, *Label4, *Label3, *Label5;
-    QPushButton* Button1;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString HomePage, Mail;
+    QLabel *Image1, *Label1, *Label12, *Label2, *Label4, *Label3, *Label5;
+    QPushButton* Button1;
+
+    QString homePage_, mail_;
 };

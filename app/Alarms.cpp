@@ -118,10 +118,7 @@ TAlarms::TAlarms(TSettingsStore& settings, const Clock& clock, TMainForm& form, 
 
 void TAlarms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        RunGuarded([this] { LoadForm(); });
-    }
+    load_.OnShow();
 }
 
 // Every way of closing (OK, the close box, Escape) ends here.
@@ -150,7 +147,7 @@ bool TAlarms::eventFilter(QObject* watched, QEvent* event) {
 void TAlarms::LoadForm() {
     if (!settings_.OpenPath(AlarmsKey, true))
         throw TSettingsError("Failed to get data for 'Alarms'", "");
-    OnAlarmKey = true;
+    onAlarmKey_ = true;
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
@@ -168,9 +165,9 @@ void TAlarms::LoadForm() {
 }
 
 void TAlarms::CloseForm() {
-    if (!OnAlarmKey)
+    if (!onAlarmKey_)
         return;
-    OnAlarmKey = false;
+    onAlarmKey_ = false;
     std::vector<std::string> entries;
     try {
         entries = ReadAlarmEntries(store_);
@@ -184,7 +181,7 @@ void TAlarms::CloseForm() {
 
 void TAlarms::ListBox1Click() {
     const int line = SelectedLine();
-    if (line < 0 || !OnAlarmKey)
+    if (line < 0 || !onAlarmKey_)
         return;
     const std::optional<Alarm> alarm = ParseAlarm(store_.ReadText(AlarmValueName(line + 1)));
     if (!alarm)
@@ -238,7 +235,7 @@ std::optional<Alarm> TAlarms::ValidAlarm() {
 }
 
 void TAlarms::AddClick() {
-    if (!OnAlarmKey)
+    if (!onAlarmKey_)
         return;
     const std::optional<Alarm> alarm = ValidAlarm();
     if (!alarm)
@@ -261,7 +258,7 @@ void TAlarms::AddClick() {
 
 void TAlarms::UpdateClick() {
     const int line = SelectedLine();
-    if (line < 0 || !OnAlarmKey)
+    if (line < 0 || !onAlarmKey_)
         return;
     const std::optional<Alarm> alarm = ValidAlarm();
     if (!alarm)
@@ -272,7 +269,7 @@ void TAlarms::UpdateClick() {
 
 void TAlarms::DeleteClick() {
     const int line = SelectedLine();
-    if (line < 0 || !OnAlarmKey)
+    if (line < 0 || !onAlarmKey_)
         return;
     DeleteAlarm(store_, line);
     const QSignalBlocker quiet(ListBox1);

@@ -4,6 +4,7 @@
 
 #include "alarms/Alarm.h"
 #include "alarms/AlarmList.h"
+#include "app/LoadOnce.h"
 #include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
 
@@ -51,6 +52,12 @@ public:
     void UpdateClick();
     void DeleteClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QListWidget* ListBox1;
     QGroupBox* GroupBox1;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
@@ -59,12 +66,6 @@ public:
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
     const TFileDialogSpec OpenDialog1;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // The selected line, -1 for none.
     int SelectedLine() const;
     AlarmFields Fields() const;
@@ -76,6 +77,6 @@ private:
     TSettingsAlarmStore store_{settings_};
     const Clock& localClock_;
     TMainForm& form_;
-    bool loaded_ = false;
-    bool OnAlarmKey = false; // LoadForm moved the store; CloseForm puts it back
+    LoadOnce load_{[this] { LoadForm(); }};
+    bool onAlarmKey_ = false; // LoadForm moved the store; CloseForm puts it back
 };

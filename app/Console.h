@@ -70,14 +70,6 @@ public:
     // The volume bar at `bar`, without its handler running.
     void ShowVolume(int bar);
 
-    QFrame* Panel1;
-    QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate;
-    QFrame *Shape1, *shpStatus;
-    QComboBox* cmbTrack;
-    QSlider* TrackBar1;
-    QToolButton *btnPlay, *btnPause, *btnStop, *btnRW, *btnFF, *BitBtn1;
-    TStatusBar* StatusBar1;
-
     static constexpr int DesignWidth = 305;
     static constexpr int DesignHeight = 133;
 
@@ -88,6 +80,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QFrame* Panel1;
+    QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate;
+    QFrame *Shape1, *shpStatus;
+    QComboBox* cmbTrack;
+    QSlider* TrackBar1;
+    QToolButton *btnPlay, *btnPause, *btnStop, *btnRW, *btnFF, *BitBtn1;
+    TStatusBar* StatusBar1;
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     HWND MainWindow() const { return commands_ != nullptr ? commands_->MainWindow() : nullptr; }
     ConsoleCommands* commands_;

@@ -44,7 +44,8 @@ constexpr int ProgressTickMs = 100;
 // Other windows (the console, dialogs, the tray menu) are left alone.
 class LoadInputFilter : public QObject {
 public:
-    LoadInputFilter(TMainForm& form, std::function<void()> cancel) : form_(form), cancel_(std::move(cancel)) {
+    LoadInputFilter(QWidget& window, QWidget* cancelButton, std::function<void()> cancel)
+        : window_(window), cancelButton_(cancelButton), cancel_(std::move(cancel)) {
         qApp->installEventFilter(this);
     }
     ~LoadInputFilter() override { qApp->removeEventFilter(this); }
@@ -54,7 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != &form_ || widget == form_.StatusBar1->btnCancel)
+        if (widget == nullptr || widget->window() != &window_ || widget == cancelButton_)
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -81,7 +82,8 @@ protected:
     }
 
 private:
-    TMainForm& form_;
+    QWidget& window_;
+    QWidget* cancelButton_;
     std::function<void()> cancel_;
 };
 
@@ -139,7 +141,7 @@ bool TMainForm::FollowLoad(ParallelLoad& run, int64_t started, const std::string
     } scope{*this, run, runningLoad_};
     runningLoad_ = &self;
 
-    LoadInputFilter filter(*this, [this] { CancelLoad(); });
+    LoadInputFilter filter(*this, StatusBar1->btnCancel, [this] { CancelLoad(); });
     QObject cancelContext; // the Cancel button's connection ends with this load
     connect(StatusBar1->btnCancel, &QPushButton::clicked, &cancelContext, [this] { CancelLoad(); });
     QTimer reveal;

@@ -90,6 +90,7 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
     WireFileCommands();
     WireAlarmCommands();
     Mpris = new MprisService(MprisPort, this);
+    Mpris->setObjectName("Mpris");
     Mpris->Start(); // without a session bus Tunaria runs as before
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -314,6 +315,7 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     ListView1 = new QTreeView(TabPlayList);
     ListView1->setObjectName("ListView1");
     ListModel = new TPlaylistItemModel(Playlist, ListView1);
+    ListModel->setObjectName("ListModel");
     ListView1->setModel(ListModel);
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true); // keeps long lists cheap to lay out

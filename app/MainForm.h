@@ -37,6 +37,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class TConsole;
 class TDirectoryListBox;
 class TDriveComboBox;
 class TFileListBox;
@@ -84,6 +85,10 @@ public:
     // main window comes forward.
     void CopyDataMessage(TMessage& message);
 
+    // The console the entry point made; the main window shows it, hides it and hands it playback.
+    void AttachConsole(TConsole* console) { console_ = console; }
+    TConsole* ConsoleWindow() const { return console_; }
+
     // The settings store, created by the start-up sequence. Throws TSettingsError when it is missing.
     TSettingsStore& Settings();
 
@@ -108,42 +113,6 @@ public:
     // Every way a user acts on playback calls these: menus, toolbar, keys, console, tray, media controls,
     // a second start's files, drops and alarms.
     UserCommands Commands{Sequencer, Player, PlaybackView, Playlist};
-
-    // ---- Components ----
-    QWidget* Panel1;
-    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton20, *SpeedButton15,
-        *SpeedButton16, *SpeedButton17, *SpeedButton18, *SpeedButton21, *btnRepeat, *SpeedButton5,
-        *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton19;
-    QLabel* Label7;
-    QSlider* VolumeTrackBar1;
-    QTabWidget* PageControl1;
-    QWidget* TabPlayList;
-    QTreeView* ListView1;
-    TPlaylistItemModel* ListModel;
-    QGroupBox* grpFile;
-    TDriveComboBox* DriveComboBox1;
-    TDirectoryListBox* DirectoryListBox1;
-    TFileListBox* FileListBox1;
-    QToolButton *SpeedButton11, *SpeedButton12, *SpeedButton13, *SpeedButton14;
-    QGroupBox* grpInfo;
-    QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
-    TStatusBar* StatusBar1;
-    QTimer *Timer2, *Timer3;
-    QTimer* PlayerWatch; // notices a player that ended by itself
-    MprisService* Mpris; // the media controls on the session bus
-    QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
-    QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
-        *mnufileHTML, *mnufileExit;
-    QAction *mnueditAdd, *mnueditRemove, *mnueditProp;
-    QAction *mnuPrefs, *mnuAlarms;
-    QAction *mnuplayPlay, *mnuplayPause, *mnuplayStop, *mnuplayRW, *mnuplayFF, *HideShowWinPlay31;
-    QAction *mnuhelpReadMe, *mnuhelpAbout;
-    QMenu *FilePopup1, *ListPopup1, *TrayPopup1;
-    QAction *mnuPlay, *mnuAdd, *mnuDelete, *mnuRename, *mnuFileRefresh, *mnuProperties;
-    QAction *mnuPlay1, *mnuPlaylist, *mnuRemove, *mnuShuffle, *mnuMoveUp, *mnuMoveDown, *mnuRefresh,
-        *mnuProperties1;
-    QAction *mnuShowMainForm, *mnuConsole, *mnuTrayPlay, *mnuTrayPause, *mnuTrayStop, *mnuTrayRW, *mnuTrayFF,
-        *mnuTrayExit;
 
     // ---- Handlers ----
     // Start-up and shutdown.
@@ -261,6 +230,42 @@ protected:
     virtual void InheritedDispatch(TMessage& message);
 
 private:
+    // ---- Components ----
+    QWidget* Panel1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton20, *SpeedButton15,
+        *SpeedButton16, *SpeedButton17, *SpeedButton18, *SpeedButton21, *btnRepeat, *SpeedButton5,
+        *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10, *SpeedButton19;
+    QLabel* Label7;
+    QSlider* VolumeTrackBar1;
+    QTabWidget* PageControl1;
+    QWidget* TabPlayList;
+    QTreeView* ListView1;
+    TPlaylistItemModel* ListModel;
+    QGroupBox* grpFile;
+    TDriveComboBox* DriveComboBox1;
+    TDirectoryListBox* DirectoryListBox1;
+    TFileListBox* FileListBox1;
+    QToolButton *SpeedButton11, *SpeedButton12, *SpeedButton13, *SpeedButton14;
+    QGroupBox* grpInfo;
+    QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
+    TStatusBar* StatusBar1;
+    QTimer *Timer2, *Timer3;
+    QTimer* PlayerWatch; // notices a player that ended by itself
+    MprisService* Mpris; // the media controls on the session bus
+    QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
+    QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
+        *mnufileHTML, *mnufileExit;
+    QAction *mnueditAdd, *mnueditRemove, *mnueditProp;
+    QAction *mnuPrefs, *mnuAlarms;
+    QAction *mnuplayPlay, *mnuplayPause, *mnuplayStop, *mnuplayRW, *mnuplayFF, *HideShowWinPlay31;
+    QAction *mnuhelpReadMe, *mnuhelpAbout;
+    QMenu *FilePopup1, *ListPopup1, *TrayPopup1;
+    QAction *mnuPlay, *mnuAdd, *mnuDelete, *mnuRename, *mnuFileRefresh, *mnuProperties;
+    QAction *mnuPlay1, *mnuPlaylist, *mnuRemove, *mnuShuffle, *mnuMoveUp, *mnuMoveDown, *mnuRefresh,
+        *mnuProperties1;
+    QAction *mnuShowMainForm, *mnuConsole, *mnuTrayPlay, *mnuTrayPause, *mnuTrayStop, *mnuTrayRW, *mnuTrayFF,
+        *mnuTrayExit;
+
     void BuildMenus();
     void BuildToolbar(QWidget* central);
     void BuildPlaylist(QWidget* central);
@@ -302,6 +307,7 @@ private:
     TFindBar* findBar_ = nullptr;
     QAction *findItem_ = nullptr, *findNextItem_ = nullptr, *findPreviousItem_ = nullptr;
     QAction *removeDuplicatesItem_ = nullptr, *removeMissingItem_ = nullptr;
+    TConsole* console_ = nullptr;
     QIcon appIcon_; // the window's icon, which the tray shows too
     std::unique_ptr<TrackInfoLoader> trackLoader_;
     RunningLoad* runningLoad_ = nullptr;

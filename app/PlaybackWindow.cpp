@@ -10,10 +10,10 @@ void TPlaybackWindow::Show(const PlaybackDisplay& d) {
     form_.ShowPlayback(d);
     if (d.TrayTip)
         form_.UpdateTrayTip(*d.TrayTip);
-    if (Console != nullptr) {
+    if (TConsole* console = form_.ConsoleWindow()) {
         if (d.Tracks == TrackListChange::Refill)
             RefillTracks();
-        Console->ShowPlayback(d);
+        console->ShowPlayback(d);
     }
     if (d.PlayerProblem)
         UserDialogs().MessageBox(&form_, QString::fromStdString(*d.PlayerProblem), "Error", TMsgIcon::Error,
@@ -23,8 +23,8 @@ void TPlaybackWindow::Show(const PlaybackDisplay& d) {
 
 void TPlaybackWindow::ShowVolume(int bar) {
     form_.ShowVolume(bar);
-    if (Console != nullptr)
-        Console->ShowVolume(bar);
+    if (TConsole* console = form_.ConsoleWindow())
+        console->ShowVolume(bar);
 }
 
 void TPlaybackWindow::ShowRepeat(bool repeat) {
@@ -40,23 +40,25 @@ void TPlaybackWindow::ShowCleanup(const PlaylistResult& result, const std::strin
 }
 
 void TPlaybackWindow::RefillTracks() {
-    if (Console == nullptr)
+    TConsole* console = form_.ConsoleWindow();
+    if (console == nullptr)
         return;
     const TrackListing tracks = form_.Playlist.ListTracks(form_.Sequencer.Play().CurrentTrack);
-    Console->ShowTracks(tracks.Captions, tracks.Selected);
+    console->ShowTracks(tracks.Captions, tracks.Selected);
 }
 
 // The console takes the main window's place while playing when the user asked for it.
 void TPlaybackWindow::ShowPlayWindow(PlayWindow window) {
-    if (window == PlayWindow::Unchanged || Console == nullptr)
+    TConsole* console = form_.ConsoleWindow();
+    if (window == PlayWindow::Unchanged || console == nullptr)
         return;
     if (window == PlayWindow::ConsoleIfVisible && !IsWindowVisible(form_.Handle()) &&
-        !IsWindowVisible(Console->Handle()))
+        !IsWindowVisible(console->Handle()))
         return;
     if (form_.Settings().ReadFlag(SettingShowConsole)) {
         ShowWindow(form_.Handle(), SW_HIDE);
-        ShowWindow(Console->Handle(), SW_SHOW);
-        Console->raise();
+        ShowWindow(console->Handle(), SW_SHOW);
+        console->raise();
     } else if (window == PlayWindow::ConsoleOrMain) {
         SetForegroundWindow(form_.Handle());
     }
@@ -101,14 +103,15 @@ void TConsoleCommands::SeekToShare(double share) {
 }
 
 void TConsoleCommands::Closing() {
-    if (Console == nullptr)
+    TConsole* console = form_.ConsoleWindow();
+    if (console == nullptr)
         return;
     // A place that cannot be stored is reported; the console still goes to the tray.
-    RunGuarded([this] {
+    RunGuarded([this, console] {
         TSettingsStore& settings = form_.Settings();
-        settings.WriteInt(SettingConsoleX, Console->x());
-        settings.WriteInt(SettingConsoleY, Console->y());
-        settings.WriteInt(SettingConsoleW, Console->width());
+        settings.WriteInt(SettingConsoleX, console->x());
+        settings.WriteInt(SettingConsoleY, console->y());
+        settings.WriteInt(SettingConsoleW, console->width());
     });
     // Without a tray the main window stays the way back.
     RunGuarded([this] {

@@ -98,11 +98,11 @@ void TMainForm::ListDblClick() {
 }
 
 void TMainForm::ShowConsole() {
-    if (Console == nullptr)
+    if (console_ == nullptr)
         return;
     ShowWindow(Handle(), SW_HIDE);
-    ShowWindow(Console->Handle(), SW_SHOW);
-    Console->raise();
+    ShowWindow(console_->Handle(), SW_SHOW);
+    console_->raise();
 }
 
 // ---- The tray icon ----
@@ -130,8 +130,8 @@ bool TMainForm::TrayIconShow() {
     if (!Shell_NotifyIconA(NIM_ADD, &data) &&
         !Shell_NotifyIconA(NIM_MODIFY, &data)) // an icon shown already serves as well
         return false;
-    if (Console != nullptr)
-        ShowWindow(Console->Handle(), SW_HIDE);
+    if (console_ != nullptr)
+        ShowWindow(console_->Handle(), SW_HIDE);
     ShowWindow(Handle(), SW_HIDE);
     return true;
 }
@@ -161,20 +161,20 @@ void TMainForm::mnuShowMainFormClick() {
     NOTIFYICONDATAA data = TrayData();
     Shell_NotifyIconA(NIM_DELETE, &data);
     ShowWindow(Handle(), SW_SHOW);
-    if (Console != nullptr)
-        ShowWindow(Console->Handle(), SW_HIDE);
+    if (console_ != nullptr)
+        ShowWindow(console_->Handle(), SW_HIDE);
     ShowWindow(Handle(), SW_RESTORE);
     SetForegroundWindow(Handle());
 }
 
 void TMainForm::mnuShowConsole() {
-    if (Console == nullptr)
+    if (console_ == nullptr)
         return;
     NOTIFYICONDATAA data = TrayData();
     Shell_NotifyIconA(NIM_DELETE, &data);
     ShowWindow(Handle(), SW_HIDE);
     // No longer minimised, though hidden: the console's "Open the Main Window" shows it as it was.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    ShowWindow(Console->Handle(), SW_SHOW);
-    SetForegroundWindow(Console->Handle());
+    ShowWindow(console_->Handle(), SW_SHOW);
+    SetForegroundWindow(console_->Handle());
 }

@@ -118,10 +118,7 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
 
 void TPreferences::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        RunGuarded([this] { LoadForm(); });
-    }
+    load_.OnShow();
 }
 
 void TPreferences::LoadForm() {

@@ -1,6 +1,7 @@
 // The options dialog: the location of the player and the other options.
 #pragma once
 
+#include "app/LoadOnce.h"
 #include "mp3info/TextEncoding.h"
 
 #include <QDialog>
@@ -23,6 +24,10 @@ public:
     void btnBrowseClick();
     void butOKClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel *Label1, *Label2;
     QLineEdit* txtWinPlayLoc;
     QPushButton *btnBrowse, *butOK, *butCancel;
@@ -30,15 +35,11 @@ public:
     QCheckBox *chkPlaylist, *chkShowConsole, *chkCloseWinplay, *chkAlarms, *chkConfirmDelete;
     QRadioButton *radAddFile, *radPlayFile, *radPlaySelect, *radPlaylist;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     TSettingsStore& settings_;
     QCheckBox* relativePaths_;
     QLabel* codepageCaption_;
     QComboBox* codepage_;
-    bool loaded_ = false;
+    LoadOnce load_{[this] { LoadForm(); }};
 };
 
 // Runs the options dialog modally, as the toolbar, the menu and a first start do.

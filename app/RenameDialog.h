@@ -17,13 +17,13 @@ public:
     // Renames to the first line of the memo; a failure is shown, and the dialog closes either way.
     void RenameFile();
 
-    QLabel *Label1, *lblFileName, *Label2;
-    QPlainTextEdit* txtNewName;
-    QPushButton *Button1, *Button2;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel *Label1, *lblFileName, *Label2;
+    QPlainTextEdit* txtNewName;
+    QPushButton *Button1, *Button2;
+
     TFileListBox& files_;
 };

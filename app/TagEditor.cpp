@@ -19,7 +19,7 @@
 #include <cstring>
 
 TProperties::TProperties(std::function<std::string()> editedPath, QWidget* parent)
-    : QDialog(parent), EditedPath(std::move(editedPath)) {
+    : QDialog(parent), editedPath_(std::move(editedPath)) {
     setObjectName("Properties");
     UseFormFont(this);
     setWindowTitle("MP3 Properties...");
@@ -92,11 +92,11 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
 
     // The rooms are what the tag writer stores: a comment longer than 28 bytes takes the track
     // number's two bytes, so 30 of it are kept.
-    WatchCut(txtSongName, TrackInfo.SongName, sizeof TrackInfo.SongName - 1);
-    WatchCut(txtArtist, TrackInfo.Artist, sizeof TrackInfo.Artist - 1);
-    WatchCut(txtAlbum, TrackInfo.Album, sizeof TrackInfo.Album - 1);
-    WatchCut(txtYear, TrackInfo.Year, sizeof TrackInfo.Year - 1);
-    WatchCut(txtComments, TrackInfo.Comments, sizeof TrackInfo.Comments - 1);
+    WatchCut(txtSongName, trackInfo_.SongName, sizeof trackInfo_.SongName - 1);
+    WatchCut(txtArtist, trackInfo_.Artist, sizeof trackInfo_.Artist - 1);
+    WatchCut(txtAlbum, trackInfo_.Album, sizeof trackInfo_.Album - 1);
+    WatchCut(txtYear, trackInfo_.Year, sizeof trackInfo_.Year - 1);
+    WatchCut(txtComments, trackInfo_.Comments, sizeof trackInfo_.Comments - 1);
 
     btnOkay = new QPushButton("OK", this);
     btnOkay->setObjectName("btnOkay");
@@ -115,47 +115,50 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
 
 void TProperties::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    RunGuarded([this] { LoadForm(); });
+    load_.OnShow();
 }
 
 int TProperties::LoadForm() {
-    if (loaded_)
-        return tagResult_;
-    loaded_ = true;
-    const std::string path = EditedPath();
-    if (path.empty())
-        return tagResult_ = tiCannotOpen;
-    tagResult_ = ReadShownTrackInfo(TrackInfo, path.c_str());
+    load_.Now();
+    return tagResult_;
+}
+
+void TProperties::ReadFile() {
+    const std::string path = editedPath_();
+    if (path.empty()) {
+        tagResult_ = tiCannotOpen;
+        return;
+    }
+    tagResult_ = ReadShownTrackInfo(trackInfo_, path.c_str());
     if (tagResult_ == tiCannotOpen) {
         btnOkay->setEnabled(false); // never write another file's texts into this one
-        return tagResult_;
+        return;
     }
-    const TagEditorView view = MakeTagEditorView(path, tagResult_, TrackInfo);
+    const TagEditorView view = MakeTagEditorView(path, tagResult_, trackInfo_);
     lblFileName->setText(QString::fromStdString(view.FileName));
     lblLocation->setText(QString::fromStdString(view.Location));
     lblLocation->setToolTip(lblLocation->text()); // a deep folder does not fit the label
     lblSize->setText(QString::fromStdString(view.Size));
     lblBitrate->setText(QString::fromStdString(view.Bitrate));
     if (!view.HasTag)
-        return tagResult_;
+        return;
     txtSongName->setText(QString::fromStdString(view.SongName));
     txtArtist->setText(QString::fromStdString(view.Artist));
     txtAlbum->setText(QString::fromStdString(view.Album));
     txtYear->setText(QString::fromStdString(view.Year));
     txtComments->setText(QString::fromStdString(view.Comments));
     cmbGenre->setCurrentIndex(view.Genre);
-    return tagResult_;
 }
 
 void TProperties::btnOkayClick() {
-    if (!loaded_ || tagResult_ == tiCannotOpen)
+    if (!load_.Done() || tagResult_ == tiCannotOpen)
         return;
-    ApplyTagEdits(TrackInfo, {txtSongName->text().toStdString(), txtArtist->text().toStdString(),
-                              txtAlbum->text().toStdString(), txtYear->text().toStdString(),
-                              txtComments->text().toStdString(), cmbGenre->currentIndex()});
-    const std::string path = EditedPath();
+    ApplyTagEdits(trackInfo_, {txtSongName->text().toStdString(), txtArtist->text().toStdString(),
+                               txtAlbum->text().toStdString(), txtYear->text().toStdString(),
+                               txtComments->text().toStdString(), cmbGenre->currentIndex()});
+    const std::string path = editedPath_();
     if (!path.empty())
-        WriteTrackTag(TrackInfo, path.c_str());
+        WriteTrackTag(trackInfo_, path.c_str());
 }
 
 void TProperties::WatchCut(QLineEdit* edit, const char* former, size_t room) {

@@ -3,6 +3,7 @@
 // texts between those decisions and its boxes.
 #pragma once
 
+#include "app/LoadOnce.h"
 #include "mp3info/TrackInfo.h"
 
 #include <QDialog>
@@ -29,6 +30,11 @@ public:
     // The year box's keys: returns the key, or 0 to discard it.
     char32_t CheckKey(char32_t key) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QTabWidget* PageControl1;
     QLabel *Image1, *lblFileName, *Label2, *Label5, *Label3, *lblLocation, *Label4, *lblSize, *Label12,
         *lblBitrate, *Label6, *Label7, *Label8, *Label11, *Label9, *Label10;
@@ -36,18 +42,16 @@ public:
     QComboBox* cmbGenre;
     QPushButton *btnOkay, *btnCancel;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Reads the edited file into the fields.
+    void ReadFile();
 
-private:
     // Marks the part of a field's text its tag field cannot hold: the rest of what is typed shows
     // struck through, with a tooltip. The property "keptLength" is the kept characters, -1 for all.
     void ShowCut(QLineEdit* edit, const char* former, size_t room);
     void WatchCut(QLineEdit* edit, const char* former, size_t room);
 
-    std::function<std::string()> EditedPath;
-    TTrackInfo TrackInfo{}; // the edited file's record: OK writes its tag fields
+    std::function<std::string()> editedPath_;
+    TTrackInfo trackInfo_{}; // the edited file's record: OK writes its tag fields
     int tagResult_ = 0;
-    bool loaded_ = false;
+    LoadOnce load_{[this] { ReadFile(); }};
 };

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         player.ReportWindow = MainForm->Handle();
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole(&MainForm->ConsolePort);
+        MainForm->AttachConsole(Console);
         MarkStartup("windows");
 
         // A settings file that cannot be read makes every setting fail: say so once and end.
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
         MainForm->show();
         QApplication::exec();
     });
+    if (MainForm != nullptr)
+        MainForm->AttachConsole(nullptr);
     delete Console;
     delete MainForm;
     return 0;

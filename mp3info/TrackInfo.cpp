@@ -3,6 +3,7 @@
 #include "mp3info/Id3v2.h"
 #include "mp3info/MpegHeader.h"
 #include "mp3info/TextEncoding.h"
+#include "mp3info/TextHelpers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -305,4 +306,8 @@ int ReadShownTrackInfo(TTrackInfo& info, const char* path) {
     }
     close(fd);
     return result;
+}
+
+std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult) {
+    return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
 }

@@ -48,3 +48,6 @@ int ReadTrackInfo(TTrackInfo& info, const char* path);
 // fields (cut to their room in the tag text encoding; GenreIndex -1 and no name for any other genre)
 // and counts as tagged. An ID3v1 tag wins. Costs one read more only for a tag beyond the first block.
 int ReadShownTrackInfo(TTrackInfo& info, const char* path);
+
+// The title a track is shown by everywhere it plays: its tag's song name, else its file name.
+std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult);

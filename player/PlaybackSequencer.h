@@ -69,8 +69,6 @@ std::string CutText(std::string text, size_t limit);
 std::string TrayTipText(const std::string& text);
 // "%d:%02d" of whole seconds.
 std::string MinutesSeconds(int64_t seconds);
-// The title a playing track is shown by everywhere: its tag's song name, else its file name.
-std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult);
 
 // It listens to the playlist: a player that takes the next file ahead of time always holds what the
 // playlist has next, withdrawn before rows go or come and handed over again after any change.

@@ -1,8 +1,5 @@
-// The texts playback is shown by, wherever it is shown: the now-playing title, the tray tip, times.
+// The texts playback is shown by, wherever it is shown: the tray tip, cut texts, times.
 #include "player/PlaybackSequencer.h"
-
-#include "mp3info/TextEncoding.h"
-#include "mp3info/TextHelpers.h"
 
 #include <cstdio>
 
@@ -35,8 +32,4 @@ std::string MinutesSeconds(int64_t seconds) {
     std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
                   static_cast<long long>(seconds % 60));
     return text;
-}
-
-std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult) {
-    return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
 }

@@ -39,8 +39,8 @@ std::optional<std::string> PlaylistModel::PlayingStatus(const PlayState& state) 
         return std::nullopt;
     const std::string& current = Path(state.CurrentTrack);
     TTrackInfo playing{};
-    const std::string title = ShownText(
-        ReadShownTrackInfo(playing, current.c_str()) == tiTagFound ? FieldText(playing.SongName) : current);
+    const int read = ReadShownTrackInfo(playing, current.c_str());
+    const std::string title = NowPlayingTitle(current, playing, read);
     return "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
 }
 

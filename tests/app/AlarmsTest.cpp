@@ -79,10 +79,10 @@ protected:
     }
     // Fills the fields as the user types and chooses.
     static void Fill(TAlarms& d, const char* hour, const char* minute, int amPm, const std::string& file) {
-        d.txtHour->setText(hour);
-        d.txtMinute->setText(minute);
-        d.cmbAMorPM->setCurrentIndex(amPm);
-        d.txtFile->setText(QString::fromStdString(file));
+        PartOf<QLineEdit>(&d, "txtHour")->setText(hour);
+        PartOf<QLineEdit>(&d, "txtMinute")->setText(minute);
+        PartOf<QComboBox>(&d, "cmbAMorPM")->setCurrentIndex(amPm);
+        PartOf<QLineEdit>(&d, "txtFile")->setText(QString::fromStdString(file));
     }
     void ExpectError(const char* text) {
         ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -112,13 +112,13 @@ TEST_F(AlarmsTest, TheDialogProposesTheTimeOfItsClockAndADailyAlarm) {
         SCOPED_TRACE(c.Now.Hour);
         Clock.Now = c.Now;
         TAlarms& d = Open();
-        EXPECT_EQ(d.txtHour->text(), c.Hour);
-        EXPECT_EQ(d.txtMinute->text(), c.Minute);
-        EXPECT_EQ(d.cmbAMorPM->currentText(), c.AmPm);
-        EXPECT_EQ(d.cmbFreq->currentText(), "Daily");
-        EXPECT_EQ(d.cmbDay->currentIndex(), -1);
-        EXPECT_FALSE(d.cmbDay->isEnabled());
-        EXPECT_TRUE(d.ListBox1->selectedItems().isEmpty());
+        EXPECT_EQ(PartOf<QLineEdit>(&d, "txtHour")->text(), c.Hour);
+        EXPECT_EQ(PartOf<QLineEdit>(&d, "txtMinute")->text(), c.Minute);
+        EXPECT_EQ(PartOf<QComboBox>(&d, "cmbAMorPM")->currentText(), c.AmPm);
+        EXPECT_EQ(PartOf<QComboBox>(&d, "cmbFreq")->currentText(), "Daily");
+        EXPECT_EQ(PartOf<QComboBox>(&d, "cmbDay")->currentIndex(), -1);
+        EXPECT_FALSE(PartOf<QComboBox>(&d, "cmbDay")->isEnabled());
+        EXPECT_TRUE(PartOf<QListWidget>(&d, "ListBox1")->selectedItems().isEmpty());
         d.close();
     }
 }
@@ -128,25 +128,26 @@ TEST_F(AlarmsTest, TheDialogShowsItsComponentsAndIsRenderedForReview) {
                  "12/15/0/-1/1//music/lists/night.m3u"});
     TAlarms& d = Open();
     EXPECT_EQ(d.windowTitle(), "Alarm Setup");
-    EXPECT_EQ(d.GroupBox1->title(), "Alarm Information:");
-    const std::pair<QLabel*, const char*> labels[] = {{d.Label2, "Time:"},
-                                                      {d.Label3, ":"},
-                                                      {d.Label5, "Day:"},
-                                                      {d.Label1, "Frequency:"},
-                                                      {d.Label4, "File to Play:"}};
+    EXPECT_EQ(PartOf<QGroupBox>(&d, "GroupBox1")->title(), "Alarm Information:");
+    const std::pair<QLabel*, const char*> labels[] = {{PartOf<QLabel>(&d, "Label2"), "Time:"},
+                                                      {PartOf<QLabel>(&d, "Label3"), ":"},
+                                                      {PartOf<QLabel>(&d, "Label5"), "Day:"},
+                                                      {PartOf<QLabel>(&d, "Label1"), "Frequency:"},
+                                                      {PartOf<QLabel>(&d, "Label4"), "File to Play:"}};
     for (const auto& [label, text] : labels)
         EXPECT_EQ(label->text(), text);
-    const std::pair<QPushButton*, const char*> buttons[] = {{d.Button1, "Browse..."},
-                                                            {d.Button2, "OK"},
-                                                            {d.Button3, "Add"},
-                                                            {d.Button4, "Update"},
-                                                            {d.Button5, "Delete"}};
+    const std::pair<QPushButton*, const char*> buttons[] = {{PartOf<QPushButton>(&d, "Button1"), "Browse..."},
+                                                            {PartOf<QPushButton>(&d, "Button2"), "OK"},
+                                                            {PartOf<QPushButton>(&d, "Button3"), "Add"},
+                                                            {PartOf<QPushButton>(&d, "Button4"), "Update"},
+                                                            {PartOf<QPushButton>(&d, "Button5"), "Delete"}};
     for (const auto& [button, text] : buttons)
         EXPECT_EQ(button->text(), text);
     const std::pair<QComboBox*, QStringList> lists[] = {
-        {d.cmbAMorPM, {"AM", "PM"}},
-        {d.cmbDay, {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}},
-        {d.cmbFreq, {"Daily", "Weekly"}}};
+        {PartOf<QComboBox>(&d, "cmbAMorPM"), {"AM", "PM"}},
+        {PartOf<QComboBox>(&d, "cmbDay"),
+         {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}},
+        {PartOf<QComboBox>(&d, "cmbFreq"), {"Daily", "Weekly"}}};
     for (const auto& [list, items] : lists) {
         QStringList shown;
         for (int i = 0; i < list->count(); ++i)
@@ -158,10 +159,11 @@ TEST_F(AlarmsTest, TheDialogShowsItsComponentsAndIsRenderedForReview) {
          {"ListBox1", "GroupBox1", "Label1", "Label2", "Label3", "Label4", "Label5", "txtHour", "txtMinute",
           "txtFile", "cmbAMorPM", "cmbDay", "cmbFreq", "Button1", "Button2", "Button3", "Button4", "Button5"})
         EXPECT_NE(d.findChild<QWidget*>(name), nullptr) << name;
-    EXPECT_EQ(Lines(d.ListBox1), (std::vector<std::string>{"7:30 AM, Daily", "7:30 PM, Wednesdays, Weekly",
-                                                           "12:15 AM, Weekly"}));
+    EXPECT_EQ(
+        Lines(PartOf<QListWidget>(&d, "ListBox1")),
+        (std::vector<std::string>{"7:30 AM, Daily", "7:30 PM, Wednesdays, Weekly", "12:15 AM, Weekly"}));
 
-    d.ListBox1->setCurrentRow(1);
+    PartOf<QListWidget>(&d, "ListBox1")->setCurrentRow(1);
     RenderForReview(d, "alarms.png");
 }
 
@@ -178,16 +180,17 @@ TEST_F(AlarmsTest, InvalidFieldsAreRefusedWithTheirMessageAndNothingStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Hour) + ":" + c.Minute + " " + c.File);
         Fill(d, c.Hour, c.Minute, 0, c.File);
-        d.Button3->click();
+        PartOf<QPushButton>(&d, "Button3")->click();
         ExpectError(c.Message);
-        EXPECT_EQ(d.ListBox1->count(), 0);
-        EXPECT_EQ(d.txtFile->text().toStdString(), c.File) << "the fields stay for correcting";
+        EXPECT_EQ(PartOf<QListWidget>(&d, "ListBox1")->count(), 0);
+        EXPECT_EQ(PartOf<QLineEdit>(&d, "txtFile")->text().toStdString(), c.File)
+            << "the fields stay for correcting";
     }
     EXPECT_TRUE(StoredAlarms().empty());
 
     // An empty minute is minute 00.
     Fill(d, "7", "", 0, "/m/a.mp3");
-    d.Button3->click();
+    PartOf<QPushButton>(&d, "Button3")->click();
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(StoredAlarms(), (std::vector<std::string>{"07/00/0/-1/0//m/a.mp3"}));
 }
@@ -197,59 +200,62 @@ TEST_F(AlarmsTest, AnAddedAlarmIsStoredListedAndReadBackWhole) {
     const std::string text = "07/30/0/-1/0/" + wake;
     TAlarms& d = Open();
     Fill(d, "7", "30", 0, wake);
-    d.Button3->click();
+    PartOf<QPushButton>(&d, "Button3")->click();
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(StoredAlarms(), (std::vector<std::string>{text}));
-    EXPECT_EQ(Lines(d.ListBox1), (std::vector<std::string>{"7:30 AM, Daily"}));
+    EXPECT_EQ(Lines(PartOf<QListWidget>(&d, "ListBox1")), (std::vector<std::string>{"7:30 AM, Daily"}));
     // Ready for the next alarm: the file emptied, Daily again; the time stays.
-    EXPECT_EQ(d.txtFile->text(), "");
-    EXPECT_EQ(d.cmbFreq->currentText(), "Daily");
-    EXPECT_FALSE(d.cmbDay->isEnabled());
-    EXPECT_EQ(d.txtHour->text(), "7");
-    EXPECT_EQ(d.txtMinute->text(), "30");
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtFile")->text(), "");
+    EXPECT_EQ(PartOf<QComboBox>(&d, "cmbFreq")->currentText(), "Daily");
+    EXPECT_FALSE(PartOf<QComboBox>(&d, "cmbDay")->isEnabled());
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtHour")->text(), "7");
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtMinute")->text(), "30");
 
     Fill(d, "7", "30", 0, wake);
-    d.Button3->click();
+    PartOf<QPushButton>(&d, "Button3")->click();
     ExpectError("Alarm already exists!");
     EXPECT_EQ(StoredAlarms(), (std::vector<std::string>{text}));
-    EXPECT_EQ(d.ListBox1->count(), 1);
+    EXPECT_EQ(PartOf<QListWidget>(&d, "ListBox1")->count(), 1);
 
     // Weekly, chosen on a Tuesday, proposes Tuesday.
     Fill(d, "6", "05", 1, wake);
-    d.cmbFreq->setFocus();
-    QTest::keyClick(d.cmbFreq, Qt::Key_Down);
-    EXPECT_EQ(d.cmbFreq->currentText(), "Weekly");
-    EXPECT_TRUE(d.cmbDay->isEnabled());
-    EXPECT_EQ(d.cmbDay->currentText(), "Tuesday");
-    QTest::keyClick(d.cmbFreq, Qt::Key_Up);
-    EXPECT_EQ(d.cmbFreq->currentText(), "Daily");
-    EXPECT_EQ(d.cmbDay->currentIndex(), -1);
-    EXPECT_FALSE(d.cmbDay->isEnabled());
-    QTest::keyClick(d.cmbFreq, Qt::Key_Down);
-    EXPECT_EQ(d.cmbDay->currentText(), "Tuesday");
-    d.Button3->click();
+    PartOf<QComboBox>(&d, "cmbFreq")->setFocus();
+    QTest::keyClick(PartOf<QComboBox>(&d, "cmbFreq"), Qt::Key_Down);
+    EXPECT_EQ(PartOf<QComboBox>(&d, "cmbFreq")->currentText(), "Weekly");
+    EXPECT_TRUE(PartOf<QComboBox>(&d, "cmbDay")->isEnabled());
+    EXPECT_EQ(PartOf<QComboBox>(&d, "cmbDay")->currentText(), "Tuesday");
+    QTest::keyClick(PartOf<QComboBox>(&d, "cmbFreq"), Qt::Key_Up);
+    EXPECT_EQ(PartOf<QComboBox>(&d, "cmbFreq")->currentText(), "Daily");
+    EXPECT_EQ(PartOf<QComboBox>(&d, "cmbDay")->currentIndex(), -1);
+    EXPECT_FALSE(PartOf<QComboBox>(&d, "cmbDay")->isEnabled());
+    QTest::keyClick(PartOf<QComboBox>(&d, "cmbFreq"), Qt::Key_Down);
+    EXPECT_EQ(PartOf<QComboBox>(&d, "cmbDay")->currentText(), "Tuesday");
+    PartOf<QPushButton>(&d, "Button3")->click();
     EXPECT_EQ(StoredAlarms(), (std::vector<std::string>{text, "06/05/1/2/1/" + wake}));
-    EXPECT_EQ(Lines(d.ListBox1), (std::vector<std::string>{"7:30 AM, Daily", "6:05 PM, Tuesday, Weekly"}));
-    d.Button2->click();
+    EXPECT_EQ(Lines(PartOf<QListWidget>(&d, "ListBox1")),
+              (std::vector<std::string>{"7:30 AM, Daily", "6:05 PM, Tuesday, Weekly"}));
+    PartOf<QPushButton>(&d, "Button2")->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
 
     // Opened again: the lines of stored alarms, and a chosen line fills the fields with its path whole.
     TAlarms& again = Open();
-    EXPECT_EQ(Lines(again.ListBox1),
+    EXPECT_EQ(Lines(PartOf<QListWidget>(&again, "ListBox1")),
               (std::vector<std::string>{"7:30 AM, Daily", "6:05 PM, Tuesdays, Weekly"}));
-    QTest::mouseClick(again.ListBox1->viewport(), Qt::LeftButton, {},
-                      again.ListBox1->visualItemRect(again.ListBox1->item(1)).center());
-    EXPECT_EQ(again.txtHour->text(), "6");
-    EXPECT_EQ(again.txtMinute->text(), "05");
-    EXPECT_EQ(again.cmbAMorPM->currentText(), "PM");
-    EXPECT_EQ(again.cmbDay->currentText(), "Tuesday");
-    EXPECT_TRUE(again.cmbDay->isEnabled());
-    EXPECT_EQ(again.cmbFreq->currentText(), "Weekly");
-    EXPECT_EQ(again.txtFile->text().toStdString(), wake);
-    again.ListBox1->setCurrentRow(0);
-    EXPECT_EQ(again.cmbDay->currentIndex(), -1);
-    EXPECT_FALSE(again.cmbDay->isEnabled());
-    EXPECT_EQ(again.cmbFreq->currentText(), "Daily");
+    QTest::mouseClick(PartOf<QListWidget>(&again, "ListBox1")->viewport(), Qt::LeftButton, {},
+                      PartOf<QListWidget>(&again, "ListBox1")
+                          ->visualItemRect(PartOf<QListWidget>(&again, "ListBox1")->item(1))
+                          .center());
+    EXPECT_EQ(PartOf<QLineEdit>(&again, "txtHour")->text(), "6");
+    EXPECT_EQ(PartOf<QLineEdit>(&again, "txtMinute")->text(), "05");
+    EXPECT_EQ(PartOf<QComboBox>(&again, "cmbAMorPM")->currentText(), "PM");
+    EXPECT_EQ(PartOf<QComboBox>(&again, "cmbDay")->currentText(), "Tuesday");
+    EXPECT_TRUE(PartOf<QComboBox>(&again, "cmbDay")->isEnabled());
+    EXPECT_EQ(PartOf<QComboBox>(&again, "cmbFreq")->currentText(), "Weekly");
+    EXPECT_EQ(PartOf<QLineEdit>(&again, "txtFile")->text().toStdString(), wake);
+    PartOf<QListWidget>(&again, "ListBox1")->setCurrentRow(0);
+    EXPECT_EQ(PartOf<QComboBox>(&again, "cmbDay")->currentIndex(), -1);
+    EXPECT_FALSE(PartOf<QComboBox>(&again, "cmbDay")->isEnabled());
+    EXPECT_EQ(PartOf<QComboBox>(&again, "cmbFreq")->currentText(), "Daily");
 }
 
 TEST_F(AlarmsTest, UpdateAndDeleteWorkOnTheSelectedLineOnly) {
@@ -259,35 +265,35 @@ TEST_F(AlarmsTest, UpdateAndDeleteWorkOnTheSelectedLineOnly) {
     TAlarms& d = Open();
     // Nothing selected: nothing happens.
     Fill(d, "9", "15", 1, "/m/new.mp3");
-    d.Button4->click();
-    d.Button5->click();
+    PartOf<QPushButton>(&d, "Button4")->click();
+    PartOf<QPushButton>(&d, "Button5")->click();
     EXPECT_EQ(StoredAlarms(), four);
-    EXPECT_EQ(d.ListBox1->count(), 4);
+    EXPECT_EQ(PartOf<QListWidget>(&d, "ListBox1")->count(), 4);
 
-    d.ListBox1->setCurrentRow(1);
-    d.Button5->click();
+    PartOf<QListWidget>(&d, "ListBox1")->setCurrentRow(1);
+    PartOf<QPushButton>(&d, "Button5")->click();
     EXPECT_EQ(StoredAlarms(), (std::vector<std::string>{four[0], four[2], four[3]}));
-    EXPECT_EQ(Lines(d.ListBox1),
+    EXPECT_EQ(Lines(PartOf<QListWidget>(&d, "ListBox1")),
               (std::vector<std::string>{"1:00 AM, Daily", "3:00 AM, Daily", "4:00 AM, Daily"}));
-    d.Button5->click(); // the selection went with the line
+    PartOf<QPushButton>(&d, "Button5")->click(); // the selection went with the line
     EXPECT_EQ(StoredAlarms().size(), 3u);
 
-    d.ListBox1->setCurrentRow(2);
+    PartOf<QListWidget>(&d, "ListBox1")->setCurrentRow(2);
     Fill(d, "9", "15", 1, "/m/new.mp3");
-    d.cmbFreq->setCurrentIndex(Weekly);
-    d.cmbDay->setCurrentIndex(6);
-    d.Button4->click();
+    PartOf<QComboBox>(&d, "cmbFreq")->setCurrentIndex(Weekly);
+    PartOf<QComboBox>(&d, "cmbDay")->setCurrentIndex(6);
+    PartOf<QPushButton>(&d, "Button4")->click();
     EXPECT_EQ(StoredAlarms(), (std::vector<std::string>{four[0], four[2], "09/15/1/6/1//m/new.mp3"}));
-    EXPECT_EQ(d.ListBox1->item(2)->text(), "9:15 PM, Saturday, Weekly");
+    EXPECT_EQ(PartOf<QListWidget>(&d, "ListBox1")->item(2)->text(), "9:15 PM, Saturday, Weekly");
     // Update makes no duplicate check.
-    d.ListBox1->setCurrentRow(0);
+    PartOf<QListWidget>(&d, "ListBox1")->setCurrentRow(0);
     Fill(d, "3", "00", 0, "/m/3.mp3");
-    d.Button4->click();
+    PartOf<QPushButton>(&d, "Button4")->click();
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(StoredAlarms(), (std::vector<std::string>{four[2], four[2], "09/15/1/6/1//m/new.mp3"}));
     // Invalid fields change nothing.
     Fill(d, "13", "00", 0, "/m/x.mp3");
-    d.Button4->click();
+    PartOf<QPushButton>(&d, "Button4")->click();
     ExpectError("Invalid Hour Value!");
     EXPECT_EQ(StoredAlarms()[0], four[2]);
 }
@@ -298,29 +304,29 @@ TEST_F(AlarmsTest, TheHundredAndFirstAlarmIsRefused) {
         full.push_back("01/00/0/-1/0//m/" + std::to_string(i) + ".mp3");
     StoreAlarms(full);
     TAlarms& d = Open();
-    ASSERT_EQ(d.ListBox1->count(), MaxAlarms);
+    ASSERT_EQ(PartOf<QListWidget>(&d, "ListBox1")->count(), MaxAlarms);
     Fill(d, "7", "30", 0, "/m/one more.mp3");
-    d.Button3->click();
+    PartOf<QPushButton>(&d, "Button3")->click();
     ExpectError(AlarmsFullText);
     EXPECT_EQ(StoredAlarms(), full);
-    EXPECT_EQ(d.ListBox1->count(), MaxAlarms);
-    EXPECT_EQ(d.txtFile->text(), "/m/one more.mp3");
+    EXPECT_EQ(PartOf<QListWidget>(&d, "ListBox1")->count(), MaxAlarms);
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtFile")->text(), "/m/one more.mp3");
 }
 
 TEST_F(AlarmsTest, TheTimeBoxesTakeDigitsOnly) {
     TAlarms& d = Open();
-    d.txtHour->clear();
-    QTest::keyClicks(d.txtHour, "1a 2-");
-    EXPECT_EQ(d.txtHour->text(), "12");
-    QTest::keyClick(d.txtHour, Qt::Key_Backspace);
-    EXPECT_EQ(d.txtHour->text(), "1");
-    d.txtMinute->clear();
-    d.txtMinute->insert("3O"); // pasted, not typed
-    EXPECT_EQ(d.txtMinute->text(), "");
-    d.txtMinute->insert("30");
-    EXPECT_EQ(d.txtMinute->text(), "30");
-    QTest::keyClicks(d.txtFile, "a-1 b"); // the file box takes anything
-    EXPECT_EQ(d.txtFile->text(), "a-1 b");
+    PartOf<QLineEdit>(&d, "txtHour")->clear();
+    QTest::keyClicks(PartOf<QLineEdit>(&d, "txtHour"), "1a 2-");
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtHour")->text(), "12");
+    QTest::keyClick(PartOf<QLineEdit>(&d, "txtHour"), Qt::Key_Backspace);
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtHour")->text(), "1");
+    PartOf<QLineEdit>(&d, "txtMinute")->clear();
+    PartOf<QLineEdit>(&d, "txtMinute")->insert("3O"); // pasted, not typed
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtMinute")->text(), "");
+    PartOf<QLineEdit>(&d, "txtMinute")->insert("30");
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtMinute")->text(), "30");
+    QTest::keyClicks(PartOf<QLineEdit>(&d, "txtFile"), "a-1 b"); // the file box takes anything
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtFile")->text(), "a-1 b");
 
     for (const auto& [typed, passes] : {std::pair{'0', true},
                                         {'9', true},
@@ -337,12 +343,12 @@ TEST_F(AlarmsTest, TheTimeBoxesTakeDigitsOnly) {
 
 TEST_F(AlarmsTest, BrowseOffersPlaylistsFirstAndTakesTheChosenPath) {
     TAlarms& d = Open();
-    d.txtFile->setText("/m/before.mp3");
+    PartOf<QLineEdit>(&d, "txtFile")->setText("/m/before.mp3");
     Dialogs.FileAnswers = {std::nullopt, QString("/m/lists/a list.m3u")};
-    d.Button1->click();
-    EXPECT_EQ(d.txtFile->text(), "/m/before.mp3");
-    d.Button1->click();
-    EXPECT_EQ(d.txtFile->text(), "/m/lists/a list.m3u");
+    PartOf<QPushButton>(&d, "Button1")->click();
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtFile")->text(), "/m/before.mp3");
+    PartOf<QPushButton>(&d, "Button1")->click();
+    EXPECT_EQ(PartOf<QLineEdit>(&d, "txtFile")->text(), "/m/lists/a list.m3u");
     ASSERT_EQ(Dialogs.FileDialogs.size(), 2u);
     EXPECT_EQ(Dialogs.FileDialogs[0].Title, "Open a File...");
     EXPECT_EQ(Dialogs.FileDialogs[0].Filter, "Playlist Files (*.m3u)|*.m3u|MP3 Files (*.mp3)|*.mp3");
@@ -358,11 +364,11 @@ TEST_F(AlarmsTest, ClosingHandsTheStoredAlarmsToTheMainWindowAndLeavesTheAlarmKe
         EXPECT_EQ(MainForm->Alarms.AlarmCount(), byCloseBox ? 3 : 5)
             << "nothing changes while the dialog is open";
         Fill(d, "11", "11", 1, byCloseBox ? "/m/b.mp3" : "/m/a.mp3");
-        d.Button3->click();
+        PartOf<QPushButton>(&d, "Button3")->click();
         if (byCloseBox)
             d.close();
         else
-            d.Button2->click();
+            PartOf<QPushButton>(&d, "Button2")->click();
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(Store.ReadText("Marker"), "on the settings key");
         const std::vector<std::string> stored = StoredAlarms();
@@ -382,13 +388,13 @@ TEST_F(AlarmsTest, TheToolButtonAndTheMenuOpenTheEditorModally) {
             auto* editor = qobject_cast<TAlarms*>(modal);
             ASSERT_NE(editor, nullptr);
             title = editor->windowTitle();
-            lines = editor->ListBox1->count();
-            editor->Button2->click();
+            lines = PartOf<QListWidget>(editor, "ListBox1")->count();
+            PartOf<QPushButton>(editor, "Button2")->click();
         });
         if (menu)
-            MainForm->mnuAlarms->trigger();
+            MainPart<QAction>("mnuAlarms")->trigger();
         else
-            MainForm->SpeedButton20->click();
+            MainPart<QToolButton>("SpeedButton20")->click();
         EXPECT_EQ(title, "Alarm Setup");
         EXPECT_EQ(lines, 1);
         EXPECT_EQ(MainForm->Alarms.AlarmCount(), 1);
@@ -404,7 +410,7 @@ TEST_F(AlarmsTest, AnAlarmWhoseFileIsGoneStartsNothing) {
         {"07/30/0/-1/0/" + Music("gone.mp3"), "07/30/0/-1/0/" + Music("gone.m3u")});
     MainForm->CheckAlarm();
     EXPECT_FALSE(MainForm->Sequencer.Play().Playing);
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(3), "Stopped");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3), "Stopped");
     EXPECT_EQ(Channel->InstanceProcess(), 0u);
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -421,17 +427,17 @@ protected:
         StoreLaterRun([](TSettingsStore& s) { s.WriteFlag("RememberPlaylist", false); });
         RunStartup(*MainForm, *Console);
         ASSERT_NE(Channel->Hook(), nullptr);
-        MainForm->Timer3->stop(); // the tests tick themselves
+        MainPart<QTimer>("Timer3")->stop(); // the tests tick themselves
     }
-    QString NowPlaying() const { return MainForm->StatusBar1->PanelText(3); }
+    QString NowPlaying() const { return MainPart<TStatusBar>("StatusBar1")->PanelText(3); }
     bool WaitFor(const QString& text) {
         return WaitUntil([&] { return NowPlaying() == text; }, 10000);
     }
     bool WaitForClock() {
-        return WaitUntil([] { return MainForm->Timer2->isActive(); });
+        return WaitUntil([] { return MainPart<QTimer>("Timer2")->isActive(); });
     }
     void StopAndWait() {
-        MainForm->SpeedButton7->click();
+        MainPart<QToolButton>("SpeedButton7")->click();
         ASSERT_TRUE(WaitFor("Stopped")) << NowPlaying().toStdString();
     }
 };
@@ -452,13 +458,13 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
     Clock.Now = At(Wednesday, 7, 30, 2);
     MainForm->CheckAlarm();
     EXPECT_EQ(NowPlaying(), "Playing... Wake Up");
-    EXPECT_EQ(Console->lblSongName->text(), "Wake Up");
-    EXPECT_EQ(Console->lblArtist->text(), "Rooster");
+    EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "Wake Up");
+    EXPECT_EQ(ConsolePart<QLabel>("lblArtist")->text(), "Rooster");
     EXPECT_TRUE(MainForm->Sequencer.Play().Playing);
     // What stops and pauses it is on.
-    for (QToolButton* b : {MainForm->SpeedButton6, MainForm->SpeedButton7})
+    for (QToolButton* b : {MainPart<QToolButton>("SpeedButton6"), MainPart<QToolButton>("SpeedButton7")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QAction* a : {MainForm->mnuplayPause, MainForm->mnuplayStop})
+    for (QAction* a : {MainPart<QAction>("mnuplayPause"), MainPart<QAction>("mnuplayStop")})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     ASSERT_TRUE(WaitForClock());
     const uint32_t player = Channel->InstanceProcess();
@@ -474,9 +480,9 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
 
     // The next day the timer itself starts it again.
     Clock.Now = At(Wednesday + 1, 7, 30, 0, 16);
-    MainForm->Timer3->start(10);
+    MainPart<QTimer>("Timer3")->start(10);
     EXPECT_TRUE(WaitFor("Playing... Wake Up")) << NowPlaying().toStdString();
-    MainForm->Timer3->stop();
+    MainPart<QTimer>("Timer3")->stop();
     ASSERT_TRUE(WaitForClock());
     StopAndWait();
     EXPECT_TRUE(Dialogs.Messages.empty());
@@ -509,7 +515,7 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
     Clock.Now = At(Wednesday, 7, 30);
     MainForm->CheckAlarm();
     EXPECT_EQ(NowPlaying(), "Playing... Alpha (Track 1)");
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - wake.m3u");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - wake.m3u");
     EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), (std::vector<std::string>{alpha, beta}));
     EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
     ASSERT_TRUE(WaitForClock());
@@ -540,9 +546,9 @@ TEST_F(AlarmPlaybackTest, AnAlarmFallingDueWhileTheEditorIsOpenStartsWithoutAnEr
     OnNextModal([&](QWidget* modal) {
         RunGuarded([] { MainForm->CheckAlarm(); });
         shownWhileOpen = NowPlaying();
-        static_cast<TAlarms*>(modal)->Button2->click();
+        PartOf<QPushButton>(static_cast<TAlarms*>(modal), "Button2")->click();
     });
-    MainForm->SpeedButton20->click();
+    MainPart<QToolButton>("SpeedButton20")->click();
     EXPECT_EQ(shownWhileOpen, "Playing... Wake");
     EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text;
     EXPECT_TRUE(MainForm->Settings().ReadFlag("ShowConsole"));

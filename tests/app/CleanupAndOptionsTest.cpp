@@ -38,18 +38,21 @@ protected:
     void Trigger(const char* name) {
         QAction* action = MainForm->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
-        EXPECT_TRUE(MainForm->Edit1->actions().contains(action)) << name;
+        EXPECT_TRUE(MainPart<QMenu>("Edit1")->actions().contains(action)) << name;
         action->trigger();
     }
     QString Row(int row) const {
-        return MainForm->ListView1->model()->data(MainForm->ListView1->model()->index(row, 0)).toString();
+        return MainPart<QTreeView>("ListView1")
+            ->model()
+            ->data(MainPart<QTreeView>("ListView1")->model()->index(row, 0))
+            .toString();
     }
     // Runs the options dialog, lets `change` set it, and presses OK.
     void ChangeOptions(const std::function<void(TPreferences&)>& change) {
         TPreferences dialog(Settings());
         dialog.show();
         change(dialog);
-        dialog.butOK->click();
+        PartOf<QPushButton>(&dialog, "butOK")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 };
@@ -81,14 +84,15 @@ TEST_F(CleanupAndOptionsTest, CleanUpsRemoveTheirRowsAndSayHowManyWent) {
     for (const auto& step : steps) {
         MainForm->Playlist.SaveAs(Music("saved.m3u")); // nothing unsaved before the step
         Trigger(step.Command);
-        EXPECT_EQ(MainForm->StatusBar1->currentMessage().toStdString(), step.Note) << step.Command;
+        EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->currentMessage().toStdString(), step.Note)
+            << step.Command;
         std::vector<QString> rows;
         for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
             rows.push_back(Row(row));
         EXPECT_EQ(rows, step.Rows) << step.Note;
         EXPECT_EQ(MainForm->Playlist.PlaylistModified(), std::string(step.Note).find("No ") != 0)
             << step.Note;
-        EXPECT_EQ(Console->cmbTrack->count(), int(step.Rows.size())) << step.Note;
+        EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->count(), int(step.Rows.size())) << step.Note;
     }
     EXPECT_TRUE(Dialogs.Messages.empty());
 }

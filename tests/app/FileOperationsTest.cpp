@@ -25,18 +25,20 @@ protected:
         MainForm->SettingsStore->OpenPath("Tunaria", true);
         MainForm->SettingsStore->WriteFlag("ConfirmDelete", true);
     }
-    void ShowFolder() { MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string()); }
+    void ShowFolder() {
+        MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
+    }
     // Makes the file box item shown as `text` current, with nothing else selected.
     void Select(const QString& text) {
-        const auto found = MainForm->FileListBox1->findItems(text, Qt::MatchExactly);
+        const auto found = MainPart<TFileListBox>("FileListBox1")->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        MainForm->FileListBox1->clearSelection();
-        MainForm->FileListBox1->setCurrentItem(found.first());
+        MainPart<TFileListBox>("FileListBox1")->clearSelection();
+        MainPart<TFileListBox>("FileListBox1")->setCurrentItem(found.first());
     }
     QStringList Listed() const {
         QStringList names;
-        for (int i = 0; i < MainForm->FileListBox1->count(); ++i)
-            names << MainForm->FileListBox1->item(i)->text();
+        for (int i = 0; i < MainPart<TFileListBox>("FileListBox1")->count(); ++i)
+            names << MainPart<TFileListBox>("FileListBox1")->item(i)->text();
         return names;
     }
     static std::string TagSong(const std::string& path) {
@@ -49,7 +51,7 @@ protected:
             auto* dialog = qobject_cast<TProperties*>(modal);
             ASSERT_NE(dialog, nullptr);
             act(*dialog);
-            (ok ? dialog->btnOkay : dialog->btnCancel)->click();
+            (ok ? PartOf<QPushButton>(dialog, "btnOkay") : PartOf<QPushButton>(dialog, "btnCancel"))->click();
         });
     }
 };
@@ -64,29 +66,29 @@ TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEith
     OnTagEditor(
         [](TProperties& d) {
             EXPECT_EQ(d.windowTitle(), "MP3 Properties...");
-            EXPECT_EQ(d.lblFileName->text(), "song.mp3");
-            EXPECT_EQ(d.lblSize->text(), "3.30MB (3,456,641 bytes)");
-            EXPECT_EQ(d.lblBitrate->text(), "128 kBit");
-            EXPECT_EQ(d.txtSongName->text(), "Old & Song");
-            EXPECT_EQ(d.cmbGenre->currentIndex(), -1); // genre 60 is not in the list
-            EXPECT_EQ(d.cmbGenre->itemText(14), "R&B");
-            d.txtYear->clear();
-            QTest::keyClicks(d.txtYear, "19a9?");
-            EXPECT_EQ(d.txtYear->text(), "199?");
-            d.txtSongName->setText(QString(40, 'n'));
-            d.cmbGenre->setCurrentIndex(17);
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblFileName")->text(), "song.mp3");
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblSize")->text(), "3.30MB (3,456,641 bytes)");
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblBitrate")->text(), "128 kBit");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "Old & Song");
+            EXPECT_EQ(PartOf<QComboBox>(&d, "cmbGenre")->currentIndex(), -1); // genre 60 is not in the list
+            EXPECT_EQ(PartOf<QComboBox>(&d, "cmbGenre")->itemText(14), "R&B");
+            PartOf<QLineEdit>(&d, "txtYear")->clear();
+            QTest::keyClicks(PartOf<QLineEdit>(&d, "txtYear"), "19a9?");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtYear")->text(), "199?");
+            PartOf<QLineEdit>(&d, "txtSongName")->setText(QString(40, 'n'));
+            PartOf<QComboBox>(&d, "cmbGenre")->setCurrentIndex(17);
         },
         true);
-    MainForm->SpeedButton14->click();
+    MainPart<QToolButton>("SpeedButton14")->click();
     EXPECT_EQ(TagSong(Music("song.mp3")), std::string(30, 'n'));
-    EXPECT_EQ(MainForm->lblSongName->text(), QString(30, 'n'));
-    EXPECT_EQ(MainForm->lblGenre->text(), "Rock");
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), QString(30, 'n'));
+    EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "Rock");
 
     // Changed from outside while the editor is open: Cancel still refreshes the panel.
     OnTagEditor([this](TProperties&) { WriteSilentMp3(Music("song.mp3"), 10, Id3v1{.Song = "Outside"}); },
                 false);
-    MainForm->mnuProperties->trigger();
-    EXPECT_EQ(MainForm->lblSongName->text(), "Outside");
+    MainPart<QAction>("mnuProperties")->trigger();
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "Outside");
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -96,20 +98,20 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
     MainForm->Playlist.AddFiles({Music("row.mp3")});
     ShowFolder();
     Select("box.mp3"); // the file box shows another file
-    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(0, 0));
-    QAbstractItemModel* rows = MainForm->ListView1->model();
+    MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(0, 0));
+    QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
 
     OnTagEditor(
         [this](TProperties& d) {
-            EXPECT_EQ(d.txtSongName->text(), "Row Song");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "Row Song");
             WriteSilentMp3(Music("row.mp3"), 100, Id3v1{.Song = "Outside"}); // rows are rebuilt only after OK
         },
         false);
-    MainForm->mnuProperties1->trigger();
+    MainPart<QAction>("mnuProperties1")->trigger();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Row Song");
 
-    OnTagEditor([](TProperties& d) { d.txtSongName->setText("Edited"); }, true);
-    MainForm->mnueditProp->trigger();
+    OnTagEditor([](TProperties& d) { PartOf<QLineEdit>(&d, "txtSongName")->setText("Edited"); }, true);
+    MainPart<QAction>("mnueditProp")->trigger();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Edited");
     EXPECT_EQ(TagSong(Music("box.mp3")), "Box Song");
 }
@@ -118,10 +120,10 @@ TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
     WriteSilentMp3(Music("gone.mp3"), 100, Id3v1{.Song = "Gone"});
     WriteSilentMp3(Music("other.mp3"), 100, Id3v1{.Song = "Other"});
     MainForm->Playlist.AddFiles({Music("gone.mp3"), Music("other.mp3")});
-    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(0, 0));
+    MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(0, 0));
     OnTagEditor(
         [this](TProperties& d) {
-            d.txtSongName->setText("Never");
+            PartOf<QLineEdit>(&d, "txtSongName")->setText("Never");
             std::filesystem::remove(Music("gone.mp3")); // removed while the editor is open
             WriteSilentMp3(Music("other.mp3"), 100,
                            Id3v1{.Song = "Changed"}); // shows once the rows are rebuilt
@@ -132,7 +134,7 @@ TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
     EXPECT_EQ(Dialogs.Messages[0].Text, "Unable to open MP3 file for write!");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
     EXPECT_FALSE(std::filesystem::exists(Music("gone.mp3"))); // never created
-    QAbstractItemModel* rows = MainForm->ListView1->model();
+    QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
     EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "02 - Changed");
 }
 
@@ -161,20 +163,20 @@ TEST_F(FileOperationsTest, DeleteAsksWhenSetAndRemovesOnlyTheCurrentFile) {
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
         WriteSilentMp3(Music(name), 10);
     ShowFolder();
-    MainForm->FileListBox1->selectAll();
-    MainForm->FileListBox1->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    MainPart<TFileListBox>("FileListBox1")->selectAll();
+    MainPart<TFileListBox>("FileListBox1")->setCurrentRow(1, QItemSelectionModel::NoUpdate);
 
     Dialogs.Answers = {idNo};
-    MainForm->SpeedButton13->click();
+    MainPart<QToolButton>("SpeedButton13")->click();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "Are you SURE you want to delete b.mp3?");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Delete File...");
     EXPECT_EQ(Dialogs.Messages[0].Icon, TMsgIcon::Question);
     EXPECT_TRUE(std::filesystem::exists(Music("b.mp3")));
 
-    MainForm->mnuRename->trigger(); // three selected: rename does nothing
+    MainPart<QAction>("mnuRename")->trigger(); // three selected: rename does nothing
     Dialogs.Answers = {idYes};
-    MainForm->mnuDelete->trigger();
+    MainPart<QAction>("mnuDelete")->trigger();
     EXPECT_EQ(Listed(), (QStringList{"a.mp3", "c.mp3"}));
 
     MainForm->Settings().WriteFlag("ConfirmDelete", false);
@@ -193,19 +195,20 @@ TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
             auto* dialog = qobject_cast<TRename*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "Rename File...");
-            QTest::keyClicks(dialog->txtNewName, typed);
+            QTest::keyClicks(PartOf<QPlainTextEdit>(dialog, "txtNewName"), typed);
             if (enter)
-                QTest::keyClick(dialog->txtNewName, Qt::Key_Return); // renames at once
+                QTest::keyClick(PartOf<QPlainTextEdit>(dialog, "txtNewName"),
+                                Qt::Key_Return); // renames at once
             else
-                dialog->Button1->click();
+                PartOf<QPushButton>(dialog, "Button1")->click();
         });
-        MainForm->mnuRename->trigger();
+        MainPart<QAction>("mnuRename")->trigger();
     };
 
     Select("song.mp3");
     rename("track01.mp3", true);
     EXPECT_EQ(Listed(), (QStringList{"taken.mp3", "track01.mp3"}));
-    EXPECT_EQ(MainForm->FileListBox1->FileName(), Music("track01.mp3"));
+    EXPECT_EQ(MainPart<TFileListBox>("FileListBox1")->FileName(), Music("track01.mp3"));
 
     rename("taken.mp3", false); // an existing name: the system's message, nothing replaced
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -220,7 +223,7 @@ TEST_F(FileOperationsTest, RenameSelectsTheNewNameAndShowsWhyItCouldNot) {
 
     rename("notes.txt", false); // leaves the *.mp3 list; nothing selected
     EXPECT_EQ(Listed(), QStringList{"taken.mp3"});
-    EXPECT_EQ(MainForm->FileListBox1->FileName(), "");
+    EXPECT_EQ(MainPart<TFileListBox>("FileListBox1")->FileName(), "");
     EXPECT_TRUE(std::filesystem::exists(Music("notes.txt")));
 }
 
@@ -229,17 +232,17 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
     WriteSilentMp3(latin, 100, Id3v1{.Song = "Caf\xE9", .Artist = "Q & A"});
     ShowFolder();
     Select("caf\xC3\xA9.mp3");
-    EXPECT_EQ(MainForm->FileListBox1->FileName(), latin);
-    EXPECT_EQ(MainForm->lblSongName->text(), "Caf\xC3\xA9");
-    EXPECT_EQ(MainForm->lblArtist->text(), "Q & A");
+    EXPECT_EQ(MainPart<TFileListBox>("FileListBox1")->FileName(), latin);
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "Caf\xC3\xA9");
+    EXPECT_EQ(MainPart<QLabel>("lblArtist")->text(), "Q & A");
 
-    MainForm->SpeedButton12->click();
+    MainPart<QToolButton>("SpeedButton12")->click();
     ASSERT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{latin});
 
     OnTagEditor(
         [](TProperties& d) {
-            EXPECT_EQ(d.lblFileName->text(), "caf\xC3\xA9.mp3");
-            EXPECT_EQ(d.txtSongName->text(), "Caf\xC3\xA9");
+            EXPECT_EQ(PartOf<QLabel>(&d, "lblFileName")->text(), "caf\xC3\xA9.mp3");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "Caf\xC3\xA9");
         },
         true);
     MainForm->PropertiesClick();
@@ -248,9 +251,9 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
     OnNextModal([](QWidget* modal) {
         auto* dialog = qobject_cast<TRename*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->lblFileName->text(), "caf\xC3\xA9.mp3");
-        QTest::keyClicks(dialog->txtNewName, "cafe.mp3");
-        dialog->Button1->click();
+        EXPECT_EQ(PartOf<QLabel>(dialog, "lblFileName")->text(), "caf\xC3\xA9.mp3");
+        QTest::keyClicks(PartOf<QPlainTextEdit>(dialog, "txtNewName"), "cafe.mp3");
+        PartOf<QPushButton>(dialog, "Button1")->click();
     });
     MainForm->mnuRenameClick();
     EXPECT_TRUE(std::filesystem::exists(Music("cafe.mp3")));
@@ -268,13 +271,13 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
 
     ShowFolder();
     Select("v2.mp3");
-    EXPECT_EQ(MainForm->lblSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
-    EXPECT_EQ(MainForm->lblGenre->text(), "Rock");
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+    EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "Rock");
     OnTagEditor(
         [](TProperties& d) {
-            EXPECT_EQ(d.txtSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
-            EXPECT_EQ(d.txtArtist->text(), "Band");
-            EXPECT_EQ(d.cmbGenre->currentIndex(), 17);
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+            EXPECT_EQ(PartOf<QLineEdit>(&d, "txtArtist")->text(), "Band");
+            EXPECT_EQ(PartOf<QComboBox>(&d, "cmbGenre")->currentIndex(), 17);
         },
         true);
     MainForm->PropertiesClick();
@@ -284,7 +287,7 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())); // the ID3v2 tag untouched
     EXPECT_EQ(TagSong(path), "D\xE9j\xE0 Vu"); // the shown text's own bytes, in the ID3v1 tag
     EXPECT_EQ(after.back(), 17);
-    EXPECT_EQ(MainForm->lblSongName->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -299,23 +302,26 @@ TEST_F(FileOperationsTest, TheTagEditorMarksWhatItsFieldsCannotHoldAndOkWritesTh
         int Kept; // characters kept, -1 for all
         const char* Tip;
     } cases[] = {
-        {editor.txtSongName, QString(30, 'a'), -1, ""},
-        {editor.txtSongName, QString(31, 'a'), 30, "Only the first 30 bytes are kept in the tag"},
+        {PartOf<QLineEdit>(&editor, "txtSongName"), QString(30, 'a'), -1, ""},
+        {PartOf<QLineEdit>(&editor, "txtSongName"), QString(31, 'a'), 30,
+         "Only the first 30 bytes are kept in the tag"},
         // 29 bytes and half of the next character: the character goes whole.
-        {editor.txtSongName, "a" + zhe.repeated(15), 15, "Only the first 30 bytes are kept in the tag"},
-        {editor.txtArtist, zhe.repeated(15), -1, ""},
-        {editor.txtYear, "19977", 4, "Only the first 4 bytes are kept in the tag"},
-        {editor.txtComments, QString(31, 'c'), 30, "Only the first 30 bytes are kept in the tag"},
-        {editor.txtComments, QString(30, 'c'), -1, ""},
+        {PartOf<QLineEdit>(&editor, "txtSongName"), "a" + zhe.repeated(15), 15,
+         "Only the first 30 bytes are kept in the tag"},
+        {PartOf<QLineEdit>(&editor, "txtArtist"), zhe.repeated(15), -1, ""},
+        {PartOf<QLineEdit>(&editor, "txtYear"), "19977", 4, "Only the first 4 bytes are kept in the tag"},
+        {PartOf<QLineEdit>(&editor, "txtComments"), QString(31, 'c'), 30,
+         "Only the first 30 bytes are kept in the tag"},
+        {PartOf<QLineEdit>(&editor, "txtComments"), QString(30, 'c'), -1, ""},
     };
     for (const auto& c : cases) {
         c.Field->setText(c.Text);
         EXPECT_EQ(c.Field->property("keptLength").toInt(), c.Kept) << c.Text.toStdString();
         EXPECT_EQ(c.Field->toolTip(), c.Tip) << c.Text.toStdString();
     }
-    editor.txtSongName->setText("a" + zhe.repeated(15));
+    PartOf<QLineEdit>(&editor, "txtSongName")->setText("a" + zhe.repeated(15));
     RenderForReview(editor, "tag-editor-cut.png");
-    editor.btnOkay->click();
+    PartOf<QPushButton>(&editor, "btnOkay")->click();
     EXPECT_EQ(TagSong(path), ("a" + zhe.repeated(14)).toStdString()); // the kept part, as it was shown
     TTrackInfo info{};
     ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiTagFound);
@@ -330,15 +336,15 @@ TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
     Select("Shown Song.mp3");
     MainForm->PropertiesSource = "FileBox";
     TProperties properties([] { return Music("Shown Song.mp3"); });
-    TRename rename(*MainForm->FileListBox1);
-    QTest::keyClicks(rename.txtNewName, "New Name.mp3");
+    TRename rename(*MainPart<TFileListBox>("FileListBox1"));
+    QTest::keyClicks(PartOf<QPlainTextEdit>(&rename, "txtNewName"), "New Name.mp3");
     const std::pair<QWidget*, const char*> windows[] = {{&properties, "tag-editor.png"},
                                                         {&rename, "rename.png"}};
     for (const auto& [window, file] : windows) {
         window->show();
         RenderForReview(*window, file);
     }
-    EXPECT_EQ(properties.txtArtist->text(), "The Artist");
+    EXPECT_EQ(PartOf<QLineEdit>(&properties, "txtArtist")->text(), "The Artist");
 }
 
 } // namespace

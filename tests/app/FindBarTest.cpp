@@ -33,11 +33,12 @@ protected:
     QLineEdit* Box() const { return MainForm->findChild<QLineEdit*>("txtFind"); }
     QAction* Item(const char* name) const { return MainForm->findChild<QAction*>(name); }
     void Select(int row) const {
-        MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(row, 0));
+        MainPart<QTreeView>("ListView1")
+            ->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(row, 0));
     }
     // Opens the bar with Ctrl+F and types `text` in place of what it held.
     void Find(const QString& text) const {
-        QTest::keyClick(MainForm->ListView1, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(MainPart<QTreeView>("ListView1"), Qt::Key_F, Qt::ControlModifier);
         QTest::keyClick(Box(), Qt::Key_Delete); // the old text is selected
         for (const QChar c : text) {            // as a keyboard of any script types: key by key
             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -61,7 +62,7 @@ TEST_F(FindBarTest, TheEditMenuCarriesFindAndItsKeys) {
         ASSERT_NE(action, nullptr) << i.Name;
         EXPECT_EQ(action->text(), i.Caption);
         EXPECT_EQ(action->shortcut(), i.Keys) << i.Name;
-        EXPECT_TRUE(MainForm->Edit1->actions().contains(action)) << i.Name;
+        EXPECT_TRUE(MainPart<QMenu>("Edit1")->actions().contains(action)) << i.Name;
     }
     EXPECT_FALSE(Bar()->isVisible());
 }
@@ -106,30 +107,33 @@ TEST_F(FindBarTest, TypingF3AndShiftF3WalkTheMatchesWrappingBothWays) {
         }
     }
     for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
-        EXPECT_FALSE(MainForm->ListView1->isRowHidden(row, QModelIndex())) << row; // nothing hidden
+        EXPECT_FALSE(MainPart<QTreeView>("ListView1")->isRowHidden(row, QModelIndex()))
+            << row; // nothing hidden
 }
 
 TEST_F(FindBarTest, EscapeClosesTheBarAndLeavesTheSelectionEnterPlaysTheFoundRow) {
     Select(0);
-    const int listHeight = MainForm->ListView1->height();
+    const int listHeight = MainPart<QTreeView>("ListView1")->height();
     Find("waltz");
     EXPECT_EQ(MainForm->SelectedRow(), 1);
-    EXPECT_LT(MainForm->ListView1->height(), listHeight); // the bar takes room, the list keeps its rows
+    EXPECT_LT(MainPart<QTreeView>("ListView1")->height(),
+              listHeight); // the bar takes room, the list keeps its rows
     QTest::keyClick(Box(), Qt::Key_Escape);
     EXPECT_FALSE(Bar()->isVisible());
-    EXPECT_EQ(MainForm->ListView1->height(), listHeight);
+    EXPECT_EQ(MainPart<QTreeView>("ListView1")->height(), listHeight);
     EXPECT_EQ(MainForm->SelectedRow(), 1);
     EXPECT_FALSE(MainForm->Sequencer.Play().Playing);
 
     // F3 with the bar closed searches on with the text it had.
-    QTest::keyClick(MainForm->ListView1, Qt::Key_F3);
+    QTest::keyClick(MainPart<QTreeView>("ListView1"), Qt::Key_F3);
     EXPECT_TRUE(Bar()->isVisible());
     EXPECT_EQ(MainForm->SelectedRow(), 1);
     EXPECT_EQ(Bar()->CountText(), "1 of 1");
 
     Find("\xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E"); // upper case Cyrillic
     QTest::keyClick(Box(), Qt::Key_Return);
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(3), "Playing... \xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3),
+              "Playing... \xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE");
 }
 
 TEST_F(FindBarTest, RowsAddedOrRemovedAreSearchedAnew) {

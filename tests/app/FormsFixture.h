@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,15 @@ inline void RenderForReview(QWidget& window, const QString& file) {
     EXPECT_GT(QFileInfo(path).size(), 1000) << file.toStdString();
 }
 
+// A window's widget, menu item or timer, found by its objectName as a user finds it by its place; a
+// missing one fails the test there.
+template <class T> T* PartOf(const QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        throw std::logic_error(std::string("no part named ") + name);
+    return found;
+}
+
 // The process's own desktop and folders (made by the test's entry before anything else); each test runs in
 // a process of its own.
 inline const PrivateDesktop& FormsDesktop() {
@@ -145,6 +155,13 @@ inline void StoreLaterRun(const std::function<void(TSettingsStore&)>& extra = {}
 // The player the main window of a test speaks to, as the entry point gives it.
 inline PlayerChannel* Channel = nullptr;
 
+template <class T> T* MainPart(const char* name) {
+    return PartOf<T>(MainForm, name);
+}
+template <class T> T* ConsolePart(const char* name) {
+    return PartOf<T>(Console, name);
+}
+
 // The main window and the console, created as the entry point creates them, with answered dialogs.
 class FormsTest : public testing::Test {
 protected:
@@ -155,10 +172,12 @@ protected:
         Channel = new PlayerChannel;
         MainForm = new TMainForm(*Channel);
         Console = new TConsole(&MainForm->ConsolePort);
+        MainForm->AttachConsole(Console);
     }
     void TearDown() override {
         if (Channel->Window() != nullptr && IsWindow(Channel->Window()))
             SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
+        MainForm->AttachConsole(nullptr);
         delete Console;
         delete MainForm;
         delete Channel;

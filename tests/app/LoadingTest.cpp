@@ -33,7 +33,7 @@ constexpr int LetThrough = 12; // reads the gate lets through before the test ac
 void WhenProgressShows(int done, std::function<void()> act) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, done, act] {
-        const TStatusBar* bar = MainForm->StatusBar1;
+        const TStatusBar* bar = MainPart<TStatusBar>("StatusBar1");
         if (bar->ProgressShown() && bar->ProgressBar1->value() == done) {
             poll->stop();
             poll->deleteLater();
@@ -60,11 +60,11 @@ Shown WhatTheWindowShows() {
                 MainForm->Playlist.PlaylistPaths(),
                 MainForm->Playlist.PlaylistSeconds(),
                 MainForm->Playlist.PlaylistModified(),
-                MainForm->PageControl1->tabText(0),
+                MainPart<QTabWidget>("PageControl1")->tabText(0),
                 {},
-                Console->cmbTrack->count()};
-    for (int i = 0; i < MainForm->StatusBar1->PanelCount(); ++i)
-        shown.Panels << MainForm->StatusBar1->PanelText(i);
+                ConsolePart<QComboBox>("cmbTrack")->count()};
+    for (int i = 0; i < MainPart<TStatusBar>("StatusBar1")->PanelCount(); ++i)
+        shown.Panels << MainPart<TStatusBar>("StatusBar1")->PanelText(i);
     return shown;
 }
 
@@ -108,7 +108,8 @@ public:
     void ShowBefore() {
         gate_->Close();
         MainForm->ShowStatus(MainForm->Playlist.OpenPlaylist(Music("small.m3u")).Status);
-        MainForm->PageControl1->setTabText(0, QString::fromStdString(MainForm->Playlist.PlaylistTitle()));
+        MainPart<QTabWidget>("PageControl1")
+            ->setTabText(0, QString::fromStdString(MainForm->Playlist.PlaylistTitle()));
         MainForm->PlaybackView.RefillTracks();
     }
     void Choose(const std::string& file) { Dialogs.FileAnswers = {QString::fromStdString(file)}; }
@@ -125,7 +126,7 @@ public:
         });
         RestorePlaylist(*MainForm);
         EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
-        EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
+        EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
         EXPECT_FALSE(MainForm->Loading());
         if (MainForm->isVisible()) {
             EXPECT_TRUE(MainForm->close());
@@ -147,7 +148,7 @@ TEST_F(LoadingTest, ALongLoadShowsItsProgressTakesNoInputAndEndsWithTheRowsOfThe
     gate_->Open(LetThrough);
     WhenProgressShows(LetThrough, [&] {
         acted = true;
-        TStatusBar* bar = MainForm->StatusBar1;
+        TStatusBar* bar = MainPart<TStatusBar>("StatusBar1");
         EXPECT_EQ(bar->ProgressBar1->text(), "12 of 30");
         EXPECT_TRUE(bar->btnCancel->isVisible());
         EXPECT_FALSE(bar->findChild<QLabel*>("Panel3")->isVisible()); // the progress stands in its place
@@ -155,8 +156,8 @@ TEST_F(LoadingTest, ALongLoadShowsItsProgressTakesNoInputAndEndsWithTheRowsOfThe
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         // The list shows the former playlist meanwhile; the window's commands take no input.
         EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
-        QTest::mouseClick(MainForm->SpeedButton1, Qt::LeftButton); // New
-        QTest::keyClick(MainForm->ListView1, Qt::Key_Down);
+        QTest::mouseClick(MainPart<QToolButton>("SpeedButton1"), Qt::LeftButton); // New
+        QTest::keyClick(MainPart<QTreeView>("ListView1"), Qt::Key_Down);
         EXPECT_EQ(MainForm->SelectedRow(), -1);
         EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
         const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
@@ -165,7 +166,7 @@ TEST_F(LoadingTest, ALongLoadShowsItsProgressTakesNoInputAndEndsWithTheRowsOfThe
         gate_->OpenAll();
     });
     Choose(Music("big.m3u"));
-    MainForm->mnufileOpen->trigger();
+    MainPart<QAction>("mnufileOpen")->trigger();
     EXPECT_TRUE(acted);
 
     PlaylistModel serial;
@@ -173,15 +174,15 @@ TEST_F(LoadingTest, ALongLoadShowsItsProgressTakesNoInputAndEndsWithTheRowsOfThe
     EXPECT_EQ(MainForm->Playlist.Rows(), serial.Rows());
     EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), big_);
     EXPECT_EQ(MainForm->Playlist.PlaylistSeconds(), serial.PlaylistSeconds());
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - big.m3u");
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(2).toStdString(),
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - big.m3u");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(2).toStdString(),
               TotalTimeText(" Playlist Time: ", serial.PlaylistSeconds()));
-    EXPECT_FALSE(MainForm->StatusBar1->ProgressShown());
-    EXPECT_TRUE(MainForm->StatusBar1->findChild<QLabel*>("Panel3")->isVisible());
+    EXPECT_FALSE(MainPart<TStatusBar>("StatusBar1")->ProgressShown());
+    EXPECT_TRUE(MainPart<TStatusBar>("StatusBar1")->findChild<QLabel*>("Panel3")->isVisible());
     EXPECT_FALSE(MainForm->Loading());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Input reaches the window again.
-    QTest::mouseClick(MainForm->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(MainPart<QToolButton>("SpeedButton1"), Qt::LeftButton);
     EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
 }
 
@@ -195,13 +196,13 @@ TEST_F(LoadingTest, CancelOrEscapeLeavesThePlaylistAsItWasBeforeTheCommand) {
         {"open",
          [](LoadingTest& t) {
              t.Choose(Music("big.m3u"));
-             MainForm->mnufileOpen->trigger();
+             MainPart<QAction>("mnufileOpen")->trigger();
          },
          LetThrough},
         {"import",
          [](LoadingTest& t) {
              t.Choose(Music("big.pls"));
-             MainForm->mnuImportMuse->trigger();
+             MainPart<QAction>("mnuImportMuse")->trigger();
          },
          LetThrough},
         {"files from outside", [](LoadingTest& t) { MainForm->OpenFiles(t.big_, false); }, LetThrough},
@@ -210,14 +211,15 @@ TEST_F(LoadingTest, CancelOrEscapeLeavesThePlaylistAsItWasBeforeTheCommand) {
              WriteSilentMp3(t.small_[0], 80,
                             Id3v1{.Song = "Retagged",
                                   .Artist = "Trio"}); // what a refresh that ran to its end would show
-             MainForm->mnuRefresh->trigger();
+             MainPart<QAction>("mnuRefresh")->trigger();
          },
          0},
     };
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"Cancel", [] { QTest::mouseClick(MainForm->StatusBar1->btnCancel, Qt::LeftButton); }},
-        {"Escape in the list", [] { QTest::keyClick(MainForm->ListView1, Qt::Key_Escape); }},
-        {"Escape in the file box", [] { QTest::keyClick(MainForm->FileListBox1, Qt::Key_Escape); }},
+        {"Cancel", [] { QTest::mouseClick(MainPart<TStatusBar>("StatusBar1")->btnCancel, Qt::LeftButton); }},
+        {"Escape in the list", [] { QTest::keyClick(MainPart<QTreeView>("ListView1"), Qt::Key_Escape); }},
+        {"Escape in the file box",
+         [] { QTest::keyClick(MainPart<TFileListBox>("FileListBox1"), Qt::Key_Escape); }},
     };
     MainForm->show();
     for (const Command& command : commands) {
@@ -238,7 +240,7 @@ TEST_F(LoadingTest, CancelOrEscapeLeavesThePlaylistAsItWasBeforeTheCommand) {
             EXPECT_EQ(WhatTheWindowShows(), before) << what;
             EXPECT_TRUE(Dialogs.Messages.empty()) << what;
             EXPECT_FALSE(MainForm->Loading()) << what;
-            EXPECT_FALSE(MainForm->StatusBar1->ProgressShown()) << what;
+            EXPECT_FALSE(MainPart<TStatusBar>("StatusBar1")->ProgressShown()) << what;
         }
     }
 }
@@ -254,9 +256,10 @@ TEST_F(LoadingTest, AChangeOfThePlaylistDuringALoadIsNotOverwritten) {
         {"new playlist", [] { MainForm->NewClick(); }, {}, "Current Playlist - Untitled"},
         {"row removed",
          [] {
-             MainForm->ListView1->selectionModel()->setCurrentIndex(MainForm->ListModel->index(0, 0),
-                                                                    QItemSelectionModel::ClearAndSelect |
-                                                                        QItemSelectionModel::Rows);
+             MainPart<QTreeView>("ListView1")
+                 ->selectionModel()
+                 ->setCurrentIndex(MainPart<TPlaylistItemModel>("ListModel")->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
              MainForm->RemoveFile();
          },
          {"01 - Small 1", "02 - Small 2"},
@@ -270,12 +273,12 @@ TEST_F(LoadingTest, AChangeOfThePlaylistDuringALoadIsNotOverwritten) {
             gate_->OpenAll();
         });
         Choose(Music("big.m3u"));
-        MainForm->mnufileOpen->trigger();
+        MainPart<QAction>("mnufileOpen")->trigger();
         std::vector<std::string> captions;
         for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
             captions.push_back(MainForm->Playlist.CellText(row, 0));
         EXPECT_EQ(captions, change.Captions) << change.Name;
-        EXPECT_EQ(MainForm->PageControl1->tabText(0), change.TabCaption) << change.Name;
+        EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), change.TabCaption) << change.Name;
         EXPECT_FALSE(MainForm->Loading()) << change.Name;
     }
 }
@@ -295,12 +298,12 @@ TEST_F(LoadingTest, FilesFromASecondStartWaitForTheLoadThenJoinThePlaylist) {
         gate_->OpenAll();
     });
     Choose(Music("big.m3u"));
-    MainForm->mnufileOpen->trigger();
+    MainPart<QAction>("mnufileOpen")->trigger();
     ASSERT_TRUE(WaitUntil([] { return MainForm->Playlist.RowCount() == BigCount + 1; }))
         << MainForm->Playlist.RowCount();
     EXPECT_EQ(MainForm->Playlist.CellText(0, 0), "01 - Big 0");
     EXPECT_EQ(MainForm->Playlist.CellText(BigCount, 0), "31 - Extra");
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - big.m3u");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - big.m3u");
 }
 
 TEST_F(LoadingTest, ClosingWhileTheRememberedPlaylistLoadsKeepsItRemembered) {
@@ -308,7 +311,7 @@ TEST_F(LoadingTest, ClosingWhileTheRememberedPlaylistLoadsKeepsItRemembered) {
 }
 
 TEST_F(LoadingTest, ACancelledRememberedPlaylistIsForgottenAsAnyPlaylistNotShown) {
-    EXPECT_EQ(RememberedAfter([] { MainForm->StatusBar1->btnCancel->click(); }), "");
+    EXPECT_EQ(RememberedAfter([] { MainPart<TStatusBar>("StatusBar1")->btnCancel->click(); }), "");
 }
 
 } // namespace

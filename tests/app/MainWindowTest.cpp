@@ -84,9 +84,9 @@ TEST_F(FormsTest, ToolbarAndFileButtonsCarryTheirHintsAndInitialStates) {
         EXPECT_EQ(button->toolTip(), b.Hint) << b.Name;
         EXPECT_EQ(button->isEnabled(), b.Enabled) << b.Name;
     }
-    EXPECT_EQ(MainForm->VolumeTrackBar1->toolTip(), "Adjust Volume");
-    EXPECT_EQ(MainForm->VolumeTrackBar1->maximum(), 32);
-    EXPECT_EQ(MainForm->VolumeTrackBar1->value(), 32);
+    EXPECT_EQ(MainPart<QSlider>("VolumeTrackBar1")->toolTip(), "Adjust Volume");
+    EXPECT_EQ(MainPart<QSlider>("VolumeTrackBar1")->maximum(), 32);
+    EXPECT_EQ(MainPart<QSlider>("VolumeTrackBar1")->value(), 32);
 }
 
 TEST_F(FormsTest, MenusCarryTheirCaptionsAndOnlyTheFileBoxRefreshHasAShortcut) {
@@ -142,7 +142,7 @@ TEST_F(FormsTest, MenusCarryTheirCaptionsAndOnlyTheFileBoxRefreshHasAShortcut) {
         EXPECT_EQ(action->isEnabled(), i.Enabled) << i.Name;
         EXPECT_EQ(action->shortcut().isEmpty(), std::string(i.Name) != "mnuFileRefresh") << i.Name;
     }
-    EXPECT_FALSE(MainForm->HideShowWinPlay31->isChecked());
+    EXPECT_FALSE(MainPart<QAction>("HideShowWinPlay31")->isChecked());
 }
 
 TEST_F(FormsTest, TheWindowIsFixedAlwaysOnTopWithTheDesignedListAndStatusBar) {
@@ -150,15 +150,15 @@ TEST_F(FormsTest, TheWindowIsFixedAlwaysOnTopWithTheDesignedListAndStatusBar) {
     EXPECT_EQ(MainForm->centralWidget()->size(), QSize(618, 398));
     EXPECT_TRUE(MainForm->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(MainForm->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
 
     const char* captions[] = {"   Song Name", "Artist", "Album", "Bitrate",  "Genre",
                               "Comment",      "Year",   "Time",  "Size (MB)"};
     const int widths[] = {185, 164, 164, 60, 80, 164, 40, 50, 60};
-    QAbstractItemModel* model = MainForm->ListView1->model();
+    QAbstractItemModel* model = MainPart<QTreeView>("ListView1")->model();
     for (int c = 0; c < 9; ++c) {
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), captions[c]);
-        EXPECT_EQ(MainForm->ListView1->columnWidth(c), widths[c]);
+        EXPECT_EQ(MainPart<QTreeView>("ListView1")->columnWidth(c), widths[c]);
         const auto alignment =
             model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(bool(alignment & Qt::AlignHCenter), c >= 7) << c;
@@ -166,21 +166,21 @@ TEST_F(FormsTest, TheWindowIsFixedAlwaysOnTopWithTheDesignedListAndStatusBar) {
 
     const char* texts[] = {" File Size: 0 bytes", "Track Time: 0:00", "Playlist Time: 00:00", "Stopped"};
     const int panelWidths[] = {135, 110, 110};
-    ASSERT_EQ(MainForm->StatusBar1->PanelCount(), 4);
+    ASSERT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelCount(), 4);
     for (int p = 0; p < 4; ++p)
-        EXPECT_EQ(MainForm->StatusBar1->PanelText(p), texts[p]);
+        EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(p), texts[p]);
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(MainForm->StatusBar1->PanelWidth(p), panelWidths[p]);
-    EXPECT_FALSE(MainForm->Timer2->isActive());
-    EXPECT_EQ(MainForm->Timer2->interval(), 1000);
-    EXPECT_EQ(MainForm->Timer3->interval(), 5000);
+        EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelWidth(p), panelWidths[p]);
+    EXPECT_FALSE(MainPart<QTimer>("Timer2")->isActive());
+    EXPECT_EQ(MainPart<QTimer>("Timer2")->interval(), 1000);
+    EXPECT_EQ(MainPart<QTimer>("Timer3")->interval(), 5000);
 }
 
 TEST_F(FormsTest, TheRepeatButtonToggles) {
-    MainForm->btnRepeat->click();
-    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
-    MainForm->btnRepeat->click();
-    EXPECT_FALSE(MainForm->btnRepeat->isChecked());
+    MainPart<QToolButton>("btnRepeat")->click();
+    EXPECT_TRUE(MainPart<QToolButton>("btnRepeat")->isChecked());
+    MainPart<QToolButton>("btnRepeat")->click();
+    EXPECT_FALSE(MainPart<QToolButton>("btnRepeat")->isChecked());
 }
 
 namespace {
@@ -216,47 +216,47 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     WriteSilentMp3(Music("b.mp3"), 200);
     WriteSilentMp3(Music("c.mp3"), 300, Id3v1{.Song = "Gamma"});
     OpenSettings(*MainForm);
-    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
-    ASSERT_EQ(MainForm->FileListBox1->count(), 3);
-    MainForm->FileListBox1->selectAll();
-    MainForm->FileListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-    ASSERT_TRUE(MainForm->SpeedButton12->isEnabled()); // the first selection enabled it
-    MainForm->SpeedButton12->click();
+    MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
+    ASSERT_EQ(MainPart<TFileListBox>("FileListBox1")->count(), 3);
+    MainPart<TFileListBox>("FileListBox1")->selectAll();
+    MainPart<TFileListBox>("FileListBox1")->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(MainPart<QToolButton>("SpeedButton12")->isEnabled()); // the first selection enabled it
+    MainPart<QToolButton>("SpeedButton12")->click();
 
     ASSERT_EQ(MainForm->Playlist.RowCount(), 3);
-    QAbstractItemModel* rows = MainForm->ListView1->model();
+    QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Alpha");
     EXPECT_EQ(rows->data(rows->index(0, 4)).toString(), "R&B");
     EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "02 - b.mp3");
-    EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Total Time: "));
+    EXPECT_TRUE(MainPart<TStatusBar>("StatusBar1")->PanelText(2).startsWith(" Total Time: "));
     EXPECT_TRUE(MainForm->Playlist.PlaylistModified());
-    EXPECT_EQ(Console->cmbTrack->count(), 3);
+    EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->count(), 3);
 
     // Untitled: Save asks for a name and adds the ending.
     const std::string list = Music("mix");
     Dialogs.FileAnswers = {QString::fromStdString(list)};
-    MainForm->SpeedButton3->click();
+    MainPart<QToolButton>("SpeedButton3")->click();
     ASSERT_EQ(Dialogs.FileDialogs.size(), 1u);
     EXPECT_EQ(Dialogs.FileDialogs[0].Title, "Save a playlist");
     EXPECT_EQ(Dialogs.FileDialogs[0].Filter,
               "WinPlay3 Playlist Files (*.m3u)|*.m3u|M3U8 Playlist Files (*.m3u8)|*.m3u8");
     EXPECT_EQ(ReadAll(list + ".m3u"),
               Music("a.mp3") + "\r\n" + Music("b.mp3") + "\r\n" + Music("c.mp3") + "\r\n");
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - mix.m3u");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - mix.m3u");
     EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
 
-    MainForm->SpeedButton1->click(); // New: nothing unsaved, so no question
+    MainPart<QToolButton>("SpeedButton1")->click(); // New: nothing unsaved, so no question
     EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(2), "Playlist Time: 00:00");
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(2), "Playlist Time: 00:00");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
     EXPECT_EQ(MainForm->Sequencer.Play().CurrentTrack, -1);
 
     Dialogs.FileAnswers = {QString::fromStdString(list + ".m3u")};
-    MainForm->SpeedButton2->click();
+    MainPart<QToolButton>("SpeedButton2")->click();
     EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Load a Playlist");
     EXPECT_EQ(Dialogs.FileDialogs.back().Filter, "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
-    EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Playlist Time: "));
+    EXPECT_TRUE(MainPart<TStatusBar>("StatusBar1")->PanelText(2).startsWith(" Playlist Time: "));
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -277,10 +277,10 @@ TEST_F(FormsTest, ReplacingAnUnsavedPlaylistAsksFirst) {
     WriteSilentMp3(Music("x.mp3"), 50);
     MainForm->Playlist.AddFiles({Music("x.mp3")});
     Dialogs.Answers = {idCancel};
-    MainForm->mnufileNew->trigger();
+    MainPart<QAction>("mnufileNew")->trigger();
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
     Dialogs.Answers = {idNo};
-    MainForm->mnufileNew->trigger();
+    MainPart<QAction>("mnufileNew")->trigger();
     EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[1].Icon, TMsgIcon::Question);
@@ -291,42 +291,45 @@ TEST_F(FormsTest, EditingCommandsActOnTheSelectedRow) {
         WriteSilentMp3(Music(name), 50, Id3v1{.Song = std::string("Song ") + name[0]});
     MainForm->Playlist.AddFiles({Music("1.mp3"), Music("2.mp3"), Music("3.mp3")});
     auto select = [&](int row) {
-        MainForm->ListView1->selectionModel()->setCurrentIndex(MainForm->ListView1->model()->index(row, 0),
-                                                               QItemSelectionModel::ClearAndSelect |
-                                                                   QItemSelectionModel::Rows);
+        MainPart<QTreeView>("ListView1")
+            ->selectionModel()
+            ->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(row, 0),
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     };
-    auto caption = [&](int row) { return MainForm->ListView1->model()->index(row, 0).data().toString(); };
+    auto caption = [&](int row) {
+        return MainPart<QTreeView>("ListView1")->model()->index(row, 0).data().toString();
+    };
 
     select(2);
-    MainForm->SpeedButton17->click(); // up
+    MainPart<QToolButton>("SpeedButton17")->click(); // up
     EXPECT_EQ(caption(1), "02 - Song 3");
     EXPECT_EQ(MainForm->SelectedRow(), 1);
 
     // The track that plays cannot be removed.
     MainForm->Sequencer.Play() = PlayState{1, true, true};
-    MainForm->SpeedButton21->click();
+    MainPart<QToolButton>("SpeedButton21")->click();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "You cannot remove a file while it is playing!");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
 
     MainForm->Sequencer.Play() = PlayState{};
-    MainForm->SpeedButton21->click();
+    MainPart<QToolButton>("SpeedButton21")->click();
     EXPECT_EQ(MainForm->Playlist.RowCount(), 2);
-    EXPECT_EQ(Console->cmbTrack->count(), 2);
+    EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->count(), 2);
 }
 
 TEST_F(FormsTest, ExportsAndImportUseTheirDialogs) {
     WriteSilentMp3(Music("e.mp3"), 50, Id3v1{.Song = "Tom & <Jerry>"});
     // Nothing to export: no dialog at all.
-    MainForm->mnufileHTML->trigger();
-    MainForm->mnumuseArc->trigger();
+    MainPart<QAction>("mnufileHTML")->trigger();
+    MainPart<QAction>("mnumuseArc")->trigger();
     EXPECT_TRUE(Dialogs.FileDialogs.empty());
 
     MainForm->Playlist.AddFiles({Music("e.mp3")});
     Dialogs.FileAnswers = {QString::fromStdString(Music("page")), QString::fromStdString(Music("list.pls"))};
-    MainForm->mnufileHTML->trigger();
-    MainForm->mnumuseArc->trigger();
+    MainPart<QAction>("mnufileHTML")->trigger();
+    MainPart<QAction>("mnumuseArc")->trigger();
     ASSERT_EQ(Dialogs.FileDialogs.size(), 2u);
     EXPECT_EQ(Dialogs.FileDialogs[0].Title, "Export to HTML...");
     EXPECT_EQ(Dialogs.FileDialogs[0].Filter, "HTML File (*.html)|*.html");
@@ -335,13 +338,13 @@ TEST_F(FormsTest, ExportsAndImportUseTheirDialogs) {
     EXPECT_NE(page.find("Tom &amp; &lt;Jerry&gt;"), std::string::npos);
     EXPECT_EQ(page.find("<Jerry>"), std::string::npos);
 
-    MainForm->SpeedButton1->click();
+    MainPart<QToolButton>("SpeedButton1")->click();
     Dialogs.Answers = {idNo};
     Dialogs.FileAnswers = {QString::fromStdString(Music("list.pls"))};
-    MainForm->mnuImportMuse->trigger();
+    MainPart<QAction>("mnuImportMuse")->trigger();
     EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Import a museArc Playlist...");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - list.pls");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - list.pls");
     EXPECT_TRUE(MainForm->Playlist.PlaylistFileName().empty());
 }
 
@@ -351,54 +354,54 @@ TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
         Music("tagged.mp3"), 8289,
         Id3v1{.Song = "Night & Day", .Artist = "Band", .Genre = 14}); // 3,456,641 bytes with the tag
     WriteSilentMp3(Music("plain.mp3"), 100);
-    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
+    MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
     auto select = [&](const char* name) {
-        const auto found = MainForm->FileListBox1->findItems(name, Qt::MatchExactly);
+        const auto found = MainPart<TFileListBox>("FileListBox1")->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
-        MainForm->FileListBox1->setCurrentItem(found.first());
+        MainPart<TFileListBox>("FileListBox1")->setCurrentItem(found.first());
     };
 
     select("tagged.mp3");
-    EXPECT_EQ(MainForm->lblSongName->text(), "Night & Day"); // an ampersand is no accelerator mark
-    EXPECT_EQ(MainForm->lblArtist->text(), "Band");
-    EXPECT_EQ(MainForm->lblGenre->text(), "R&B");
-    EXPECT_EQ(MainForm->lblBitrate->text(), "128 kBps");
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(0), "File Size: 3,456,641 bytes");
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(1), "Track Time: 3:36");
-    EXPECT_TRUE(MainForm->mnueditProp->isEnabled());
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "Night & Day"); // an ampersand is no accelerator mark
+    EXPECT_EQ(MainPart<QLabel>("lblArtist")->text(), "Band");
+    EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "R&B");
+    EXPECT_EQ(MainPart<QLabel>("lblBitrate")->text(), "128 kBps");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(0), "File Size: 3,456,641 bytes");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(1), "Track Time: 3:36");
+    EXPECT_TRUE(MainPart<QAction>("mnueditProp")->isEnabled());
 
     select("plain.mp3");
-    EXPECT_EQ(MainForm->lblSongName->text(), "No ID3 Tag Information");
-    EXPECT_EQ(MainForm->lblArtist->text(), "");
-    EXPECT_EQ(MainForm->lblGenre->text(), "");
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "No ID3 Tag Information");
+    EXPECT_EQ(MainPart<QLabel>("lblArtist")->text(), "");
+    EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "");
 
     // Gone since the box was filled: the error, then zero texts; the buttons stay enabled.
     std::filesystem::remove(Music("tagged.mp3"));
     select("tagged.mp3");
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "Unable to open MP3 file for read!");
-    EXPECT_EQ(MainForm->lblBitrate->text(), "0 kBps");
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(0), "File Size: 0 bytes");
-    EXPECT_TRUE(MainForm->SpeedButton14->isEnabled());
+    EXPECT_EQ(MainPart<QLabel>("lblBitrate")->text(), "0 kBps");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(0), "File Size: 0 bytes");
+    EXPECT_TRUE(MainPart<QToolButton>("SpeedButton14")->isEnabled());
 }
 
 TEST_F(FormsTest, F5ListsFilesAddedFromOutsideAndADoubleClickAdds) {
     OpenSettings(*MainForm, false);
     WriteSilentMp3(Music("old.mp3"), 10);
-    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
-    const int before = MainForm->FileListBox1->count();
+    MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
+    const int before = MainPart<TFileListBox>("FileListBox1")->count();
     WriteSilentMp3(Music("new.mp3"), 10);
     WriteSilentMp3(Music("LOUD.MP3"), 10);
     std::ofstream(Music("notes.txt")) << "not music";
     MainForm->show();
     MainForm->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
-    MainForm->FileListBox1->setFocus();
-    QTest::keyClick(MainForm->FileListBox1, Qt::Key_F5);
-    EXPECT_EQ(MainForm->FileListBox1->count(), before + 2);
+    MainPart<TFileListBox>("FileListBox1")->setFocus();
+    QTest::keyClick(MainPart<TFileListBox>("FileListBox1"), Qt::Key_F5);
+    EXPECT_EQ(MainPart<TFileListBox>("FileListBox1")->count(), before + 2);
 
-    MainForm->FileListBox1->setCurrentRow(0);
-    MainForm->FileListBox1->item(0)->setSelected(true);
+    MainPart<TFileListBox>("FileListBox1")->setCurrentRow(0);
+    MainPart<TFileListBox>("FileListBox1")->item(0)->setSelected(true);
     MainForm->CheckDblClick();
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
 }
@@ -411,27 +414,27 @@ TEST_F(FormsTest, TheConsoleFollowsItsResizeRules) {
     Console->show();
     Console->resize(500, 133);
     ASSERT_TRUE(WaitUntil([&] { return Console->width() == 500; }));
-    EXPECT_EQ(Console->btnStop->x(), 468);
-    EXPECT_EQ(Console->BitBtn1->x(), 468);
-    EXPECT_EQ(Console->btnPause->x(), 445);
-    EXPECT_EQ(Console->btnFF->x(), 428);
-    EXPECT_EQ(Console->btnPlay->x(), 405);
-    EXPECT_EQ(Console->TrackBar1->x(), 403);
-    EXPECT_EQ(Console->Shape1->width(), 396);
-    EXPECT_EQ(Console->cmbTrack->width(), 396);
-    EXPECT_EQ(Console->lblTime->x(), 339);
-    EXPECT_FALSE(Console->btnRW->isEnabled());
-    EXPECT_FALSE(Console->btnFF->isEnabled());
-    EXPECT_EQ(Console->StatusBar1->PanelText(0), "Playlist Time:  00:00");
+    EXPECT_EQ(ConsolePart<QToolButton>("btnStop")->x(), 468);
+    EXPECT_EQ(ConsolePart<QToolButton>("BitBtn1")->x(), 468);
+    EXPECT_EQ(ConsolePart<QToolButton>("btnPause")->x(), 445);
+    EXPECT_EQ(ConsolePart<QToolButton>("btnFF")->x(), 428);
+    EXPECT_EQ(ConsolePart<QToolButton>("btnPlay")->x(), 405);
+    EXPECT_EQ(ConsolePart<QSlider>("TrackBar1")->x(), 403);
+    EXPECT_EQ(ConsolePart<QFrame>("Shape1")->width(), 396);
+    EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->width(), 396);
+    EXPECT_EQ(ConsolePart<QLabel>("lblTime")->x(), 339);
+    EXPECT_FALSE(ConsolePart<QToolButton>("btnRW")->isEnabled());
+    EXPECT_FALSE(ConsolePart<QToolButton>("btnFF")->isEnabled());
+    EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(0), "Playlist Time:  00:00");
 
     MainForm->show();
-    Console->BitBtn1->click();
+    ConsolePart<QToolButton>("BitBtn1")->click();
     EXPECT_TRUE(WaitUntil([&] { return MainForm->isVisible() && !Console->isVisible(); }));
 }
 
 TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
     WriteSilentMp3(Music("Shown.mp3"), 300, Id3v1{.Song = "Shown Song", .Artist = "The Artist", .Genre = 17});
-    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
+    MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
     MainForm->Playlist.AddFiles({Music("Shown.mp3")});
     OpenSettings(*MainForm);
     TPreferences preferences(*MainForm->SettingsStore);
@@ -475,10 +478,10 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
     {
         TPreferences first(s); // nothing stored yet: the design's initial state
         first.LoadForm();
-        EXPECT_TRUE(first.chkConfirmDelete->isChecked());
-        EXPECT_TRUE(first.radAddFile->isChecked());
-        EXPECT_TRUE(first.radPlaySelect->isChecked());
-        EXPECT_EQ(first.txtWinPlayLoc->text(), "");
+        EXPECT_TRUE(PartOf<QCheckBox>(&first, "chkConfirmDelete")->isChecked());
+        EXPECT_TRUE(PartOf<QRadioButton>(&first, "radAddFile")->isChecked());
+        EXPECT_TRUE(PartOf<QRadioButton>(&first, "radPlaySelect")->isChecked());
+        EXPECT_EQ(PartOf<QLineEdit>(&first, "txtWinPlayLoc")->text(), "");
     }
     s.WriteText("WinPlay3", "/opt/player/winplay3");
     for (const char* flag : {"RememberPlaylist", "ShowConsole", "CloseWinplay", "EnableAlarms"})
@@ -489,25 +492,25 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
 
     TPreferences dialog(s);
     dialog.LoadForm();
-    EXPECT_EQ(dialog.txtWinPlayLoc->text(), "/opt/player/winplay3");
-    EXPECT_FALSE(dialog.chkConfirmDelete->isChecked());
-    EXPECT_TRUE(dialog.radPlayFile->isChecked());
-    EXPECT_TRUE(dialog.radPlaylist->isChecked());
+    EXPECT_EQ(PartOf<QLineEdit>(&dialog, "txtWinPlayLoc")->text(), "/opt/player/winplay3");
+    EXPECT_FALSE(PartOf<QCheckBox>(&dialog, "chkConfirmDelete")->isChecked());
+    EXPECT_TRUE(PartOf<QRadioButton>(&dialog, "radPlayFile")->isChecked());
+    EXPECT_TRUE(PartOf<QRadioButton>(&dialog, "radPlaylist")->isChecked());
 
     // Browse cancelled keeps the text; OK stores everything and applies the alarm switch at once.
     Dialogs.FileAnswers = {std::nullopt};
-    dialog.btnBrowse->click();
+    PartOf<QPushButton>(&dialog, "btnBrowse")->click();
     EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Find WinPlay3");
-    EXPECT_EQ(dialog.txtWinPlayLoc->text(), "/opt/player/winplay3");
-    dialog.chkAlarms->setChecked(false);
-    dialog.radAddFile->setChecked(true);
-    MainForm->Timer3->start();
-    dialog.butOK->click();
+    EXPECT_EQ(PartOf<QLineEdit>(&dialog, "txtWinPlayLoc")->text(), "/opt/player/winplay3");
+    PartOf<QCheckBox>(&dialog, "chkAlarms")->setChecked(false);
+    PartOf<QRadioButton>(&dialog, "radAddFile")->setChecked(true);
+    MainPart<QTimer>("Timer3")->start();
+    PartOf<QPushButton>(&dialog, "butOK")->click();
     EXPECT_FALSE(s.ReadFlag("EnableAlarms"));
     EXPECT_FALSE(s.ReadFlag("DoubleClick"));
     EXPECT_TRUE(s.ReadFlag("ListDoubleClick"));
     EXPECT_FALSE(MainForm->Alarms.AlarmsEnabled());
-    EXPECT_FALSE(MainForm->Timer3->isActive());
+    EXPECT_FALSE(MainPart<QTimer>("Timer3")->isActive());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 

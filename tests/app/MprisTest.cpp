@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(Bus.Address.empty()) << "no dbus-daemon to start";
         FormsTest::SetUp();
-        ASSERT_TRUE(MainForm->Mpris->Serving());
+        ASSERT_TRUE(MainPart<MprisService>("Mpris")->Serving());
         StoreLaterRun([](TSettingsStore& s) { s.WriteFlag("RememberPlaylist", false); });
         RunStartup(*MainForm, *Console);
     }
@@ -57,7 +57,7 @@ protected:
         FormsTest::TearDown();
     }
     bool NowPlaying(const QString& text) {
-        return WaitUntil([&] { return MainForm->StatusBar1->PanelText(3) == text; }, 10000);
+        return WaitUntil([&] { return MainPart<TStatusBar>("StatusBar1")->PanelText(3) == text; }, 10000);
     }
     // The statuses playerctl hears announced (PropertiesChanged), one per line.
     void FollowStatus() {
@@ -109,14 +109,14 @@ TEST_F(MprisTest, PlayPauseNextAndTheTrackThroughTheMediaControls) {
 
 TEST_F(MprisTest, VolumeAndRepeatBothWays) {
     Playerctl({"volume", "0.5"});
-    EXPECT_EQ(MainForm->VolumeTrackBar1->value(), 16);
-    MainForm->VolumeTrackBar1->setValue(8);
+    EXPECT_EQ(MainPart<QSlider>("VolumeTrackBar1")->value(), 16);
+    MainPart<QSlider>("VolumeTrackBar1")->setValue(8);
     EXPECT_DOUBLE_EQ(std::stod(Playerctl({"volume"})), 0.25);
 
     Playerctl({"loop", "Playlist"});
     EXPECT_TRUE(MainForm->Sequencer.RepeatPlay());
-    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
-    MainForm->btnRepeat->click();
+    EXPECT_TRUE(MainPart<QToolButton>("btnRepeat")->isChecked());
+    MainPart<QToolButton>("btnRepeat")->click();
     EXPECT_EQ(Playerctl({"loop"}), "None");
 }
 
@@ -177,7 +177,7 @@ TEST_F(MprisTest, PositionSeekAndSeekedThroughTheMediaControls) {
     EXPECT_TRUE(WaitUntil([] { return std::abs(Channel->PositionMs() - 32'000) <= 100; }));
     EXPECT_TRUE(WaitUntil([&] { return Followed().contains("32.0"); })) << Followed().toStdString();
     EXPECT_TRUE(MainForm->Sequencer.Paused());
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(3), "Paused... Long (Track 1)");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3), "Paused... Long (Track 1)");
 
     // Another track's id, or a place past the end, moves nothing.
     const QString length = QString::number(int64_t(MainForm->Sequencer.TrackSeconds()) * 1'000'000 + 1);
@@ -196,7 +196,7 @@ TEST_F(MprisTest, PositionSeekAndSeekedThroughTheMediaControls) {
 }
 
 TEST_F(FormsTest, WithoutASessionBusTunariaRunsAsBefore) {
-    EXPECT_FALSE(MainForm->Mpris->Serving());
+    EXPECT_FALSE(MainPart<MprisService>("Mpris")->Serving());
 }
 
 } // namespace

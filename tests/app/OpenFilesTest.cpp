@@ -20,7 +20,7 @@ protected:
         RunStartup(*MainForm, *Console);
     }
     bool NowPlaying(const QString& text) {
-        return WaitUntil([&] { return MainForm->StatusBar1->PanelText(3) == text; }, 10000);
+        return WaitUntil([&] { return MainPart<TStatusBar>("StatusBar1")->PanelText(3) == text; }, 10000);
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(OpenFilesTest, EachKindDoesWhatItsMenuCommandDoes) {
     Dialogs.Answers = {idOk, idNo}; // the error box, then: the playlist has unsaved changes, do not save
     MainForm->OpenFiles({Music("list.m3u"), Music("readme.txt")}, true);
     ASSERT_TRUE(NowPlaying("Playing... Single (Track 1)"))
-        << MainForm->StatusBar1->PanelText(3).toStdString();
+        << MainPart<TStatusBar>("StatusBar1")->PanelText(3).toStdString();
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error"); // the file it cannot open
     EXPECT_NE(Dialogs.Messages[0].Text.find("readme.txt"), std::string::npos);
@@ -73,7 +73,7 @@ TEST_F(OpenFilesTest, DroppedFilesAndFoldersJoinThePlaylist) {
     QMimeData data;
     data.setUrls({QUrl::fromEncoded(QByteArray::fromStdString(FileUrl(Music("loose \xE9.mp3")))),
                   QUrl::fromEncoded(QByteArray::fromStdString(FileUrl(Music("album"))))});
-    QAbstractItemModel* rows = MainForm->ListView1->model();
+    QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
     ASSERT_TRUE(rows->canDropMimeData(&data, Qt::CopyAction, -1, -1, {}));
     ASSERT_TRUE(rows->dropMimeData(&data, Qt::CopyAction, -1, -1, {}));
     ASSERT_TRUE(WaitUntil([] { return MainForm->Playlist.RowCount() == 3; }));

@@ -78,13 +78,13 @@ protected:
         RunStartup(*MainForm, *Console);
         ASSERT_NE(Channel->Hook(), nullptr);
     }
-    QString NowPlaying() const { return MainForm->StatusBar1->PanelText(3); }
+    QString NowPlaying() const { return MainPart<TStatusBar>("StatusBar1")->PanelText(3); }
     bool WaitFor(const QString& text, int timeoutMs = 10000) {
         return WaitUntil([&] { return NowPlaying() == text; }, timeoutMs);
     }
     // The player reported that it plays: the clock runs.
     bool WaitForClock() {
-        return WaitUntil([] { return MainForm->Timer2->isActive(); });
+        return WaitUntil([] { return MainPart<QTimer>("Timer2")->isActive(); });
     }
 
     std::vector<std::string> Shown; // every now-playing text, in order
@@ -96,20 +96,21 @@ constexpr int Long = 4000;  // about two seconds
 TEST_F(PlaybackTest, APlaylistPlaysToItsEndByItselfEachTrackOnceAndInOrder) {
     Start();
     MakePlaylist({"One", "Two", "Three"}, Short);
-    MainForm->SpeedButton5->click();
+    MainPart<QToolButton>("SpeedButton5")->click();
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
     EXPECT_EQ(Shown, (std::vector<std::string>{"Playing... One (Track 1)", "Playing... Two (Track 2)",
                                                "Playing... Three (Track 3)", "Finished playing."}));
-    EXPECT_EQ(Console->cmbTrack->currentIndex(), 0);
-    EXPECT_EQ(Console->lblSongName->text(), "One");
-    EXPECT_EQ(Console->lblArtist->text(), "Band");
-    EXPECT_EQ(Console->StatusBar1->PanelText(2), "Stopped");
-    EXPECT_EQ(Console->lblTime->text(), "0:00");
-    EXPECT_FALSE(MainForm->Timer2->isActive());
+    EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->currentIndex(), 0);
+    EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "One");
+    EXPECT_EQ(ConsolePart<QLabel>("lblArtist")->text(), "Band");
+    EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(2), "Stopped");
+    EXPECT_EQ(ConsolePart<QLabel>("lblTime")->text(), "0:00");
+    EXPECT_FALSE(MainPart<QTimer>("Timer2")->isActive());
     // The console came forward as ShowConsole asks, and the playlist's controls are on.
     EXPECT_TRUE(Console->isVisible());
-    for (QToolButton* b : {MainForm->SpeedButton6, MainForm->SpeedButton7, MainForm->SpeedButton8,
-                           MainForm->SpeedButton9, Console->btnRW, Console->btnFF})
+    for (QToolButton* b : {MainPart<QToolButton>("SpeedButton6"), MainPart<QToolButton>("SpeedButton7"),
+                           MainPart<QToolButton>("SpeedButton8"), MainPart<QToolButton>("SpeedButton9"),
+                           ConsolePart<QToolButton>("btnRW"), ConsolePart<QToolButton>("btnFF")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
@@ -130,7 +131,7 @@ TEST_F(PlaybackTest, APlaylistPlaysThroughOnePlayerEachTrackShownInTurn) {
     QObject guard;
     QObject::connect(MainForm, &TMainForm::NowPlayingChanged, &guard,
                      [&](const QString&) { players.push_back(Channel->InstanceProcess()); });
-    MainForm->SpeedButton5->click();
+    MainPart<QToolButton>("SpeedButton5")->click();
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
     EXPECT_TRUE(Channel->CanHandOver());
     EXPECT_EQ(InTurn(Shown), (std::vector<std::string>{"Playing... One (Track 1)", "Playing... Two (Track 2)",
@@ -148,7 +149,7 @@ TEST_F(PlaybackTest, RemovingTheNextRowWhilePlayingMakesThePlayerGoOnToTheRowAft
     MainForm->Commands.PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
     const uint32_t player = Channel->InstanceProcess();
-    MainForm->ListView1->setCurrentIndex(MainForm->ListView1->model()->index(1, 0));
+    MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(1, 0));
     MainForm->RemoveFile();
     ASSERT_EQ(MainForm->Playlist.RowCount(), 2);
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
@@ -173,12 +174,12 @@ TEST_F(PlaybackTest, AFileThePlayerCannotPlayIsPassedOver) {
 TEST_F(PlaybackTest, WithRepeatThePlaylistStartsOver) {
     Start([](TSettingsStore& s) { s.WriteFlag("ShowConsole", false); });
     MakePlaylist({"Ay", "Bee"}, Short);
-    MainForm->btnRepeat->click();
-    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
-    MainForm->mnuPlaylist->trigger();
+    MainPart<QToolButton>("btnRepeat")->click();
+    EXPECT_TRUE(MainPart<QToolButton>("btnRepeat")->isChecked());
+    MainPart<QAction>("mnuPlaylist")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return Shown.size() >= 3; }, 20000));
     ASSERT_TRUE(WaitForClock());
-    MainForm->mnuplayStop->trigger();
+    MainPart<QAction>("mnuplayStop")->trigger();
     ASSERT_TRUE(WaitFor("Stopped"));
     EXPECT_EQ(std::vector<std::string>(Shown.begin(), Shown.begin() + 3),
               (std::vector<std::string>{"Playing... Ay (Track 1)", "Playing... Bee (Track 2)",
@@ -196,20 +197,20 @@ TEST_F(PlaybackTest, NextAndPreviousDuringPlayMoveOneTrackEach) {
         Shown.clear();
         MainForm->Playlist.NewPlaylist(MainForm->Sequencer.Play());
         MakePlaylist({"First", "Second", "Third"}, Long);
-        MainForm->SpeedButton5->click();
+        MainPart<QToolButton>("SpeedButton5")->click();
         ASSERT_TRUE(WaitForClock());
-        MainForm->SpeedButton9->click();
+        MainPart<QToolButton>("SpeedButton9")->click();
         ASSERT_TRUE(WaitForClock());
-        Console->btnRW->click();
+        ConsolePart<QToolButton>("btnRW")->click();
         ASSERT_TRUE(WaitForClock());
-        MainForm->mnuplayFF->trigger();
+        MainPart<QAction>("mnuplayFF")->trigger();
         ASSERT_TRUE(WaitFor("Playing... Third (Track 3)", 20000)) << NowPlaying().toStdString();
         ASSERT_TRUE(WaitForClock());
         EXPECT_EQ(Shown,
                   (std::vector<std::string>{"Playing... First (Track 1)", "Playing... Second (Track 2)",
                                             "Playing... First (Track 1)", "Playing... Second (Track 2)",
                                             "Playing... Third (Track 3)"}));
-        EXPECT_EQ(Console->cmbTrack->currentIndex(), 2);
+        EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->currentIndex(), 2);
         MainForm->Commands.Stop();
         ASSERT_TRUE(WaitFor("Stopped"));
         SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
@@ -222,21 +223,21 @@ TEST_F(PlaybackTest, AfterStopTheConsolesPlayReplaysTheTrackInTheSamePlayer) {
     MainForm->Commands.PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
     const uint32_t player = Channel->InstanceProcess();
-    Console->btnStop->click();
+    ConsolePart<QToolButton>("btnStop")->click();
     ASSERT_TRUE(WaitFor("Stopped"));
     EXPECT_EQ(Channel->InstanceProcess(), player);
 
-    Console->btnPlay->click();
+    ConsolePart<QToolButton>("btnPlay")->click();
     EXPECT_EQ(NowPlaying(), "Playing... Kept");
     EXPECT_EQ(Channel->InstanceProcess(), player);
     EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
-    EXPECT_EQ(Console->StatusBar1->PanelText(0), "Playlist Time: 00:00");
-    EXPECT_TRUE(MainForm->Timer2->isActive());
+    EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(0), "Playlist Time: 00:00");
+    EXPECT_TRUE(MainPart<QTimer>("Timer2")->isActive());
 
-    Console->btnPause->click();
+    ConsolePart<QToolButton>("btnPause")->click();
     EXPECT_EQ(NowPlaying(), "Paused... Kept");
-    EXPECT_EQ(Console->StatusBar1->PanelText(2), "Paused...");
-    MainForm->mnuTrayPlay->trigger(); // the tray's Play resumes
+    EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(2), "Paused...");
+    MainPart<QAction>("mnuTrayPlay")->trigger(); // the tray's Play resumes
     EXPECT_EQ(NowPlaying(), "Playing... Kept");
     MainForm->Commands.Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
@@ -276,22 +277,24 @@ TEST_F(PlaybackTest, ThirtyTracksPlayThroughLeavingOnePlayerAndNoDescriptors) {
 TEST_F(PlaybackTest, TheFileBoxPlaysAFileByDoubleClickButtonAndMenu) {
     Start([](TSettingsStore& s) { s.WriteFlag("DoubleClick", true); });
     WriteSilentMp3(Music("picked.mp3"), Long); // untagged: shown by its file name
-    MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
-    MainForm->FileListBox1->setCurrentRow(0);
-    ASSERT_EQ(MainForm->FileListBox1->FileName(), Music("picked.mp3"));
+    MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
+    MainPart<TFileListBox>("FileListBox1")->setCurrentRow(0);
+    ASSERT_EQ(MainPart<TFileListBox>("FileListBox1")->FileName(), Music("picked.mp3"));
 
-    emit MainForm->FileListBox1->itemDoubleClicked(MainForm->FileListBox1->item(0));
+    emit MainPart<TFileListBox>("FileListBox1")
+        ->itemDoubleClicked(MainPart<TFileListBox>("FileListBox1")->item(0));
     EXPECT_EQ(NowPlaying(), "Playing... picked.mp3");
-    EXPECT_EQ(Console->lblSongName->text(), "picked.mp3");
-    EXPECT_EQ(Console->lblArtist->text(), "");
+    EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "picked.mp3");
+    EXPECT_EQ(ConsolePart<QLabel>("lblArtist")->text(), "");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 0); // played, not added
-    for (QToolButton* b : {MainForm->SpeedButton8, MainForm->SpeedButton9, Console->btnRW, Console->btnFF})
+    for (QToolButton* b : {MainPart<QToolButton>("SpeedButton8"), MainPart<QToolButton>("SpeedButton9"),
+                           ConsolePart<QToolButton>("btnRW"), ConsolePart<QToolButton>("btnFF")})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(MainForm->SpeedButton7->isEnabled());
+    EXPECT_TRUE(MainPart<QToolButton>("SpeedButton7")->isEnabled());
 
     Shown.clear();
-    MainForm->SpeedButton11->click();
-    MainForm->mnuPlay->trigger();
+    MainPart<QToolButton>("SpeedButton11")->click();
+    MainPart<QAction>("mnuPlay")->trigger();
     EXPECT_EQ(Shown, (std::vector<std::string>(2, "Playing... picked.mp3")));
     ASSERT_TRUE(WaitForClock());
     MainForm->Commands.Stop();
@@ -303,9 +306,9 @@ TEST_F(PlaybackTest, ADoubleClickedRowPlaysTheRowOrThePlaylistAsSet) {
         Start([&](TSettingsStore& s) { s.WriteFlag("ListDoubleClick", wholeList); });
         if (MainForm->Playlist.RowCount() == 0)
             MakePlaylist({"Row one", "Row two"}, Long);
-        const QModelIndex second = MainForm->ListView1->model()->index(1, 0);
-        MainForm->ListView1->setCurrentIndex(second);
-        emit MainForm->ListView1->doubleClicked(second);
+        const QModelIndex second = MainPart<QTreeView>("ListView1")->model()->index(1, 0);
+        MainPart<QTreeView>("ListView1")->setCurrentIndex(second);
+        emit MainPart<QTreeView>("ListView1")->doubleClicked(second);
         EXPECT_EQ(NowPlaying(), wholeList ? "Playing... Row one (Track 1)" : "Playing... Row two");
         ASSERT_TRUE(WaitForClock());
         MainForm->Commands.Stop();
@@ -319,20 +322,21 @@ TEST_F(PlaybackTest, TheConsoleWhilePlayingIsRenderedForReview) {
     Start();
     MakePlaylist({"Morning Light", "Evening"}, 160); // about four seconds
     MainForm->Commands.PlayPlaylist();
-    ASSERT_TRUE(WaitUntil([] { return Console->lblTime->text() == "0:02"; }));
-    EXPECT_EQ(Console->shpStatus->width(), 2 * Console->Shape1->width() / 4);
-    EXPECT_EQ(Console->lblSongName->text(), "Morning Light");
-    EXPECT_EQ(Console->lblBitrate->text(), "128 kBps");
-    EXPECT_EQ(Console->StatusBar1->PanelText(1), "Track Time: 0:04");
-    EXPECT_EQ(Console->cmbTrack->currentText(), "01 - Morning Light");
+    ASSERT_TRUE(WaitUntil([] { return ConsolePart<QLabel>("lblTime")->text() == "0:02"; }));
+    EXPECT_EQ(ConsolePart<QFrame>("shpStatus")->width(), 2 * ConsolePart<QFrame>("Shape1")->width() / 4);
+    EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "Morning Light");
+    EXPECT_EQ(ConsolePart<QLabel>("lblBitrate")->text(), "128 kBps");
+    EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(1), "Track Time: 0:04");
+    EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->currentText(), "01 - Morning Light");
     RenderForReview(*Console, "console-playing.png");
     MainForm->Commands.Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 
 TEST_F(PlaybackTest, VolumeBarsMoveTogetherAndSetBothChannels) {
-    for (auto [bar, other] : {std::pair{MainForm->VolumeTrackBar1, Console->TrackBar1},
-                              std::pair{Console->TrackBar1, MainForm->VolumeTrackBar1}}) {
+    for (auto [bar, other] :
+         {std::pair{MainPart<QSlider>("VolumeTrackBar1"), ConsolePart<QSlider>("TrackBar1")},
+          std::pair{ConsolePart<QSlider>("TrackBar1"), MainPart<QSlider>("VolumeTrackBar1")}}) {
         for (const int position : {16, 32, 0}) {
             bar->setValue(position);
             EXPECT_EQ(other->value(), position);
@@ -346,11 +350,11 @@ TEST_F(PlaybackTest, VolumeBarsMoveTogetherAndSetBothChannels) {
 TEST_F(PlaybackTest, ShowWinPlay3TogglesThePlayersWindow) {
     Start();
     ASSERT_FALSE(IsWindowVisible(Channel->Window()));
-    MainForm->HideShowWinPlay31->trigger();
-    EXPECT_TRUE(MainForm->HideShowWinPlay31->isChecked());
+    MainPart<QAction>("HideShowWinPlay31")->trigger();
+    EXPECT_TRUE(MainPart<QAction>("HideShowWinPlay31")->isChecked());
     EXPECT_TRUE(WaitUntil([] { return IsWindowVisible(Channel->Window()) != FALSE; }));
-    MainForm->HideShowWinPlay31->trigger();
-    EXPECT_FALSE(MainForm->HideShowWinPlay31->isChecked());
+    MainPart<QAction>("HideShowWinPlay31")->trigger();
+    EXPECT_FALSE(MainPart<QAction>("HideShowWinPlay31")->isChecked());
     EXPECT_FALSE(IsWindowVisible(Channel->Window()));
 }
 
@@ -367,7 +371,7 @@ TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
     Start();
     MakePlaylist({"Tipped", "Next"}, Long * 3);
     MainForm->show();
-    MainForm->SpeedButton5->click();
+    MainPart<QToolButton>("SpeedButton5")->click();
     MainForm->Commands.Next(); // track 2 plays
     MainForm->showMinimized();
     ASSERT_TRUE(WaitUntil([] { return !MainForm->isVisible(); }));
@@ -379,15 +383,16 @@ TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
 
     PostMessageA(MainForm->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN); // a single click: nothing
     PostMessageA(MainForm->Handle(), WM_TRAYICON, 0, WM_RBUTTONDOWN);
-    EXPECT_TRUE(WaitUntil([] { return MainForm->TrayPopup1->isVisible(); }));
-    MainForm->TrayPopup1->hide();
+    EXPECT_TRUE(WaitUntil([] { return MainPart<QMenu>("TrayPopup1")->isVisible(); }));
+    MainPart<QMenu>("TrayPopup1")->hide();
     EXPECT_FALSE(MainForm->isVisible());
 
-    MainForm->mnuConsole->trigger(); // "Show Console"
+    MainPart<QAction>("mnuConsole")->trigger(); // "Show Console"
     EXPECT_TRUE(Console->isVisible());
     EXPECT_FALSE(MainForm->isVisible());
     EXPECT_TRUE(WaitUntil([] { return TrayIcon() == nullptr; }));
-    Console->BitBtn1->click(); // and back to the main window, shown as it was before minimising
+    ConsolePart<QToolButton>("BitBtn1")
+        ->click(); // and back to the main window, shown as it was before minimising
     EXPECT_TRUE(MainForm->isVisible());
     EXPECT_FALSE(MainForm->isMinimized());
 
@@ -448,20 +453,20 @@ TEST_F(PlaybackTest, TheConsolesBarAndLeftAndRightSeekInThePlayingTrack) {
         return WaitUntil([ms] { return std::abs(Channel->PositionMs() - ms) <= 100; });
     };
 
-    const int width = Console->Shape1->width();
-    QTest::mouseClick(Console->Shape1, Qt::LeftButton, {}, QPoint(width / 2, 3));
+    const int width = ConsolePart<QFrame>("Shape1")->width();
+    QTest::mouseClick(ConsolePart<QFrame>("Shape1"), Qt::LeftButton, {}, QPoint(width / 2, 3));
     const int64_t half = int64_t(double(width / 2) / double(width) * double(length));
     EXPECT_TRUE(heardNear(half)) << Channel->PositionMs() << " for " << half;
-    EXPECT_EQ(Console->lblTime->text().toStdString(), MinutesSeconds(half / 1000));
-    EXPECT_NEAR(Console->shpStatus->width(), width / 2, 1);
+    EXPECT_EQ(ConsolePart<QLabel>("lblTime")->text().toStdString(), MinutesSeconds(half / 1000));
+    EXPECT_NEAR(ConsolePart<QFrame>("shpStatus")->width(), width / 2, 1);
     EXPECT_TRUE(MainForm->Sequencer.Paused());
-    EXPECT_EQ(MainForm->StatusBar1->PanelText(3).left(10), "Paused... ");
+    EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3).left(10), "Paused... ");
 
     MainForm->show();
     MainForm->activateWindow();
-    MainForm->ListView1->setFocus();
-    ASSERT_TRUE(WaitUntil([] { return MainForm->ListView1->hasFocus(); }));
-    QTest::keyClick(MainForm->ListView1, Qt::Key_Right);
+    MainPart<QTreeView>("ListView1")->setFocus();
+    ASSERT_TRUE(WaitUntil([] { return MainPart<QTreeView>("ListView1")->hasFocus(); }));
+    QTest::keyClick(MainPart<QTreeView>("ListView1"), Qt::Key_Right);
     EXPECT_TRUE(heardNear(half + 5000)) << Channel->PositionMs();
     Console->show();
     Console->activateWindow();
@@ -469,7 +474,7 @@ TEST_F(PlaybackTest, TheConsolesBarAndLeftAndRightSeekInThePlayingTrack) {
     QTest::keyClick(Console, Qt::Key_Left);
     QTest::keyClick(Console, Qt::Key_Left);
     EXPECT_TRUE(heardNear(half - 5000)) << Channel->PositionMs();
-    EXPECT_EQ(Console->lblTime->text().toStdString(), MinutesSeconds((half - 5000) / 1000));
+    EXPECT_EQ(ConsolePart<QLabel>("lblTime")->text().toStdString(), MinutesSeconds((half - 5000) / 1000));
     EXPECT_TRUE(MainForm->Sequencer.Paused());
 
     MainForm->Commands.Pause(); // resumed, the time goes on from there

@@ -31,7 +31,7 @@ std::string ProgramFolder() {
 void PressOk(QWidget* modal) {
     auto* options = qobject_cast<TPreferences*>(modal);
     ASSERT_NE(options, nullptr);
-    options->butOK->click();
+    PartOf<QPushButton>(options, "butOK")->click();
 }
 
 // The user's music folder of a test: made, and named in user-dirs.dirs of the test's configuration folder.
@@ -89,7 +89,7 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
 
     EXPECT_EQ(MainForm->pos(), QPoint(13, 55));
     EXPECT_FALSE(MainForm->Sequencer.RepeatPlay());
-    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music);
+    EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(), music);
     // The bundled player runs hidden and stopped, its five controls known, the hook on its thread.
     ASSERT_NE(Channel->Window(), nullptr);
     for (HWND item : Channel->Controls())
@@ -98,7 +98,7 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_NE(Channel->HookLibrary(), nullptr);
     EXPECT_NE(Channel->Hook(), nullptr);
     EXPECT_TRUE(MainForm->Alarms.AlarmsEnabled());
-    EXPECT_TRUE(MainForm->Timer3->isActive());
+    EXPECT_TRUE(MainPart<QTimer>("Timer3")->isActive());
 }
 
 TEST_F(FormsTest, AFirstRunEndedInTheOptionsDialogIsAFirstRunAgain) {
@@ -119,8 +119,8 @@ TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
     OnNextModal([](QWidget* modal) {
         auto* options = qobject_cast<TPreferences*>(modal);
         ASSERT_NE(options, nullptr);
-        options->chkAlarms->setChecked(false); // changed, then cancelled: not stored
-        options->butCancel->click();
+        PartOf<QCheckBox>(options, "chkAlarms")->setChecked(false); // changed, then cancelled: not stored
+        PartOf<QPushButton>(options, "butCancel")->click();
     });
     RunStartup(*MainForm, *Console);
     Registry r;
@@ -156,21 +156,22 @@ TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
     EXPECT_EQ(MainForm->pos(), QPoint(100, 120));
     EXPECT_EQ(Console->pos(), QPoint(5, 6));
     EXPECT_EQ(Console->width(), 400);
-    EXPECT_TRUE(MainForm->btnRepeat->isChecked());
+    EXPECT_TRUE(MainPart<QToolButton>("btnRepeat")->isChecked());
     EXPECT_TRUE(MainForm->Sequencer.RepeatPlay());
-    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music); // the stored folder is gone
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - party.m3u");
+    EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(),
+              music); // the stored folder is gone
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - party.m3u");
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
     EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
-    EXPECT_TRUE(MainForm->StatusBar1->PanelText(2).startsWith(" Playlist Time: "));
-    EXPECT_FALSE(MainForm->Timer3->isActive());
+    EXPECT_TRUE(MainPart<TStatusBar>("StatusBar1")->PanelText(2).startsWith(" Playlist Time: "));
+    EXPECT_FALSE(MainPart<QTimer>("Timer3")->isActive());
     EXPECT_EQ(MainForm->Alarms.AlarmCount(), 3);
     EXPECT_EQ(MainForm->Alarms.AlarmEntries()[0], "first");
     EXPECT_EQ(MainForm->Alarms.AlarmEntries()[1], "");
     EXPECT_EQ(MainForm->Alarms.AlarmEntries()[2], "third");
-    EXPECT_EQ(MainForm->ListView1->columnWidth(0), 359);
+    EXPECT_EQ(MainPart<QTreeView>("ListView1")->columnWidth(0), 359);
     for (int c = 2; c <= 9; ++c)
-        EXPECT_EQ(MainForm->ListView1->columnWidth(c - 1), 40 + c);
+        EXPECT_EQ(MainPart<QTreeView>("ListView1")->columnWidth(c - 1), 40 + c);
     // The store is back on the settings key.
     EXPECT_EQ(MainForm->Settings().ReadInt("Left"), 100);
 }
@@ -216,7 +217,8 @@ TEST_F(FormsTest, WithoutAStoredFolderThatIsThereTheFilePaneStartsInTheUsersMusi
 
         RunStartup(*MainForm, *Console);
         const std::string expected[] = {stored.string(), music.string(), home.string(), ProgramFolder()};
-        EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), expected[int(c.shown)]) << c.what;
+        EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(), expected[int(c.shown)])
+            << c.what;
         SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
 }
@@ -231,7 +233,7 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
     RunStartup(*MainForm, *Console);
     RestorePlaylist(*MainForm);
     EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{song});
-    EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - party.m3u8");
+    EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - party.m3u8");
     MainForm->NewClick();
 
     for (const char* name : {"PARTY.M3U", "party.pls", "missing.m3u", "PARTY.M3U8", "party.m3u8.txt"}) {
@@ -242,7 +244,7 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
         RunStartup(*MainForm, *Console);
         RestorePlaylist(*MainForm);
         EXPECT_EQ(MainForm->Playlist.RowCount(), 0) << name;
-        EXPECT_EQ(MainForm->PageControl1->tabText(0), "Current Playlist - Untitled");
+        EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
     }
 }
 
@@ -271,8 +273,9 @@ TEST_F(FormsTest, APlayerThatNeverComesUpIsReportedAndStartUpGoesOn) {
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_NE(Dialogs.Messages[0].Text.find("did not start"), std::string::npos);
     EXPECT_EQ(Channel->Window(), nullptr);
-    EXPECT_EQ(Channel->Hook(), nullptr);                        // nothing to hook
-    EXPECT_EQ(MainForm->DirectoryListBox1->Directory(), music); // the rest of start-up ran
+    EXPECT_EQ(Channel->Hook(), nullptr); // nothing to hook
+    EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(),
+              music); // the rest of start-up ran
 }
 
 TEST_F(FormsTest, VolumeBarsFollowTheLeftChannel) {
@@ -282,8 +285,8 @@ TEST_F(FormsTest, VolumeBarsFollowTheLeftChannel) {
         StoreLaterRun();
         ASSERT_EQ(waveOutSetVolume(nullptr, volume), MMSYSERR_NOERROR);
         RunStartup(*MainForm, *Console);
-        EXPECT_EQ(MainForm->VolumeTrackBar1->value(), position) << volume;
-        EXPECT_EQ(Console->TrackBar1->value(), position) << volume;
+        EXPECT_EQ(MainPart<QSlider>("VolumeTrackBar1")->value(), position) << volume;
+        EXPECT_EQ(ConsolePart<QSlider>("TrackBar1")->value(), position) << volume;
         SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
 }
@@ -294,9 +297,9 @@ TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     const HWND player = Channel->Window();
     ASSERT_NE(player, nullptr);
     MainForm->move(40, 50);
-    MainForm->ListView1->setColumnWidth(2, 77);
-    MainForm->btnRepeat->click();
-    MainForm->DirectoryListBox1->SetDirectory(TestRoot().string());
+    MainPart<QTreeView>("ListView1")->setColumnWidth(2, 77);
+    MainPart<QToolButton>("btnRepeat")->click();
+    MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(TestRoot().string());
 
     MainForm->CleanupForm();
     Registry r;

@@ -414,8 +414,8 @@ protected:
         MainForm->SettingsStore = std::make_unique<TSettingsStore>();
         MainForm->SettingsStore->OpenPath("Software", true);
         MainForm->SettingsStore->OpenPath("Tunaria", true);
-        MainForm->DirectoryListBox1->SetDirectory(MusicFolder().string());
-        MainForm->FileListBox1->SelectName("Shown Song.mp3");
+        MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
+        MainPart<TFileListBox>("FileListBox1")->SelectName("Shown Song.mp3");
         MainForm->Playlist.AddFiles({Music("Shown Song.mp3")});
         if (name == "main-window")
             return MainForm;
@@ -440,11 +440,11 @@ protected:
             auto* editor = new TProperties([] { return Music("Shown Song.mp3"); });
             Owned.reset(editor);
             AfterShown = [editor] {
-                editor->txtSongName->setText(QString(28, 'x') + "\xD0\x96\xD0\x96");
-                editor->txtYear->setText("19977");
+                PartOf<QLineEdit>(editor, "txtSongName")->setText(QString(28, 'x') + "\xD0\x96\xD0\x96");
+                PartOf<QLineEdit>(editor, "txtYear")->setText("19977");
             };
         } else if (name == "rename")
-            Owned = std::make_unique<TRename>(*MainForm->FileListBox1);
+            Owned = std::make_unique<TRename>(*MainPart<TFileListBox>("FileListBox1"));
         else if (name == "alarms") {
             PositionOnSettingsKey(Store, true);
             Owned = std::make_unique<TAlarms>(Store, Clock, *MainForm);

@@ -54,7 +54,7 @@ struct RemoveCase {
     int CurrentAfter;
     int32_t SecondsAfter;
     std::optional<std::string> PlaylistTime;
-    std::optional<std::string> PlayStatus; // "%s" stands for the folder
+    std::optional<std::string> PlayStatus;
     int SelectRow;
 };
 
@@ -90,7 +90,7 @@ const RemoveCase RemoveCases[] = {
      1,
      50,
      " Playlist Time: 00:50",
-     "Playing... %s/c.mp3 (Track 2)",
+     "Playing... c.mp3 (Track 2)",
      0},
     {"below the playing track",
      3,
@@ -101,7 +101,7 @@ const RemoveCase RemoveCases[] = {
      0,
      30,
      " Playlist Time: 00:30",
-     "Playing... %s/a.mp3 (Track 1)",
+     "Playing... a.mp3 (Track 1)",
      -1},
     {"single file playing: no play text",
      3,
@@ -190,10 +190,7 @@ TEST_P(Removal, KeepsRowsPathsAndCurrentTrackInStep) {
     EXPECT_EQ(state.CurrentTrack, c.CurrentAfter);
     EXPECT_EQ(model.PlaylistSeconds(), c.SecondsAfter);
     EXPECT_EQ(result.Status.PlaylistTime, c.PlaylistTime);
-    std::optional<std::string> playStatus = c.PlayStatus;
-    if (playStatus && playStatus->find("%s") != std::string::npos)
-        playStatus->replace(playStatus->find("%s"), 2, files.folder.Path());
-    EXPECT_EQ(result.Status.PlayStatus, playStatus);
+    EXPECT_EQ(result.Status.PlayStatus, c.PlayStatus);
     EXPECT_EQ(result.SelectRow, c.SelectRow);
     EXPECT_EQ(model.PlaylistModified(), c.Outcome == PlaylistOutcome::Done);
     EXPECT_EQ(result.TrackListChanged, c.Outcome == PlaylistOutcome::Done && c.Rows > 1);
