@@ -180,16 +180,21 @@ void Remembered(const Corpus& corpus, PlaylistModel& model, TrackInfoLoader& loa
     const std::vector<PlaylistRow> rows = model.Rows();
     struct stat st {};
     stat(cacheFile.c_str(), &st);
-    std::vector<double> read, remembered;
+    std::vector<double> read, remembered, readCpu, rememberedCpu;
     for (int run = 0; run < 9; ++run) {
+        double cpu = ProcessorSeconds();
         read.push_back(Time([&] { LoadInParallel(model, corpus.Files, loader); }));
+        readCpu.push_back(ProcessorSeconds() - cpu);
+        cpu = ProcessorSeconds();
         remembered.push_back(Time([&] { LoadRemembered(model, corpus.Files, cacheFile); }));
+        rememberedCpu.push_back(ProcessorSeconds() - cpu);
     }
     const bool same = model.Rows() == rows;
     std::printf("remembered track information (a %.1f MB file), rows of %d, warm cache: read %.1f ms, "
-                "remembered %.1f ms: %.1fx faster%s\n",
+                "remembered %.1f ms: %.1fx faster%s\n  processor time: read %.1f ms, remembered %.1f ms\n",
                 double(st.st_size) / 1e6, FileCount, Median(read) * 1e3, Median(remembered) * 1e3,
-                Median(read) / Median(remembered), same ? "" : " (ROWS DIFFER)");
+                Median(read) / Median(remembered), same ? "" : " (ROWS DIFFER)", Median(readCpu) * 1e3,
+                Median(rememberedCpu) * 1e3);
     if (!DropPageCache())
         return; // said above
     read.clear();
