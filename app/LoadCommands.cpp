@@ -6,6 +6,7 @@
 #include "app/ErrorBox.h"
 #include "app/StatusBar.h"
 #include "app/WaitCursor.h"
+#include "playlist/TrackInfoCache.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -90,8 +91,11 @@ private:
 } // namespace
 
 TrackInfoLoader& TMainForm::Loader() {
-    if (!trackLoader_)
-        trackLoader_ = std::make_unique<TrackInfoLoader>(LoadReader);
+    if (!trackLoader_) // a reader put in by a test reads every time; the program's own remembers
+        trackLoader_ =
+            LoadReader
+                ? std::make_unique<TrackInfoLoader>(LoadReader)
+                : CachedTrackInfoLoader(std::make_shared<TrackInfoCache>(TrackInfoCache::DefaultFile()));
     return *trackLoader_;
 }
 

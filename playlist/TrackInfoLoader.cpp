@@ -27,6 +27,7 @@ struct TrackLoaderState {
     std::vector<std::thread::id> Ended;              // workers that returned, to be joined
     int Running = 0;
     bool Stopping = false;
+    bool ReadSinceAfterReads = false; // a read started since afterReads last ran
 };
 
 TrackReads::TrackReads(std::shared_ptr<TrackLoaderState> state, const std::vector<std::string>& paths)
@@ -115,11 +116,12 @@ int TrackInfoLoader::DefaultWorkerCount() {
     return std::max(16, 2 * int(std::thread::hardware_concurrency()));
 }
 
-TrackInfoLoader::TrackInfoLoader(TrackReader reader, int workers)
+TrackInfoLoader::TrackInfoLoader(TrackReader reader, int workers, std::function<void()> afterReads)
     : reader_(reader ? std::move(reader)
                      : [](TTrackInfo& info,
                           const std::string& path) { return ReadShownTrackInfo(info, path.c_str()); }),
-      state_(std::make_shared<TrackLoaderState>()), workerCount_(workers) {
+      afterReads_(std::move(afterReads)), state_(std::make_shared<TrackLoaderState>()),
+      workerCount_(workers) {
     assert(workers > 0);
 }
 
@@ -210,6 +212,18 @@ void TrackInfoLoader::Work() {
         // A worker waits while a batch's window is full; with no batch left it ends.
         state.Work.wait(
             lock, [&] { return state.Stopping || (batch = next()) != nullptr || state.Batches.empty(); });
+        if (!state.Stopping && batch == nullptr && afterReads_ && state.Running == 1 &&
+            state.ReadSinceAfterReads) {
+            state.ReadSinceAfterReads = false;
+            lock.unlock();
+            try {
+                afterReads_();
+            } catch (...) {
+                // follow-up work is never worth a worker
+            }
+            lock.lock();
+            continue; // a batch may have come meanwhile
+        }
         if (state.Stopping || batch == nullptr) {
             --state.Running;
             state.Ended.push_back(std::this_thread::get_id());
@@ -217,6 +231,7 @@ void TrackInfoLoader::Work() {
             return;
         }
         const size_t index = batch->started_++;
+        state.ReadSinceAfterReads = true;
         const std::string path = batch->paths_[index];
         lock.unlock();
         TrackRead read{};

@@ -89,7 +89,11 @@ public:
     // Reads wait for the device, not the processor: several per core keep a slow disk or a share busy.
     static int DefaultWorkerCount();
 
-    explicit TrackInfoLoader(TrackReader reader = {}, int workers = DefaultWorkerCount());
+    // `afterReads`, when given, runs on the last worker once the reads of every batch are done (and
+    // again after later ones): the load's follow-up work, off the thread that builds the rows. It
+    // must not throw; WaitIdle waits for it.
+    explicit TrackInfoLoader(TrackReader reader = {}, int workers = DefaultWorkerCount(),
+                             std::function<void()> afterReads = {});
     // Waits for the reads in flight.
     ~TrackInfoLoader();
     TrackInfoLoader(const TrackInfoLoader&) = delete;
@@ -112,6 +116,7 @@ private:
     void StartWorkers(size_t reads);
 
     TrackReader reader_;
+    std::function<void()> afterReads_;
     std::shared_ptr<TrackLoaderState> state_;
     int workerCount_;
     std::vector<std::thread> workers_;

@@ -4,8 +4,10 @@
 //  - No playlist, to a usable window (the main window's first paint), on Qt's offscreen platform and
 //    under Xvfb: each phase's median and share; goal under Xvfb at most 350 ms.
 //  - A remembered playlist of 10,000 MP3 files, to the finished playlist, warm and cold page cache,
-//    and the resident memory once loaded; with the peer installed (scripts/install-bench-peer.sh), the
-//    peer's figures on the same M3U: goals at most 1.0x its time and 0.6x its memory.
+//    each with no track information remembered (every file read, as at the first start) and with what
+//    the run before remembered, and the resident memory once loaded; with the peer installed
+//    (scripts/install-bench-peer.sh), the peer's figures on the same M3U: goals at most 1.0x its time
+//    (with the remembered track information, as at every start after the first) and 0.6x its memory.
 // Tunaria reports its phases through TUNARIA_STARTUP_MARKS (app/StartupMarks.h), here a FIFO.
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/Processes.h"
@@ -232,7 +234,14 @@ struct Launch {
 
 int runNumber = 0;
 
-Launch RunTunaria(const Files& files, const std::string& display, const std::string& until) {
+// Where the runs keep what the program remembers between runs (its track information).
+enum class TrackCache {
+    Kept,  // one folder for every run: each start finds what the one before remembered
+    Empty, // a new folder for each run: nothing is remembered, as at the first start
+};
+
+Launch RunTunaria(const Files& files, const std::string& display, const std::string& until,
+                  TrackCache trackCache = TrackCache::Kept) {
     const std::string run = files.Path("run-" + std::to_string(++runNumber));
     mkdir(run.c_str(), 0700);
     const std::string fifo = files.Path("marks-" + std::to_string(runNumber));
@@ -241,6 +250,9 @@ Launch RunTunaria(const Files& files, const std::string& display, const std::str
     Variables set{{"XDG_RUNTIME_DIR", run},
                   {"XDG_CONFIG_HOME", files.Path("config")},
                   {"HOME", files.Path("home")},
+                  {"XDG_CACHE_HOME", trackCache == TrackCache::Kept
+                                         ? files.Path("cache")
+                                         : files.Path("cache-" + std::to_string(runNumber))},
                   {"TUNARIA_STARTUP_MARKS", fifo},
                   {"TUNARIA_WINPLAY3_OUTPUT", "dummy"},
                   {"QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb"}};
@@ -281,14 +293,15 @@ Launch RunTunaria(const Files& files, const std::string& display, const std::str
 
 // Runs Tunaria `runs` times and prints the median of each phase and its share of the whole.
 std::map<std::string, double> Phases(const Files& files, const std::string& display, const std::string& until,
-                                     int runs, bool cold, const char* title) {
+                                     int runs, bool cold, const char* title,
+                                     TrackCache trackCache = TrackCache::Kept) {
     std::map<std::string, std::vector<double>> times;
     std::vector<std::string> order;
     std::vector<double> memory, processor;
     for (int r = 0; r < runs; ++r) {
         if (cold)
             DropPageCache();
-        const Launch launch = RunTunaria(files, display, until);
+        const Launch launch = RunTunaria(files, display, until, trackCache);
         if (!launch.Reached) {
             std::printf("%s: Tunaria never reached \"%s\"\n", title, until.c_str());
             return {};
@@ -482,14 +495,25 @@ int main(int argc, char** argv) {
                     Verdict(usable.at("window") <= 350));
 
     files.WriteSettings(true);
-    const std::map<std::string, double> warm = Phases(files, display.Name(), "playlist", Runs - 2, false,
-                                                      "Xvfb, remembered playlist of 10,000, warm cache");
-    std::map<std::string, double> cold;
-    if (canDrop)
+    const std::map<std::string, double> warmUnread =
+        Phases(files, display.Name(), "playlist", Runs - 2, false,
+               "Xvfb, remembered playlist of 10,000, warm cache, no track information remembered",
+               TrackCache::Empty);
+    RunTunaria(files, display.Name(), "playlist"); // what the next starts find remembered
+    const std::map<std::string, double> warm =
+        Phases(files, display.Name(), "playlist", Runs - 2, false,
+               "Xvfb, remembered playlist of 10,000, warm cache, track information remembered");
+    std::map<std::string, double> cold, coldUnread;
+    if (canDrop) {
+        coldUnread =
+            Phases(files, display.Name(), "playlist", ColdRuns, true,
+                   "Xvfb, remembered playlist of 10,000, cold cache, no track information remembered",
+                   TrackCache::Empty);
         cold = Phases(files, display.Name(), "playlist", ColdRuns, true,
-                      "Xvfb, remembered playlist of 10,000, cold cache");
-    else
+                      "Xvfb, remembered playlist of 10,000, cold cache, track information remembered");
+    } else {
         std::printf("cold cache: skipped, the page cache cannot be dropped (needs root)\n");
+    }
 
     if (!withPeer) {
         std::printf("the peer is not installed (scripts/install-bench-peer.sh): no side-by-side figures\n");
@@ -518,12 +542,18 @@ int main(int argc, char** argv) {
         std::printf("  warm cache: Tunaria %.0f ms, peer %.0f ms: %.2fx (goal at most 1.0x) %s\n",
                     warm.at("playlist"), peerWarm, warm.at("playlist") / peerWarm,
                     Verdict(warm.at("playlist") <= peerWarm));
+    if (warmUnread.contains("playlist"))
+        std::printf("  warm cache, no track information remembered: Tunaria %.0f ms: %.2fx the peer\n",
+                    warmUnread.at("playlist"), warmUnread.at("playlist") / peerWarm);
     if (canDrop) {
         const auto [peerCold, unused] = peerRuns(ColdRuns, true);
         if (cold.contains("playlist"))
             std::printf("  cold cache: Tunaria %.0f ms, peer %.0f ms: %.2fx (goal at most 1.0x) %s\n",
                         cold.at("playlist"), peerCold, cold.at("playlist") / peerCold,
                         Verdict(cold.at("playlist") <= peerCold));
+        if (coldUnread.contains("playlist"))
+            std::printf("  cold cache, no track information remembered: Tunaria %.0f ms: %.2fx the peer\n",
+                        coldUnread.at("playlist"), coldUnread.at("playlist") / peerCold);
     }
     if (warm.contains("memory"))
         std::printf(

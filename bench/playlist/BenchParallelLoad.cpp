@@ -4,15 +4,20 @@
 //  - warm cache, the same rows: goal at most 0.8 times the serial ReadTrackInfo calls of the files;
 //  - a slow file system, 5 ms per open (an injected reader), rows of 2,000 entries: goal at least
 //    8 times faster than the serial rows;
-//  - the memory of 100,000 rows: RSS, and the bytes per row beyond its texts (goal at most 400).
+//  - the memory of 100,000 rows: RSS, and the bytes per row beyond its texts (goal at most 400);
+//  - the rows of 10,000 entries with the track information remembered by a run before (TrackInfoCache,
+//    read from its file by each load as a new start would) next to the parallel read, warm and cold
+//    page cache (figures only: the goal is the whole start's, in bench_startup).
 #include "mp3info/TrackInfo.h"
 #include "playlist/PlaylistModel.h"
+#include "playlist/TrackInfoCache.h"
 #include "playlist/TrackInfoLoader.h"
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +162,54 @@ void Memory(const Corpus& corpus, TrackInfoLoader& loader) {
         Verdict(beyond <= 400));
 }
 
+// A load as a new start makes it: the cache read from its file, the files read through it.
+void LoadRemembered(PlaylistModel& model, const std::vector<std::string>& files,
+                    const std::string& cacheFile) {
+    TrackInfoCache::Options options;
+    options.SettleNs = 0; // the corpus was written just now and stays as it is
+    const std::unique_ptr<TrackInfoLoader> loader =
+        CachedTrackInfoLoader(std::make_shared<TrackInfoCache>(cacheFile, options));
+    LoadInParallel(model, files, *loader);
+    loader->WaitIdle(std::chrono::seconds(60)); // its file written, when the load added entries
+}
+
+void Remembered(const Corpus& corpus, PlaylistModel& model, TrackInfoLoader& loader) {
+    const ScratchFolder folder("tunaria-bench-cache");
+    const std::string cacheFile = folder.File("track-info");
+    LoadRemembered(model, corpus.Files, cacheFile); // the first start: every file read, then remembered
+    const std::vector<PlaylistRow> rows = model.Rows();
+    struct stat st {};
+    stat(cacheFile.c_str(), &st);
+    std::vector<double> read, remembered, readCpu, rememberedCpu;
+    for (int run = 0; run < 9; ++run) {
+        double cpu = ProcessorSeconds();
+        read.push_back(Time([&] { LoadInParallel(model, corpus.Files, loader); }));
+        readCpu.push_back(ProcessorSeconds() - cpu);
+        cpu = ProcessorSeconds();
+        remembered.push_back(Time([&] { LoadRemembered(model, corpus.Files, cacheFile); }));
+        rememberedCpu.push_back(ProcessorSeconds() - cpu);
+    }
+    const bool same = model.Rows() == rows;
+    std::printf("remembered track information (a %.1f MB file), rows of %d, warm cache: read %.1f ms, "
+                "remembered %.1f ms: %.1fx faster%s\n  processor time: read %.1f ms, remembered %.1f ms\n",
+                double(st.st_size) / 1e6, FileCount, Median(read) * 1e3, Median(remembered) * 1e3,
+                Median(read) / Median(remembered), same ? "" : " (ROWS DIFFER)", Median(readCpu) * 1e3,
+                Median(rememberedCpu) * 1e3);
+    if (!DropPageCache())
+        return; // said above
+    read.clear();
+    remembered.clear();
+    for (int run = 0; run < 3; ++run) {
+        DropPageCache();
+        read.push_back(Time([&] { LoadInParallel(model, corpus.Files, loader); }));
+        DropPageCache();
+        remembered.push_back(Time([&] { LoadRemembered(model, corpus.Files, cacheFile); }));
+    }
+    std::printf("remembered track information, rows of %d, cold cache: read %.3f s, remembered %.3f s: %.1fx "
+                "faster\n",
+                FileCount, Median(read), Median(remembered), Median(read) / Median(remembered));
+}
+
 } // namespace
 
 int main() {
@@ -229,5 +282,7 @@ int main() {
                     "faster (goal at least 8x) %s\n",
                     int(SlowOpen.count()), SlowFileCount, s, p, s / p, Verdict(s / p >= 8));
     }
+
+    Remembered(corpus, model, loader);
     return 0;
 }

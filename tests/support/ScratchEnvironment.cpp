@@ -30,6 +30,7 @@ PrivateDesktop::PrivateDesktop(const std::string& stem) : folder_(stem) {
     mkdir(ConfigFolder().c_str(), 0700);
     environment_.Set("XDG_RUNTIME_DIR", RuntimeFolder());
     environment_.Set("XDG_CONFIG_HOME", ConfigFolder());
+    environment_.Set("XDG_CACHE_HOME", folder_.File("cache"));
 }
 
 ScratchRegistry::ScratchRegistry() : folder_("tunaria-reg") {

@@ -22,8 +22,9 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-// A desktop and settings of their own: XDG_RUNTIME_DIR is "run" (mode 0700) and XDG_CONFIG_HOME "config"
-// in a new scratch folder. Made before the platform layer is first used; children inherit it.
+// A desktop and settings of their own: XDG_RUNTIME_DIR is "run" (mode 0700), XDG_CONFIG_HOME "config"
+// and XDG_CACHE_HOME "cache" in a new scratch folder. Made before the platform layer is first used; children
+// inherit it.
 class PrivateDesktop {
 public:
     explicit PrivateDesktop(const std::string& stem = "tunaria-desktop");
