@@ -392,6 +392,18 @@ void Report(benchmark::State& state, const char* name, double ms) {
     state.counters[name] = ms;
 }
 
+// Lets the last sound reach the recording, then reports the longest silence between the two tones
+// and all that was heard (both tones and the gap: about 2,000 ms plus the gap).
+void ReportGap(benchmark::State& state, Recording& rec) {
+    std::this_thread::sleep_for(200ms);
+    rec.Stop();
+    double heard = 0;
+    const double gap = LongestGapMs(rec.Samples(), heard);
+    state.SetIterationTime(gap / 1000.0);
+    Report(state, "gap_ms", gap);
+    Report(state, "heard_ms", heard);
+}
+
 enum class GapWay { HandOver, PlayerPerProcess, DecoderOneProcess, DecoderPerProcess };
 
 void BM_GapBetweenTracks(benchmark::State& state) {
@@ -425,13 +437,7 @@ void BM_GapBetweenTracks(benchmark::State& state) {
             Child({"mpg123", "-q", f.toneB}).Wait(Bound);
             break;
         }
-        std::this_thread::sleep_for(200ms);
-        rec.Stop();
-        double heard = 0;
-        const double gap = LongestGapMs(rec.Samples(), heard);
-        state.SetIterationTime(gap / 1000.0);
-        Report(state, "gap_ms", gap);
-        Report(state, "heard_ms", heard); // both tones and the gap: about 2,000 plus the gap
+        ReportGap(state, rec);
     }
 }
 BENCHMARK(BM_GapBetweenTracks)
@@ -597,13 +603,7 @@ void BM_TunariaGapBetweenTracks(benchmark::State& state) {
             state.SkipWithError("the playlist never finished");
             break;
         }
-        std::this_thread::sleep_for(200ms);
-        rec.Stop();
-        double heard = 0;
-        const double gap = LongestGapMs(rec.Samples(), heard);
-        state.SetIterationTime(gap / 1000.0);
-        Report(state, "gap_ms", gap);
-        Report(state, "heard_ms", heard);
+        ReportGap(state, rec);
     }
 }
 BENCHMARK(BM_TunariaGapBetweenTracks)
