@@ -54,21 +54,6 @@ PlaybackSequencer::~PlaybackSequencer() {
     playlist_.RemoveListener(this);
 }
 
-// Every public operation runs through here: the changes of nested steps are gathered and shown once.
-template <typename Operation> void PlaybackSequencer::Run(Operation operation) {
-    ++depth_;
-    try {
-        operation();
-    } catch (...) {
-        --depth_;
-        throw;
-    }
-    if (--depth_ == 0) {
-        OfferNext();
-        Flush();
-    }
-}
-
 void PlaybackSequencer::Flush() {
     if (pending_.Empty())
         return;
@@ -518,37 +503,6 @@ void PlaybackSequencer::ShowElapsed() {
     const int64_t elapsed = ElapsedMs() / 1000;
     pending_.Progress = trackSeconds_ > 0 ? std::min(1.0, double(elapsed) / double(trackSeconds_)) : 0.0;
     pending_.Elapsed = MinutesSeconds(elapsed);
-}
-
-// ---- Seeking ----
-
-bool PlaybackSequencer::CanSeek() const {
-    return state_.Playing && player_.CanSeek();
-}
-
-void PlaybackSequencer::SeekTo(int64_t ms) {
-    Run([this, ms] {
-        if (!CanSeek())
-            return;
-        const int64_t target = std::max<int64_t>(0, ms);
-        if (!player_.Seek(target))
-            return;
-        ++seeks_;
-        // The clock goes on from the new place; a paused one stays where it is until the resume.
-        playedMs_ = target;
-        if (playStartMs_)
-            playStartMs_ = paused_ ? pauseMomentMs_ : clock_.MonotonicMs();
-        ShowElapsed();
-    });
-}
-
-void PlaybackSequencer::SeekBy(int64_t ms) {
-    SeekTo(ElapsedMs() + ms);
-}
-
-void PlaybackSequencer::SeekToShare(double share) {
-    if (trackSeconds_ > 0)
-        SeekTo(int64_t(std::clamp(share, 0.0, 1.0) * double(trackSeconds_) * 1000.0));
 }
 
 // The player went on to the file it held: the start of that track, shown as any start is, without a

@@ -235,3 +235,18 @@ private:
     PlaybackDisplay pending_;
     int depth_ = 0;
 };
+
+// Every public operation runs through here: the changes of nested steps are gathered and shown once.
+template <typename Operation> void PlaybackSequencer::Run(Operation operation) {
+    ++depth_;
+    try {
+        operation();
+    } catch (...) {
+        --depth_;
+        throw;
+    }
+    if (--depth_ == 0) {
+        OfferNext();
+        Flush();
+    }
+}
