@@ -456,24 +456,19 @@ struct Controls {
 };
 
 template <typename Say> Controls RunControls(Recording& rec, Say say) {
+    // Each command, then how long until the recording turns silent (or sounds again).
+    const auto heard = [&](const char* command, bool silence) {
+        const auto t = Clock::now();
+        say(command);
+        std::this_thread::sleep_for(700ms);
+        return MsUntil(rec, t, silence);
+    };
     Controls c{};
     std::this_thread::sleep_for(700ms); // in the silence
-    auto t = Clock::now();
-    say("seek");
-    std::this_thread::sleep_for(700ms);
-    c.Seek = MsUntil(rec, t, false);
-    t = Clock::now();
-    say("pause");
-    std::this_thread::sleep_for(700ms);
-    c.Pause = MsUntil(rec, t, true);
-    t = Clock::now();
-    say("pause");
-    std::this_thread::sleep_for(700ms);
-    c.Resume = MsUntil(rec, t, false);
-    t = Clock::now();
-    say("stop");
-    std::this_thread::sleep_for(700ms);
-    c.Stop = MsUntil(rec, t, true);
+    c.Seek = heard("seek", false);
+    c.Pause = heard("pause", true);
+    c.Resume = heard("pause", false);
+    c.Stop = heard("stop", true);
     return c;
 }
 
