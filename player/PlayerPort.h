@@ -61,4 +61,13 @@ public:
     virtual bool Seek(int64_t /*ms*/) { return false; }
     // Where the current file is heard, in milliseconds from its start; -1 when stopped or unknown.
     virtual int64_t PositionMs() { return -1; }
+
+    // The gain that scales what the player plays on top of the user's volume, heard only: the volume
+    // the user set and stored stays as it is. From 0 (silence) to FullGain (the user's volume in full).
+    static constexpr int FullGain = 65535;
+    // Whether the player takes a gain of its own.
+    virtual bool CanSetGain() const { return false; }
+    // The gain heard from now on, by the current instance and by each one started later, which begins
+    // at it from its first sound. A player without the ability stays at the user's volume.
+    virtual void SetGain(int /*gain*/) {}
 };
