@@ -74,3 +74,19 @@ constexpr UINT WINPLAY_MSG_SEEK = WM_USER + 10; // 1034
 // The position: sent to the player's window (wParam 0, lParam 0); the result is where the playing or
 // paused file is heard, in milliseconds from its start, or -1 when it is stopped.
 constexpr UINT WINPLAY_MSG_POSITION = WM_USER + 11; // 1035
+
+// ---- A gain of its own: what is heard, never the user's volume ----
+//
+// A player that offers it scales what it plays by a gain on top of the desktop's volume, so a fade
+// changes what is heard while the volume the user set (and the desktop stores) stays as it is.
+constexpr int WinPlayGainItemId = 40022; // announces the gain, as the abilities above
+constexpr int WinPlayFullGain = 65535;   // the desktop's volume in full: a player's gain at start
+// Sent to the player's window: wParam the gain from now on, 0 (silence) to WinPlayFullGain (more is
+// full); it holds for every file the instance plays until the next. The result is 1.
+constexpr UINT WINPLAY_MSG_SETGAIN = WM_USER + 12; // 1036
+// Sent to the player's window (wParam 0, lParam 0): the result is the gain it applies now.
+constexpr UINT WINPLAY_MSG_GAIN = WM_USER + 13; // 1037
+// The gain an instance begins at, from its first sound: an environment variable of the player's
+// process holding a decimal number; absent, or not a whole number from 0 to WinPlayFullGain: full.
+// A player without the ability ignores it.
+inline constexpr const char* WinPlayStartGainVariable = "WINPLAY_START_GAIN";
