@@ -1,8 +1,10 @@
 #include "app/ErrorBox.h"
 
 #include "app/UserDialogs.h"
+#include "app/WaitCursor.h"
 
 #include <exception>
+#include <optional>
 
 void RunGuarded(const std::function<void()>& body) {
     try {
@@ -10,4 +12,13 @@ void RunGuarded(const std::function<void()>& body) {
     } catch (const std::exception& error) {
         ShowErrorBox(QString::fromLocal8Bit(error.what()));
     }
+}
+
+void RunCommand(bool busy, const std::function<void()>& body) {
+    RunGuarded([busy, &body] {
+        std::optional<TWaitCursor> wait;
+        if (busy)
+            wait.emplace();
+        body();
+    });
 }

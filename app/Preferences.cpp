@@ -34,7 +34,7 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     btnBrowse = new QPushButton("Browse...", this);
     btnBrowse->setObjectName("btnBrowse");
     btnBrowse->setGeometry(348, 27, 80, 24);
-    connect(btnBrowse, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnBrowseClick(); }); });
+    connect(btnBrowse, &QPushButton::clicked, this, Guarded(this, &TPreferences::btnBrowseClick));
 
     GroupBox1 = new QGroupBox("General Tunaria Options:", this);
     GroupBox1->setObjectName("GroupBox1");

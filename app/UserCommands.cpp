@@ -1,19 +1,12 @@
 #include "app/UserCommands.h"
 
 #include "app/ErrorBox.h"
-#include "app/WaitCursor.h"
 #include "platform/Sound.h"
 
 #include <algorithm>
-#include <optional>
 
 template <typename Body> void UserCommands::Run(bool busy, Body body) {
-    RunGuarded([busy, &body] {
-        std::optional<TWaitCursor> wait;
-        if (busy)
-            wait.emplace();
-        body();
-    });
+    RunCommand(busy, body);
 }
 
 void UserCommands::PlayPlaylist() {
