@@ -2,7 +2,6 @@
 // information panel, a double-click plays or adds.
 #include "app/MainForm.h"
 
-#include "app/SettingNames.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
@@ -49,8 +48,5 @@ void TMainForm::FileListBox1Change() {
 }
 
 void TMainForm::CheckDblClick() {
-    if (Settings().ReadFlag(SettingDoubleClick))
-        PlayFile();
-    else
-        AddClick();
+    PlaylistCommands.FileDoubleClicked(FileListBox1->FileName(), SelectedFiles());
 }

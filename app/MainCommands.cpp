@@ -15,26 +15,17 @@ void TMainForm::SetTagTextCodepage(TagCodepage codepage) {
     if (codepage == CurrentTagCodepage())
         return;
     SetTagCodepage(codepage);
-    RefreshList();
-    CheckTrack(SelectedRow());
+    PlaylistCommands.Refresh();
+    PlaylistCommands.CheckTrack(SelectedRow());
 }
-
-namespace {
 
 // The addresses are settings; absent, the defaults stand.
-std::string AddressSetting(TSettingsStore* settings, const char* name, const char* fallback) {
-    const std::string stored = settings != nullptr ? settings->ReadText(name) : std::string();
-    return stored.empty() ? fallback : stored;
-}
-
-} // namespace
-
 std::string TMainForm::HomePageAddress() {
-    return AddressSetting(SettingsStore.get(), SettingHomePage, DefaultHomePageAddress);
+    return ReadTextOr(SettingsStore.get(), SettingHomePage, DefaultHomePageAddress);
 }
 
 void TMainForm::mnuhelpAboutClick() {
-    const std::string mail = AddressSetting(SettingsStore.get(), SettingContactMail, DefaultContactAddress);
+    const std::string mail = ReadTextOr(SettingsStore.get(), SettingContactMail, DefaultContactAddress);
     TAbout about(QString::fromStdString(HomePageAddress()), QString::fromStdString(mail), this);
     about.exec();
 }

@@ -87,6 +87,7 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
     PlayerWatch->setInterval(500);
     PlayerWatch->start();
     WirePlayerCommands();
+    WirePlaylistCommands();
     WireFileCommands();
     WireAlarmCommands();
     Mpris = new MprisService(MprisPort, this);
@@ -132,13 +133,6 @@ void TMainForm::BuildMenus() {
     mnufileHTML = MenuItem(File1, "mnufileHTML", "Export to &HTML Table...");
     Separator(File1, "N9");
     mnufileExit = MenuItem(File1, "mnufileExit", "&Exit");
-    wire(mnufileNew, &TMainForm::NewClick);
-    wire(mnufileOpen, &TMainForm::OpenClick);
-    wire(mnufileSave, &TMainForm::SaveClick);
-    wire(mnufileSaveAs, &TMainForm::SaveAsClick);
-    wire(mnuImportMuse, &TMainForm::ImportMuseArc);
-    wire(mnumuseArc, &TMainForm::museArcClick);
-    wire(mnufileHTML, &TMainForm::mnufileHTMLClick);
     wire(mnufileExit, &TMainForm::ExitClick);
 
     Edit1 = bar->addMenu("&Edit");
@@ -156,8 +150,6 @@ void TMainForm::BuildMenus() {
     findPreviousItem_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     Separator(Edit1, "N6");
     mnueditProp = MenuItem(Edit1, "mnueditProp", "Properties...", false);
-    wire(mnueditAdd, &TMainForm::AddClick);
-    wire(mnueditRemove, &TMainForm::RemoveFile);
     wire(findItem_, &TMainForm::FindClick);
     wire(findNextItem_, &TMainForm::FindNextClick);
     wire(findPreviousItem_, &TMainForm::FindPreviousClick);
@@ -202,7 +194,6 @@ void TMainForm::BuildMenus() {
     mnuFileRefresh->setShortcut(QKeySequence(Qt::Key_F5));
     Separator(FilePopup1, "N3");
     mnuProperties = MenuItem(FilePopup1, "mnuProperties", "Properties...");
-    wire(mnuAdd, &TMainForm::AddClick);
     wire(mnuFileRefresh, &TMainForm::FileRefresh);
 
     ListPopup1 = new QMenu(this);
@@ -218,11 +209,6 @@ void TMainForm::BuildMenus() {
     mnuRefresh = MenuItem(ListPopup1, "mnuRefresh", "Refresh");
     Separator(ListPopup1, "N10");
     mnuProperties1 = MenuItem(ListPopup1, "mnuProperties1", "Properties...");
-    wire(mnuRemove, &TMainForm::RemoveFile);
-    wire(mnuShuffle, &TMainForm::ShuffleClick);
-    wire(mnuMoveUp, &TMainForm::MoveUp);
-    wire(mnuMoveDown, &TMainForm::MoveDown);
-    wire(mnuRefresh, &TMainForm::RefreshList);
 
     TrayPopup1 = new QMenu(this);
     TrayPopup1->setObjectName("TrayPopup1");
@@ -281,15 +267,7 @@ void TMainForm::BuildToolbar(QWidget* central) {
     auto wire = [this](QToolButton* b, void (TMainForm::*handler)()) {
         connect(b, &QToolButton::clicked, this, Guarded(this, handler));
     };
-    wire(SpeedButton1, &TMainForm::NewClick);
-    wire(SpeedButton2, &TMainForm::OpenClick);
-    wire(SpeedButton3, &TMainForm::SaveClick);
     wire(SpeedButton4, &TMainForm::PreferencesClick);
-    wire(SpeedButton15, &TMainForm::RefreshList);
-    wire(SpeedButton16, &TMainForm::ShuffleClick);
-    wire(SpeedButton17, &TMainForm::MoveUp);
-    wire(SpeedButton18, &TMainForm::MoveDown);
-    wire(SpeedButton21, &TMainForm::RemoveFile);
     wire(SpeedButton19, &TMainForm::mnuhelpAboutClick);
 
     Label7 = new QLabel("Volume:", central);
@@ -338,15 +316,16 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     ListView1->setDropIndicatorShown(false);
     ListModel->Dropped = [this](const std::vector<std::string>& paths) {
         // After the drop has ended: opening may ask a question.
-        QTimer::singleShot(0, this,
-                           [this, paths] { WhenNotLoading([this, paths] { OpenFiles(paths, false); }); });
+        QTimer::singleShot(0, this, [this, paths] {
+            WhenNotLoading([this, paths] { PlaylistCommands.OpenFiles(paths, false); });
+        });
     };
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ListPopup1->popup(ListView1->viewport()->mapToGlobal(at)); });
     connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    RunGuarded([this, row = current.row()] { CheckTrack(row); });
+                    PlaylistCommands.CheckTrack(current.row());
             });
     BuildFindBar();
 }
@@ -435,7 +414,6 @@ void TMainForm::BuildFilePane(QWidget* central) {
     SpeedButton12 = button("SpeedButton12", "Add File(s) to Playlist", QStyle::SP_FileDialogNewFolder, 272);
     SpeedButton13 = button("SpeedButton13", "Delete File", QStyle::SP_TrashIcon, 304);
     SpeedButton14 = button("SpeedButton14", "Edit ID3 Tag Information", QStyle::SP_FileDialogInfoView, 336);
-    connect(SpeedButton12, &QToolButton::clicked, this, Guarded(this, &TMainForm::AddClick));
 }
 
 void TMainForm::BuildInfo(QWidget* central) {
@@ -518,7 +496,7 @@ void TMainForm::ClearFileSelection() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     bool canClose = true;
-    RunGuarded([&] { canClose = CheckFile(); });
+    RunGuarded([&] { canClose = PlaylistCommands.ConfirmDiscard(); });
     if (!canClose) {
         event->ignore();
         return;

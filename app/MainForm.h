@@ -1,12 +1,14 @@
 // The main window: its components, the cores it composes (the playlist, the sequencer, the player port,
-// the alarm scheduler, the command surface UserCommands), and the handlers of its own commands. The
-// handlers live beside it by subject (playlist commands in app/PlaylistCommands.cpp, the file pane in
-// app/FilePaneCommands.cpp, player and tray in app/PlayerCommands.cpp, ...).
+// the alarm scheduler, the command surfaces UserCommands and PlaylistUserCommands), and the handlers of
+// its own commands. The handlers live beside it by subject (playlist commands in
+// app/PlaylistCommands.cpp, the file pane in app/FilePaneCommands.cpp, player and tray in
+// app/PlayerCommands.cpp, ...).
 #pragma once
 
 #include "alarms/AlarmScheduler.h"
 #include "app/MprisBridge.h"
 #include "app/PlaybackWindow.h"
+#include "app/PlaylistUserCommands.h"
 #include "app/SettingsStore.h"
 #include "app/UserCommands.h"
 #include "app/UserDialogs.h"
@@ -63,7 +65,7 @@ struct TMessage {
     LRESULT Result;
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private PlaylistWindows {
     Q_OBJECT
 public:
     // `player` is the player the program was started with (player/PlayerChannel.h for the stand-in).
@@ -113,15 +115,19 @@ public:
     // Every way a user acts on playback calls these: menus, toolbar, keys, console, tray, media controls,
     // a second start's files, drops and alarms.
     UserCommands Commands{Sequencer, Player, PlaybackView, Playlist};
+    // The playlist's and the file pane's commands, whichever way the user asks for them.
+    PlaylistUserCommands PlaylistCommands{Playlist, Sequencer, Commands,
+                                          *this,    Clock,     [this] { return SettingsStore.get(); }};
 
     // ---- Handlers ----
+    // A menu item's, button's or key's handler adds what the window knows (the row or files
+    // selected) and calls a command of Commands or PlaylistCommands.
     // Start-up and shutdown.
     void CreateForm();
     // Start-up: the file pane's folder, its selection cleared, and the playlist's column widths.
     void RestoreFolder(std::string folder);
     void ClearFileSelection();
     void RestoreColumnWidths(TSettingsStore& settings);
-    bool CheckFile();
     void CleanupForm();
     void ExitClick();
     // Player control: what the window shows of playback; the commands are UserCommands'. These
@@ -137,7 +143,7 @@ public:
     // A clean-up's rows gone: the new state shown, and its note in the status bar for a while.
     void ShowCleanup(const PlaylistResult& result, const std::string& note);
     // The playlist's tab, captioned with its file's name.
-    void ShowPlaylistCaption();
+    void ShowPlaylistCaption() override;
     // Tray icon. TrayIconShow hides every window behind the icon and returns true; where the desktop has
     // no tray it changes nothing and returns false.
     bool TrayIconShow();
@@ -156,22 +162,6 @@ public:
     void PreferencesClick();
     void mnuhelpAboutClick();
     void mnuhelpReadmeClick();
-    // Playlist.
-    void AddClick();
-    void RemoveFile();
-    void MoveUp();
-    void MoveDown();
-    void ShuffleClick();
-    void RefreshList();
-    void CheckTrack(int row);
-    void NewClick();
-    void OpenClick();
-    void SaveClick();
-    void SaveAsClick();
-    bool ConfirmDiscard();
-    void ImportMuseArc();
-    void museArcClick();
-    void mnufileHTMLClick();
     // File pane.
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
@@ -183,24 +173,13 @@ public:
     void mnuProperties1Click();
     void DeleteClick();
     void mnuRenameClick();
-    // Files from outside (command line, second start, drops, media controls): MP3 files are added
-    // and, with `play`, the first played; M3U files open and play, PLS files are imported, a folder
-    // adds its MP3 files. A playlist file that cannot be read gets the menu's error box.
-    void OpenFiles(const std::vector<std::string>& paths, bool play);
-    // The media controls' OpenUri: an M3U opens (with the unsaved-changes question) and plays,
-    // anything else plays as a single file.
-    void OpenAndPlay(const std::string& path);
-    // Opens an M3U or imports a PLS file that was already chosen; false when it could not be read or
-    // its load was cancelled.
-    bool LoadPlaylistFile(const std::string& path);
-
     // ---- Loading rows ----
     // Runs a load: the files are read several at once and the rows built as the reads come in. A load
     // still running after `quietMs` (LoadQuietMs) handles events from then on: the window repaints and
     // takes no input but Cancel and Escape, and from LoadProgressDelayMs after its start the status bar
     // shows "n of N". Abandoned, with nothing changed, when cancelled, when the window closes, or when
     // the playlist changed meanwhile.
-    PlaylistResult RunLoad(PlaylistLoad load) { return RunLoad(std::move(load), LoadQuietMs); }
+    PlaylistResult RunLoad(PlaylistLoad load) override { return RunLoad(std::move(load), LoadQuietMs); }
     PlaylistResult RunLoad(PlaylistLoad load, int quietMs);
     bool Loading() const { return runningLoad_ != nullptr; }
     void CancelLoad();
@@ -217,7 +196,7 @@ public:
     // The row selected in the playlist, -1 for none.
     int SelectedRow() const;
     // Shows the status texts an operation wrote; a now-playing text is the sequencer's to give.
-    void ShowStatus(const StatusTexts& status);
+    void ShowStatus(const StatusTexts& status) override;
 
 signals:
     // The now-playing text (status panel 3) was written by the player control.
@@ -278,16 +257,20 @@ private:
     void FindPreviousClick();
     void ShowFindBar(bool shown);
     void SelectFoundRow(int row);
-    void ShowPlaylistFailure(const PlaylistResult& result);
-    // After a removal or a move: the row the operation names selected, and the new state shown.
-    void AfterEdit(const PlaylistResult& result);
-    // Save and Save As; false only when the file could not be written (a cancelled dialog is no failure).
-    bool SavePlaylist();
-    bool SavePlaylistAs();
-    using BeginFileLoad = PlaylistLoad (PlaylistModel::*)(const std::string&) const;
-    // Opens or imports an already chosen file, showing what failed.
-    PlaylistOutcome LoadPlaylist(const std::string& path, BeginFileLoad begin);
-    void ReplacePlaylist(const TFileDialogSpec& dialog, BeginFileLoad begin);
+    // The file box's selected files.
+    std::vector<std::string> SelectedFiles() const;
+    // PlaylistWindows: what the playlist and file commands ask and show.
+    DiscardAnswer AskSaveChanges() override;
+    std::optional<std::string> ChooseFileToOpen(const FileChoice& choice) override;
+    std::optional<std::string> ChooseFileToSave(const FileChoice& choice) override;
+    bool AskYesNo(const std::string& question, const std::string& caption) override;
+    void ShowError(const std::string& text) override;
+    TagEditorRun RunTagEditor(const std::string& source) override;
+    void RunRename() override;
+    void ShowEdited(const PlaylistResult& result) override;
+    void ShowTracksChanged() override;
+    void ShowFolderChanged() override;
+    void ShowFileChanged() override;
     struct RunningLoad;
     // The part of a load that takes events; false when it ended without its rows.
     bool FollowLoad(ParallelLoad& run, int64_t started, const std::string& playlistFile);
@@ -295,9 +278,9 @@ private:
     void EndLoadsForClosing();
     TrackInfoLoader& Loader();
     void WirePlayerCommands();
+    // The playlist's menu items and buttons, each on its command with the row or files selected.
+    void WirePlaylistCommands();
     void WireFileCommands();
-    // Runs the tag editor; false when the file could not be read and the editor was not shown.
-    bool RunTagEditor(int& result);
     void WireAlarmCommands();
     static bool AlarmFileExists(const std::string& path);
     NOTIFYICONDATAA TrayData(const std::string& tip = {}) const;

@@ -106,5 +106,5 @@ void TMprisBridge::SeekBy(int64_t offsetUs) {
 }
 
 void TMprisBridge::OpenFile(const std::string& path) {
-    form_.WhenNotLoading([this, path] { form_.OpenAndPlay(path); });
+    form_.WhenNotLoading([this, path] { form_.PlaylistCommands.OpenAndPlay(path); });
 }

@@ -67,3 +67,6 @@ public:
 private:
     HKEY current_ = nullptr;
 };
+
+// A text setting with a built-in value: `fallback` while there is no store or the text is empty.
+std::string ReadTextOr(TSettingsStore* settings, const std::string& name, const std::string& fallback);

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
             RunGuarded([] { RestorePlaylist(*MainForm); });
             MarkStartup("playlist");
             if (!files.empty())
-                RunGuarded([&] { MainForm->OpenFiles(files, true); });
+                RunGuarded([&] { MainForm->PlaylistCommands.OpenFiles(files, true); });
         });
         MainForm->show();
         QApplication::exec();

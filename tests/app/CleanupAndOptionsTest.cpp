@@ -127,10 +127,10 @@ TEST_F(CleanupAndOptionsTest, ARelativeSaveWritesEntriesFromThePlaylistsFolder) 
         ChangeOptions(
             [&](TPreferences& d) { d.findChild<QCheckBox*>("chkRelativePaths")->setChecked(relativeSaves); });
         EXPECT_EQ(Settings().ReadFlag("RelativePaths"), relativeSaves);
-        MainForm->NewClick();
+        MainForm->PlaylistCommands.New();
         MainForm->Playlist.AddFiles({song});
         Dialogs.FileAnswers = {QString::fromStdString(list)};
-        MainForm->SaveAsClick();
+        MainForm->PlaylistCommands.SaveAs();
         EXPECT_EQ(ReadAll(list), relativeSaves ? "../music/one.mp3\r\n" : song + "\r\n");
     }
 }
@@ -177,13 +177,13 @@ TEST_F(CleanupAndOptionsTest, SaveAsOfAnM3u8PlaylistOffersAndKeepsM3u8) {
         std::filesystem::create_directories(MusicFolder() / "out");
         if (*c.Opened != '\0') {
             std::ofstream(Music(c.Opened), std::ios::binary) << song << "\n";
-            ASSERT_TRUE(MainForm->LoadPlaylistFile(Music(c.Opened))) << c.Opened;
+            ASSERT_TRUE(MainForm->PlaylistCommands.OpenPlaylistFile(Music(c.Opened))) << c.Opened;
         } else {
-            MainForm->NewClick();
+            MainForm->PlaylistCommands.New();
             MainForm->Playlist.AddFiles({song});
         }
         Dialogs.FileAnswers = {QString::fromStdString(Music("out/copy"))};
-        MainForm->SaveAsClick();
+        MainForm->PlaylistCommands.SaveAs();
         const QString filter = Dialogs.FileDialogs.back().Filter;
         EXPECT_TRUE(filter.startsWith(c.FirstKind)) << filter.toStdString();
         EXPECT_TRUE(filter.contains("(*.m3u8)|*.m3u8")) << filter.toStdString();

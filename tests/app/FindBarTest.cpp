@@ -145,7 +145,7 @@ TEST_F(FindBarTest, RowsAddedOrRemovedAreSearchedAnew) {
     EXPECT_EQ(Bar()->CountText(), "2 of 3");
     QTest::keyClick(Box(), Qt::Key_F3);
     EXPECT_EQ(MainForm->SelectedRow(), 6);
-    MainForm->RemoveFile(); // the selected row, "Alphorn"
+    MainPart<QAction>("mnuRemove")->trigger(); // the selected row, "Alphorn"
     QTest::keyClick(Box(), Qt::Key_F3);
     EXPECT_EQ(Bar()->CountText(), "1 of 2");
     EXPECT_EQ(MainForm->SelectedRow(), 0);

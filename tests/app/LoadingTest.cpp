@@ -11,6 +11,7 @@
 #include "playlist/PlaylistText.h"
 #include "tests/support/ReadGate.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -205,7 +206,8 @@ TEST_F(LoadingTest, CancelOrEscapeLeavesThePlaylistAsItWasBeforeTheCommand) {
              MainPart<QAction>("mnuImportMuse")->trigger();
          },
          LetThrough},
-        {"files from outside", [](LoadingTest& t) { MainForm->OpenFiles(t.big_, false); }, LetThrough},
+        {"files from outside", [](LoadingTest& t) { MainForm->PlaylistCommands.OpenFiles(t.big_, false); },
+         LetThrough},
         {"refresh",
          [](LoadingTest& t) {
              WriteSilentMp3(t.small_[0], 80,
@@ -253,14 +255,14 @@ TEST_F(LoadingTest, AChangeOfThePlaylistDuringALoadIsNotOverwritten) {
         QString TabCaption;
     };
     const Change changes[] = {
-        {"new playlist", [] { MainForm->NewClick(); }, {}, "Current Playlist - Untitled"},
+        {"new playlist", [] { MainForm->PlaylistCommands.New(); }, {}, "Current Playlist - Untitled"},
         {"row removed",
          [] {
              MainPart<QTreeView>("ListView1")
                  ->selectionModel()
                  ->setCurrentIndex(MainPart<TPlaylistItemModel>("ListModel")->index(0, 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-             MainForm->RemoveFile();
+             MainPart<QAction>("mnuRemove")->trigger();
          },
          {"01 - Small 1", "02 - Small 2"},
          "Current Playlist - small.m3u"},

@@ -45,14 +45,14 @@ TEST_F(OpenFilesTest, ASecondStartHandsItsFilesOverAndTheFirstPlays) {
 
 TEST_F(OpenFilesTest, EachKindDoesWhatItsMenuCommandDoes) {
     WriteSilentMp3(Music("single.mp3"), 4000, Id3v1{.Song = "Single"});
-    MainForm->OpenFiles({Music("single.mp3")}, true); // one file: as "Play Selected File"
+    MainForm->PlaylistCommands.OpenFiles({Music("single.mp3")}, true); // one file: as "Play Selected File"
     ASSERT_TRUE(NowPlaying("Playing... Single"));
     EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
     EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
 
     std::ofstream(Music("list.m3u"), std::ios::binary) << Music("single.mp3") << "\r\n";
     Dialogs.Answers = {idOk, idNo}; // the error box, then: the playlist has unsaved changes, do not save
-    MainForm->OpenFiles({Music("list.m3u"), Music("readme.txt")}, true);
+    MainForm->PlaylistCommands.OpenFiles({Music("list.m3u"), Music("readme.txt")}, true);
     ASSERT_TRUE(NowPlaying("Playing... Single (Track 1)"))
         << MainPart<TStatusBar>("StatusBar1")->PanelText(3).toStdString();
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
@@ -60,7 +60,7 @@ TEST_F(OpenFilesTest, EachKindDoesWhatItsMenuCommandDoes) {
     EXPECT_NE(Dialogs.Messages[0].Text.find("readme.txt"), std::string::npos);
     EXPECT_EQ(MainForm->Playlist.PlaylistFileName(), Music("list.m3u"));
 
-    MainForm->OpenFiles({Music("missing.pls")}, true); // what the menu's import shows
+    MainForm->PlaylistCommands.OpenFiles({Music("missing.pls")}, true); // what the menu's import shows
     ASSERT_EQ(Dialogs.Messages.size(), 3u);
     EXPECT_EQ(Dialogs.Messages[2].Text, "Cannot open file " + Music("missing.pls"));
 }

@@ -150,7 +150,7 @@ TEST_F(PlaybackTest, RemovingTheNextRowWhilePlayingMakesThePlayerGoOnToTheRowAft
     ASSERT_TRUE(WaitForClock());
     const uint32_t player = Channel->InstanceProcess();
     MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(1, 0));
-    MainForm->RemoveFile();
+    MainPart<QAction>("mnuRemove")->trigger();
     ASSERT_EQ(MainForm->Playlist.RowCount(), 2);
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
     EXPECT_EQ(InTurn(Shown), (std::vector<std::string>{"Playing... Now (Track 1)",

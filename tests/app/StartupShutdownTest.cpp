@@ -234,7 +234,7 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
     RestorePlaylist(*MainForm);
     EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{song});
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - party.m3u8");
-    MainForm->NewClick();
+    MainForm->PlaylistCommands.New();
 
     for (const char* name : {"PARTY.M3U", "party.pls", "missing.m3u", "PARTY.M3U8", "party.m3u8.txt"}) {
         const std::string list = Music(name);

@@ -1,0 +1,254 @@
+// The playlist and file commands' decisions, with the windows faked: what is asked, what is kept when
+// the user says no or cancels, and what is written.
+#include "FormsFixture.h"
+
+#include "app/PlaylistUserCommands.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// The windows: each question answered from a script, each call logged.
+class FakeWindows : public PlaylistWindows {
+public:
+    std::vector<std::string> Log;
+    DiscardAnswer SaveChanges = DiscardAnswer::Cancel;
+    std::deque<std::optional<std::string>> Files; // nullopt, or none left: the user cancels
+    bool Yes = false;
+    TagEditorRun TagEditor;
+    bool CancelLoads = false;
+    PlaylistModel* Playlist = nullptr;
+
+    DiscardAnswer AskSaveChanges() override {
+        Log.push_back("ask save");
+        return SaveChanges;
+    }
+    std::optional<std::string> ChooseFileToOpen(const FileChoice& choice) override { return Choose(choice); }
+    std::optional<std::string> ChooseFileToSave(const FileChoice& choice) override { return Choose(choice); }
+    bool AskYesNo(const std::string& question, const std::string& caption) override {
+        Log.push_back(caption + ": " + question);
+        return Yes;
+    }
+    void ShowError(const std::string& text) override { Log.push_back("error: " + text); }
+    TagEditorRun RunTagEditor(const std::string& source) override {
+        Log.push_back("tag editor " + source);
+        return TagEditor;
+    }
+    void RunRename() override { Log.push_back("rename"); }
+    PlaylistResult RunLoad(PlaylistLoad load) override {
+        Log.push_back("load");
+        if (CancelLoads) {
+            PlaylistResult abandoned;
+            abandoned.Outcome = PlaylistOutcome::Abandoned;
+            return abandoned;
+        }
+        load.ReadRest();
+        return Playlist->Finish(std::move(load));
+    }
+    void ShowStatus(const StatusTexts&) override {}
+    void ShowPlaylistCaption() override { Log.push_back("caption " + Playlist->PlaylistTitle()); }
+    void ShowEdited(const PlaylistResult&) override { Log.push_back("edited"); }
+    void ShowTracksChanged() override {}
+    void ShowFolderChanged() override { Log.push_back("folder changed"); }
+    void ShowFileChanged() override { Log.push_back("file changed"); }
+
+private:
+    std::optional<std::string> Choose(const FileChoice& choice) {
+        Log.push_back("choose " + choice.Title);
+        if (Files.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = Files.front();
+        Files.pop_front();
+        return answer;
+    }
+};
+
+class QuietPlayer : public PlayerPort {
+public:
+    std::vector<std::string> Started;
+    std::vector<std::string> Connect(const std::string&) override { return {}; }
+    void Disconnect(bool) override {}
+    bool ToggleVisible() override { return false; }
+    std::string NotStartedText() const override { return "no player"; }
+    bool StartFile(const std::string& path) override {
+        Started.push_back(path);
+        return true;
+    }
+    void Send(PlayerCommand) override {}
+    bool InstanceAlive() override { return !Started.empty(); }
+    uint32_t InstanceProcess() const override { return Started.empty() ? 0 : 1; }
+    bool InstanceReports() const override { return false; }
+};
+
+class NoWindows : public PlaybackWindow, public CommandWindows {
+public:
+    void Show(const PlaybackDisplay&) override {}
+    void ShowVolume(int) override {}
+    void ShowRepeat(bool) override {}
+    void ShowPlayerVisible(bool) override {}
+    void ShowCleanup(const PlaylistResult&, const std::string&) override {}
+};
+
+class PlaylistUserCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", folder_.File("config").c_str(), 1);
+        settings_.emplace();
+        SetUserDialogs(&dialogs_);
+        windows_.Playlist = &playlist_;
+    }
+    void TearDown() override { SetUserDialogs(nullptr); }
+
+    std::string Song(const std::string& name) { return WriteSilentMp3(folder_.File(name), 40); }
+    TSettingsStore& Settings() { return settings_->Store; }
+    // The playlist with unsaved changes: one row added.
+    void Modify() {
+        playlist_.AddFiles({Song("added.mp3")});
+        ASSERT_TRUE(playlist_.PlaylistModified());
+    }
+
+    ScratchFolder folder_{"tunaria-commands"};
+    std::optional<Registry> settings_;
+    ScriptedDialogs dialogs_; // the central error box, should anything throw
+    FakeWindows windows_;
+    QuietPlayer player_;
+    NoWindows shown_;
+    SystemClock clock_;
+    PlaylistModel playlist_;
+    PlaybackSequencer sequencer_{player_, playlist_, clock_, shown_};
+    UserCommands commands_{sequencer_, player_, shown_, playlist_};
+    PlaylistUserCommands playlistCommands_{playlist_, sequencer_, commands_,
+                                           windows_,  clock_,     [this] { return &settings_->Store; }};
+};
+
+TEST_F(PlaylistUserCommandsTest, SavingAnUntitledPlaylistAsksForANameAndCancellingWritesNothing) {
+    Modify();
+    playlistCommands_.Save(); // cancelled
+    EXPECT_EQ(windows_.Log, (std::vector<std::string>{"choose Save a playlist"}));
+    EXPECT_TRUE(playlist_.PlaylistModified());
+    EXPECT_FALSE(std::filesystem::exists(folder_.File("mix.m3u")));
+
+    windows_.Log.clear();
+    windows_.Files = {folder_.File("mix")};
+    playlistCommands_.Save();
+    EXPECT_EQ(ReadFileText(folder_.File("mix.m3u")), folder_.File("added.mp3") + "\r\n");
+    EXPECT_FALSE(playlist_.PlaylistModified());
+    EXPECT_EQ(windows_.Log,
+              (std::vector<std::string>{"choose Save a playlist", "caption " + playlist_.PlaylistTitle()}));
+
+    windows_.Log.clear();
+    playlistCommands_.Save(); // it has a name now: no question
+    EXPECT_TRUE(windows_.Log.empty());
+    EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(PlaylistUserCommandsTest, RefusingToDiscardChangesKeepsThePlaylist) {
+    const std::string list = folder_.Write("other.m3u", Song("other.mp3") + "\n");
+    const struct {
+        const char* Name;
+        std::function<void(PlaylistUserCommands&)> Command;
+    } cases[] = {
+        {"new", [](PlaylistUserCommands& c) { c.New(); }},
+        {"open", [](PlaylistUserCommands& c) { c.Open(); }},
+        {"import", [](PlaylistUserCommands& c) { c.ImportPls(); }},
+        {"open and play", [&](PlaylistUserCommands& c) { c.OpenAndPlay(list); }},
+        {"files from outside", [&](PlaylistUserCommands& c) { c.OpenFiles({list}, true); }},
+    };
+    Modify();
+    for (const auto& c : cases) {
+        windows_.Log.clear();
+        windows_.Files = {list}; // would be chosen, were the user asked
+        c.Command(playlistCommands_);
+        EXPECT_EQ(windows_.Log, (std::vector<std::string>{"ask save"})) << c.Name;
+        ASSERT_EQ(playlist_.RowCount(), 1) << c.Name;
+        EXPECT_EQ(playlist_.Path(0), folder_.File("added.mp3")) << c.Name;
+        EXPECT_TRUE(playlist_.PlaylistModified()) << c.Name;
+    }
+    EXPECT_TRUE(player_.Started.empty());
+}
+
+TEST_F(PlaylistUserCommandsTest, ACancelledChoiceOrLoadChangesNothing) {
+    const std::string list = folder_.Write("list.m3u", Song("one.mp3") + "\n");
+    playlistCommands_.Open(); // no changes: no question, and the chooser is cancelled
+    EXPECT_EQ(windows_.Log, (std::vector<std::string>{"choose Load a Playlist"}));
+    EXPECT_EQ(playlist_.RowCount(), 0);
+
+    windows_.Log.clear();
+    windows_.CancelLoads = true;
+    playlistCommands_.OpenFiles({list, Song("two.mp3")}, true);
+    EXPECT_EQ(windows_.Log, (std::vector<std::string>{"load"})); // the rest went with the cancelled load
+    EXPECT_EQ(playlist_.RowCount(), 0);
+    EXPECT_TRUE(player_.Started.empty());
+
+    windows_.CancelLoads = false;
+    windows_.Log.clear();
+    playlistCommands_.OpenFiles({list}, true);
+    EXPECT_EQ(windows_.Log, (std::vector<std::string>{"load", "caption " + playlist_.PlaylistTitle()}));
+    EXPECT_EQ(player_.Started, (std::vector<std::string>{folder_.File("one.mp3")}));
+}
+
+TEST_F(PlaylistUserCommandsTest, DeleteAsksWhereTheOptionSaysAndNoKeepsTheFile) {
+    const struct {
+        bool Confirm, Yes, Deleted;
+        size_t Questions;
+    } cases[] = {
+        {true, false, false, 1},
+        {true, true, true, 1},
+        {false, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        Settings().WriteFlag("ConfirmDelete", c.Confirm);
+        windows_.Yes = c.Yes;
+        windows_.Log.clear();
+        const std::string file = Song("doomed.mp3");
+        playlistCommands_.DeleteFile(file);
+        EXPECT_EQ(!std::filesystem::exists(file), c.Deleted) << c.Confirm << c.Yes;
+        const std::vector<std::string> expected =
+            c.Questions == 0 ? std::vector<std::string>{"folder changed"}
+            : c.Deleted
+                ? std::vector<std::string>{"Delete File...: Are you SURE you want to delete doomed.mp3?",
+                                           "folder changed"}
+                : std::vector<std::string>{"Delete File...: Are you SURE you want to delete doomed.mp3?"};
+        EXPECT_EQ(windows_.Log, expected) << c.Confirm << c.Yes;
+    }
+    windows_.Log.clear();
+    playlistCommands_.DeleteFile(""); // no current file: nothing asked, nothing read
+    EXPECT_TRUE(windows_.Log.empty());
+}
+
+TEST_F(PlaylistUserCommandsTest, TheTagEditorRefusesAnUnreadableFileAndOnlyOkReadsTheRowsAgain) {
+    playlist_.AddFiles({Song("one.mp3")});
+    const struct {
+        TagEditorRun Run;
+        std::vector<std::string> Log;
+    } cases[] = {
+        {{false, false, "/gone/x.mp3"}, {"tag editor ListView", "error: Cannot open file /gone/x.mp3"}},
+        {{true, false, {}}, {"tag editor ListView"}},
+        {{true, true, {}}, {"tag editor ListView", "load"}},
+    };
+    for (const auto& c : cases) {
+        windows_.TagEditor = c.Run;
+        windows_.Log.clear();
+        playlistCommands_.EditRowTags(0);
+        EXPECT_EQ(windows_.Log, c.Log) << c.Run.Shown << c.Run.Accepted;
+    }
+    windows_.Log.clear();
+    playlistCommands_.EditRowTags(-1);
+    playlistCommands_.EditFileTags("");
+    EXPECT_TRUE(windows_.Log.empty()); // nothing selected: no editor
+}
+
+TEST_F(PlaylistUserCommandsTest, ExportsOfAnEmptyPlaylistAskForNoFile) {
+    playlistCommands_.ExportPls();
+    playlistCommands_.ExportHtml();
+    EXPECT_TRUE(windows_.Log.empty());
+    playlist_.AddFiles({Song("one.mp3")});
+    windows_.Files = {folder_.File("out.pls")};
+    playlistCommands_.ExportPls();
+    EXPECT_EQ(windows_.Log, (std::vector<std::string>{"choose Export to museArc Playlist..."}));
+    EXPECT_NE(ReadFileText(folder_.File("out.pls")).find("one.mp3"), std::string::npos);
+}
+
+} // namespace
