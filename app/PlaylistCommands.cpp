@@ -35,26 +35,30 @@ void TMainForm::WirePlaylistCommands() {
             connect(static_cast<QToolButton*>(source), &QToolButton::clicked, this, std::move(command));
     };
     using Command = void (PlaylistUserCommands::*)();
-    const std::pair<QObject*, Command> commands[] = {
-        {mnufileNew, &PlaylistUserCommands::New},       {SpeedButton1, &PlaylistUserCommands::New},
-        {mnufileOpen, &PlaylistUserCommands::Open},     {SpeedButton2, &PlaylistUserCommands::Open},
-        {mnufileSave, &PlaylistUserCommands::Save},     {SpeedButton3, &PlaylistUserCommands::Save},
-        {mnufileSaveAs, &PlaylistUserCommands::SaveAs}, {mnuImportMuse, &PlaylistUserCommands::ImportPls},
-        {mnumuseArc, &PlaylistUserCommands::ExportPls}, {mnufileHTML, &PlaylistUserCommands::ExportHtml},
-        {mnuShuffle, &PlaylistUserCommands::Shuffle},   {SpeedButton16, &PlaylistUserCommands::Shuffle},
-        {mnuRefresh, &PlaylistUserCommands::Refresh},   {SpeedButton15, &PlaylistUserCommands::Refresh},
+    const std::pair<Command, std::vector<QObject*>> commands[] = {
+        {&PlaylistUserCommands::New, {mnufileNew, SpeedButton1}},
+        {&PlaylistUserCommands::Open, {mnufileOpen, SpeedButton2}},
+        {&PlaylistUserCommands::Save, {mnufileSave, SpeedButton3}},
+        {&PlaylistUserCommands::SaveAs, {mnufileSaveAs}},
+        {&PlaylistUserCommands::ImportPls, {mnuImportMuse}},
+        {&PlaylistUserCommands::ExportPls, {mnumuseArc}},
+        {&PlaylistUserCommands::ExportHtml, {mnufileHTML}},
+        {&PlaylistUserCommands::Shuffle, {mnuShuffle, SpeedButton16}},
+        {&PlaylistUserCommands::Refresh, {mnuRefresh, SpeedButton15}},
     };
-    for (const auto& [source, c] : commands)
-        wire(source, [this, c] { (PlaylistCommands.*c)(); });
+    for (const auto& [c, sources] : commands)
+        for (QObject* source : sources)
+            wire(source, [this, c] { (PlaylistCommands.*c)(); });
+    // These act on the selected row.
     using RowCommand = void (PlaylistUserCommands::*)(int);
-    const std::pair<QObject*, RowCommand> rowCommands[] = {
-        {mnueditRemove, &PlaylistUserCommands::Remove},   {mnuRemove, &PlaylistUserCommands::Remove},
-        {SpeedButton21, &PlaylistUserCommands::Remove},   {mnuMoveUp, &PlaylistUserCommands::MoveUp},
-        {SpeedButton17, &PlaylistUserCommands::MoveUp},   {mnuMoveDown, &PlaylistUserCommands::MoveDown},
-        {SpeedButton18, &PlaylistUserCommands::MoveDown},
+    const std::pair<RowCommand, std::vector<QObject*>> rowCommands[] = {
+        {&PlaylistUserCommands::Remove, {mnueditRemove, mnuRemove, SpeedButton21}},
+        {&PlaylistUserCommands::MoveUp, {mnuMoveUp, SpeedButton17}},
+        {&PlaylistUserCommands::MoveDown, {mnuMoveDown, SpeedButton18}},
     };
-    for (const auto& [source, c] : rowCommands)
-        wire(source, [this, c] { (PlaylistCommands.*c)(SelectedRow()); });
+    for (const auto& [c, sources] : rowCommands)
+        for (QObject* source : sources)
+            wire(source, [this, c] { (PlaylistCommands.*c)(SelectedRow()); });
     for (QObject* source : std::initializer_list<QObject*>{mnueditAdd, mnuAdd, SpeedButton12})
         wire(source, [this] { PlaylistCommands.AddFiles(SelectedFiles()); });
 }
