@@ -251,4 +251,26 @@ TEST_F(PlaylistUserCommandsTest, ExportsOfAnEmptyPlaylistAskForNoFile) {
     EXPECT_NE(ReadFileText(folder_.File("out.pls")).find("one.mp3"), std::string::npos);
 }
 
+TEST_F(PlaylistUserCommandsTest, TheHtmlExportLinksTheStoredHomePageElseTheBuiltInOne) {
+    playlist_.AddFiles({Song("one.mp3")});
+    const struct {
+        const char* Stored;
+        std::string Linked;
+    } cases[] = {
+        {nullptr, DefaultHomePage},
+        {"", DefaultHomePage},
+        {"https://music.example.net/", "https://music.example.net/"},
+    };
+    for (const auto& c : cases) {
+        Settings().RemoveValue("HomePage");
+        if (c.Stored != nullptr)
+            Settings().WriteText("HomePage", c.Stored);
+        windows_.Files = {folder_.File("list.html")};
+        playlistCommands_.ExportHtml();
+        EXPECT_NE(ReadFileText(folder_.File("list.html")).find("<A HREF=\"" + c.Linked + "\""),
+                  std::string::npos)
+            << (c.Stored != nullptr ? c.Stored : "(none)");
+    }
+}
+
 } // namespace
