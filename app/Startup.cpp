@@ -91,6 +91,18 @@ void RestorePlaylist(TMainForm& form) {
     form.ShowStatus(result.Status);
 }
 
+std::optional<std::string> StoredPlayerLocation() {
+    try {
+        TSettingsStore settings;
+        if (!settings.OpenPath(SoftwareKey, false) || !settings.OpenPath(TunariaKey, false) ||
+            !settings.HasValue(SettingLeft))
+            return std::nullopt;
+        return settings.ReadText(SettingWinPlay3);
+    } catch (const TSettingsError&) {
+        return std::nullopt;
+    }
+}
+
 void RunStartup(TMainForm& form, TConsole& console) {
     MarkStartup("splash");
     form.SettingsStore = std::make_unique<TSettingsStore>();

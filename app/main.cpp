@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <string>
@@ -92,6 +93,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The stand-in player; another kind of player would be chosen here. It comes up while Qt and the
+    // windows do; start-up waits for it where it always did.
+    PlayerChannel player;
+    if (const std::optional<std::string> location = StoredPlayerLocation())
+        player.BeginConnect(*location);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
     // The console and the tray keep the program alive while the main window is hidden.
@@ -100,8 +107,6 @@ int main(int argc, char** argv) {
     ShowTagWriteFailures();
     MarkStartup("display");
 
-    // The stand-in player; another kind of player would be chosen here.
-    PlayerChannel player;
     RunGuarded([&files, &player] {
         MainForm = new TMainForm(player);
         player.ReportWindow = MainForm->Handle();

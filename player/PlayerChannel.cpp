@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -117,7 +118,7 @@ void PlayerChannel::NoteInstance() {
 }
 
 bool PlayerChannel::FindAtStartup() {
-    if (FindWindowA(WinPlayClass, WinPlayTitle) == nullptr)
+    if (!std::exchange(begun_, false) && FindWindowA(WinPlayClass, WinPlayTitle) == nullptr)
         Launch({});
     if (!WaitForPlayer(true, StartTimeoutMs, nullptr, {}, false))
         return false;
@@ -128,7 +129,15 @@ bool PlayerChannel::FindAtStartup() {
 
 // Without the hook the player's start and end go unseen; the user is told why. The hook library is
 // loaded even without a player: each instance started later is hooked with it.
+void PlayerChannel::BeginConnect(const std::string& location) {
+    location_ = location;
+    begun_ = FindWindowA(WinPlayClass, WinPlayTitle) == nullptr;
+    if (begun_)
+        Launch({});
+}
+
 std::vector<std::string> PlayerChannel::Connect(const std::string& location) {
+    begun_ = begun_ && location == location_; // another location: a search of its own
     location_ = location;
     std::vector<std::string> problems;
     if (!FindAtStartup())

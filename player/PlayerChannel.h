@@ -24,6 +24,7 @@ class PlayerChannel : public PlayerPort {
 public:
     // PlayerPort.
     std::vector<std::string> Connect(const std::string& location) override;
+    void BeginConnect(const std::string& location) override;
     void Disconnect(bool close) override;
     bool ToggleVisible() override;
     std::string NotStartedText() const override;
@@ -76,4 +77,5 @@ private:
     DWORD process_ = 0;
     bool canHandOver_ = false; // the instance shows WinPlayNextItemId
     bool canSeek_ = false;     // the instance shows WinPlaySeekItemId
+    bool begun_ = false;       // BeginConnect started the missing player: Connect waits for that one
 };

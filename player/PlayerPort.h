@@ -22,6 +22,10 @@ public:
     // makes its start and end reach the program. Returns what the user must be told, in order; none
     // when all went well.
     virtual std::vector<std::string> Connect(const std::string& location) = 0;
+    // Start-up, ahead of Connect: sets off finding or starting the player at `location`, without
+    // waiting, so that it comes up while the program builds its windows; Connect with the same
+    // location then waits for it. Tells nothing: what went wrong is Connect's to say.
+    virtual void BeginConnect(const std::string& /*location*/) {}
     // Shutdown: the player stops reporting and is put back for the user, or closed with `close`.
     virtual void Disconnect(bool close) = 0;
     // Shows the player's window when it is hidden, hides it when it is shown; returns whether it is shown.

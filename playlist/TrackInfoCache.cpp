@@ -20,6 +20,9 @@ namespace {
 constexpr char Magic[8] = {'T', 'U', 'N', 'T', 'R', 'A', 'C', 'K'};
 constexpr uint32_t Version = 1;
 constexpr size_t HeaderBytes = 8 + 4 + 4 + 8 + 8;
+// The fewest bytes an entry takes: its path's length and one byte of path, the stamp, the codepage,
+// the result, four numbers and the seven texts' lengths.
+constexpr size_t EntryBytes = 2 + 1 + 5 * 8 + 1 + 1 + 4 * 4 + 7;
 
 // The room of each stored text, in the order of Stored::Texts; the first is no tag field.
 constexpr size_t TextRoom[7] = {sizeof TTrackInfo::TimeText, sizeof TTrackInfo::SongName,
@@ -298,6 +301,11 @@ bool TrackInfoCache::LoadBytes(std::string_view bytes) {
 
     std::vector<std::pair<std::string, Stored>> read;
     std::vector<std::pair<FileStamp, TagCodepage>> stamps;
+    // Room for every entry at once, so none is moved again: the count is trusted no further than the
+    // payload could hold (an entry takes at least EntryBytes).
+    const size_t room = size_t(std::min<uint64_t>(count, payload.size() / EntryBytes));
+    read.reserve(room);
+    stamps.reserve(room);
     Cursor in(payload);
     for (uint64_t i = 0; i < count && !in.Failed(); ++i) {
         const std::string_view path = in.TakeBytes(in.Take(2));
@@ -336,6 +344,7 @@ bool TrackInfoCache::LoadBytes(std::string_view bytes) {
 
     std::unique_lock lock(mutex_);
     entries_.clear();
+    entries_.reserve(read.size());
     // Newest first in the file: the first gets the largest mark, and this run's uses come after all.
     const uint64_t n = read.size();
     for (uint64_t i = 0; i < n; ++i) {

@@ -9,6 +9,9 @@
 //    (scripts/install-bench-peer.sh), the peer's figures on the same M3U: goals at most 1.0x its time
 //    (with the remembered track information, as at every start after the first) and 0.6x its memory.
 // Tunaria reports its phases through TUNARIA_STARTUP_MARKS (app/StartupMarks.h), here a FIFO.
+// TUNARIA_BENCH_BASELINE names another build of Tunaria (an earlier one) to run in turn with this one,
+// so that a change is set against it on the same machine at the same moment: on a busy machine only
+// such pairs compare.
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ScratchFolder.h"
@@ -241,7 +244,7 @@ enum class TrackCache {
 };
 
 Launch RunTunaria(const Files& files, const std::string& display, const std::string& until,
-                  TrackCache trackCache = TrackCache::Kept) {
+                  TrackCache trackCache = TrackCache::Kept, const std::string& program = TUNARIA_PATH) {
     const std::string run = files.Path("run-" + std::to_string(++runNumber));
     mkdir(run.c_str(), 0700);
     const std::string fifo = files.Path("marks-" + std::to_string(runNumber));
@@ -264,7 +267,7 @@ Launch RunTunaria(const Files& files, const std::string& display, const std::str
         clock_gettime(CLOCK_MONOTONIC, &t);
         return t;
     }();
-    const pid_t pid = Start({TUNARIA_PATH}, set);
+    const pid_t pid = Start({program}, set);
     Launch launch;
     std::string pending;
     while (const std::optional<std::string> line = ReadLine(marks, pending, start + Bound)) {
@@ -291,61 +294,107 @@ Launch RunTunaria(const Files& files, const std::string& display, const std::str
     return launch;
 }
 
-// Runs Tunaria `runs` times and prints the median of each phase and its share of the whole.
+// The launches of one build: each phase's times, in the order the marks came.
+struct Samples {
+    std::map<std::string, std::vector<double>> Times;
+    std::vector<std::string> Order;
+    std::vector<double> Memory, Processor, Ends;
+
+    void Add(const Launch& launch) {
+        double previous = 0;
+        for (const auto& [name, ms] : launch.Marks) {
+            if (!Times.contains(name))
+                Order.push_back(name);
+            Times[name].push_back(ms - previous);
+            previous = ms;
+        }
+        Memory.push_back(double(launch.ResidentKb) / 1024);
+        Processor.push_back(launch.ProcessorMs);
+        Ends.push_back(previous);
+    }
+
+    // Prints the median of each phase and its share of the whole; returns each mark's time from the
+    // start, the total and the memory.
+    std::map<std::string, double> Print(const std::string& title) const {
+        double total = 0;
+        for (const std::string& name : Order)
+            total += Median(Times.at(name));
+        std::printf("%s (median of %zu runs):\n", title.c_str(), Ends.size());
+        const std::map<std::string, const char*> meaning{
+            {"main", "to main: the program and its libraries loaded"},
+            {"display", "Qt and the display"},
+            {"windows", "fonts, icons, the main window and the console built"},
+            {"splash", "the splash on screen"},
+            {"settings", "the settings file"},
+            {"player", "the wait for the player (started when missing), tunhook and the hook"},
+            {"file-pane", "the file pane: drives, folders and files of the last directory"},
+            {"startup", "the alarms and the column widths; start-up ends"},
+            {"window", "the main window on screen: usable"},
+            {"playlist", "the remembered playlist loaded"},
+        };
+        std::map<std::string, double> result;
+        double at = 0;
+        for (const std::string& name : Order) {
+            const double ms = Median(Times.at(name));
+            at += ms;
+            result[name] = at;
+            const auto m = meaning.find(name);
+            std::printf("  %-10s %8.1f ms %5.1f%%  (at %7.1f)  %s\n", name.c_str(), ms, 100 * ms / total, at,
+                        m == meaning.end() ? "" : m->second);
+        }
+        result["total"] = total;
+        result["memory"] = Median(Memory);
+        std::printf("  total      %8.1f ms (whole runs: median %.1f ms); processor time %.0f ms; resident "
+                    "memory %.1f MB\n",
+                    total, Median(Ends), Median(Processor), Median(Memory));
+        return result;
+    }
+};
+
+// The build to set this one against, when TUNARIA_BENCH_BASELINE names its program.
+std::string BaselineProgram() {
+    const char* program = std::getenv("TUNARIA_BENCH_BASELINE");
+    return program != nullptr ? program : "";
+}
+
+// Runs Tunaria `runs` times and prints the median of each phase and its share of the whole. With a
+// baseline, each run is a pair (in turns, which goes first), and the pairs' ratios are printed too.
 std::map<std::string, double> Phases(const Files& files, const std::string& display, const std::string& until,
                                      int runs, bool cold, const char* title,
                                      TrackCache trackCache = TrackCache::Kept) {
-    std::map<std::string, std::vector<double>> times;
-    std::vector<std::string> order;
-    std::vector<double> memory, processor;
+    const std::string baseline = BaselineProgram();
+    Samples ours, theirs;
+    std::vector<double> ratios, processorRatios;
     for (int r = 0; r < runs; ++r) {
-        if (cold)
-            DropPageCache();
-        const Launch launch = RunTunaria(files, display, until, trackCache);
-        if (!launch.Reached) {
-            std::printf("%s: Tunaria never reached \"%s\"\n", title, until.c_str());
-            return {};
+        std::optional<Launch> mine, base;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool baselineTurn = (turn == r % 2);
+            if (baselineTurn && baseline.empty())
+                continue;
+            if (cold)
+                DropPageCache();
+            Launch launch =
+                RunTunaria(files, display, until, trackCache, baselineTurn ? baseline : TUNARIA_PATH);
+            if (!launch.Reached) {
+                std::printf("%s: Tunaria%s never reached \"%s\"\n", title, baselineTurn ? " (baseline)" : "",
+                            until.c_str());
+                return {};
+            }
+            (baselineTurn ? base : mine) = std::move(launch);
         }
-        double previous = 0;
-        for (const auto& [name, ms] : launch.Marks) {
-            if (!times.contains(name))
-                order.push_back(name);
-            times[name].push_back(ms - previous);
-            previous = ms;
+        ours.Add(*mine);
+        if (base) {
+            theirs.Add(*base);
+            ratios.push_back(mine->Marks.back().second / base->Marks.back().second);
+            processorRatios.push_back(mine->ProcessorMs / std::max(1.0, base->ProcessorMs));
         }
-        memory.push_back(double(launch.ResidentKb) / 1024);
-        processor.push_back(launch.ProcessorMs);
     }
-    double total = 0;
-    for (const std::string& name : order)
-        total += Median(times[name]);
-    std::printf("%s (median of %d runs):\n", title, runs);
-    const std::map<std::string, const char*> meaning{
-        {"main", "to main: the program and its libraries loaded"},
-        {"display", "Qt and the display"},
-        {"windows", "fonts, icons, the main window and the console built"},
-        {"splash", "the splash on screen"},
-        {"settings", "the settings file"},
-        {"player", "the player search (started when missing), tunhook and the hook"},
-        {"file-pane", "the file pane: drives, folders and files of the last directory"},
-        {"startup", "the alarms and the column widths; start-up ends"},
-        {"window", "the main window on screen: usable"},
-        {"playlist", "the remembered playlist loaded"},
-    };
-    std::map<std::string, double> result;
-    double at = 0;
-    for (const std::string& name : order) {
-        const double ms = Median(times[name]);
-        at += ms;
-        result[name] = at;
-        const auto m = meaning.find(name);
-        std::printf("  %-10s %8.1f ms %5.1f%%  (at %7.1f)  %s\n", name.c_str(), ms, 100 * ms / total, at,
-                    m == meaning.end() ? "" : m->second);
+    const std::map<std::string, double> result = ours.Print(title);
+    if (!baseline.empty()) {
+        theirs.Print(std::string("  baseline, ") + title);
+        std::printf("  this build / baseline to \"%s\", paired, median: %.2fx (processor time %.2fx)\n",
+                    until.c_str(), Median(ratios), Median(processorRatios));
     }
-    result["total"] = total;
-    result["memory"] = Median(memory);
-    std::printf("  total      %8.1f ms; processor time %.0f ms; resident memory %.1f MB\n", total,
-                Median(processor), Median(memory));
     return result;
 }
 

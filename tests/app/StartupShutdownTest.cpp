@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -263,6 +265,58 @@ TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
     RunStartup(*MainForm, *Console);
     EXPECT_EQ(Channel->Window(), running);
     EXPECT_FALSE(IsWindowVisible(running));
+}
+
+// The entry point starts the player ahead of start-up with the location a later run stores; a first
+// run (whose options dialog asks for it) and settings that cannot be read start nothing ahead.
+TEST_F(FormsTest, ThePlayerIsStartedAheadOnlyFromTheSettingsOfALaterRun) {
+    const struct {
+        const char* Name;
+        std::function<void(const std::filesystem::path& config)> Write;
+        std::optional<std::string> Location;
+    } cases[] = {
+        {"no settings", [](const auto&) {}, std::nullopt},
+        {"first run cut short", [](const auto&) { Registry().Store.WriteFlag("ShowConsole", true); },
+         std::nullopt},
+        {"later run",
+         [](const auto&) { StoreLaterRun([](TSettingsStore& s) { s.WriteText("WinPlay3", "/opt/wp3"); }); },
+         "/opt/wp3"},
+        {"later run, the player beside us", [](const auto&) { StoreLaterRun(); }, ""},
+        {"damaged file",
+         [](const auto& config) {
+             StoreLaterRun();
+             std::ofstream(config / "tunaria" / "user.reg", std::ios::app)
+                 << "\"Last Directory\"=\"/home/ann\n";
+         },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path config = MusicFolder() / c.Name;
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        c.Write(config);
+        EXPECT_EQ(StoredPlayerLocation(), c.Location) << c.Name;
+    }
+}
+
+// The player started ahead is the one start-up waits for and hooks: it is started once, not again.
+TEST_F(FormsTest, APlayerStartedAheadIsWaitedForAndHookedNotStartedAgain) {
+    const std::string starts = Music("starts.txt");
+    const std::string script = Music("winplay3-counting");
+    std::ofstream(script) << "#!/bin/sh\necho started >> '" << starts << "'\nexec '"
+                          << QDir(QCoreApplication::applicationDirPath()).filePath("winplay3").toStdString()
+                          << "' \"$@\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    StoreLaterRun([&](TSettingsStore& s) { s.WriteText("WinPlay3", script); });
+
+    Channel->BeginConnect(StoredPlayerLocation().value_or("(none)"));
+    RunStartup(*MainForm, *Console);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    ASSERT_NE(Channel->Window(), nullptr);
+    EXPECT_NE(Channel->Hook(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(Channel->Window()));
+    std::ifstream lines(starts);
+    std::string text((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "started\n");
 }
 
 TEST_F(FormsTest, APlayerThatNeverComesUpIsReportedAndStartUpGoesOn) {
