@@ -127,8 +127,6 @@ bool PlayerChannel::FindAtStartup() {
     return true;
 }
 
-// Without the hook the player's start and end go unseen; the user is told why. The hook library is
-// loaded even without a player: each instance started later is hooked with it.
 void PlayerChannel::BeginConnect(const std::string& location) {
     location_ = location;
     begun_ = FindWindowA(WinPlayClass, WinPlayTitle) == nullptr;
@@ -136,6 +134,8 @@ void PlayerChannel::BeginConnect(const std::string& location) {
         Launch({});
 }
 
+// Without the hook the player's start and end go unseen; the user is told why. The hook library is
+// loaded even without a player: each instance started later is hooked with it.
 std::vector<std::string> PlayerChannel::Connect(const std::string& location) {
     begun_ = begun_ && location == location_; // another location: a search of its own
     location_ = location;
