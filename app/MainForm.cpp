@@ -84,8 +84,7 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
     Timer3->start();
     PlayerWatch = new QTimer(this);
     PlayerWatch->setObjectName("PlayerWatch");
-    PlayerWatch->setInterval(500);
-    PlayerWatch->start();
+    PlayerWatch->setInterval(500); // runs while the sequencer has something to notice
     WirePlayerCommands();
     WirePlaylistCommands();
     WireFileCommands();
@@ -541,6 +540,12 @@ void TMainForm::ShowPlayback(const PlaybackDisplay& d) {
             Timer2->start();
         else
             Timer2->stop();
+    }
+    if (d.Watching) {
+        if (*d.Watching)
+            PlayerWatch->start();
+        else
+            PlayerWatch->stop();
     }
     if (d.Commands) {
         mnuplayPause->setEnabled(d.Commands->Pause);
