@@ -74,15 +74,13 @@ std::string PlayerChannel::Executable() const {
     return platform::FindProgramFile("winplay3", platform::ProgramFileKind::Helper);
 }
 
-// A gain other than full travels in the environment, so the instance's first sound is already at it.
+// The gain travels in the environment, so the instance's first sound is already at it. A full gain
+// is passed too, so a value in the program's own environment never reaches the player.
 void PlayerChannel::Launch(const std::string& parameter) {
     const std::string program = Executable();
-    std::vector<platform::EnvironmentVariable> environment;
-    if (gain_ != FullGain)
-        environment.push_back({WinPlayStartGainVariable, std::to_string(gain_)});
     platform::ShellExecuteWithEnvironment(nullptr, "open", program.c_str(),
                                           parameter.empty() ? nullptr : parameter.c_str(), nullptr, SW_HIDE,
-                                          environment);
+                                          {{WinPlayStartGainVariable, std::to_string(gain_)}});
 }
 
 bool PlayerChannel::WaitForPlayer(bool withTitle, int timeoutMs, HWND skip,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -73,12 +74,17 @@ PlayerDesktop* ChannelGain::desktop_ = nullptr;
 } // namespace
 
 TEST_F(ChannelGain, ReachesThePlayingInstanceClampedToItsRange) {
+    // A start gain in the program's own environment must not reach the players it starts.
+    ASSERT_EQ(setenv(WinPlayStartGainVariable, "0", 1), 0);
+    struct Unset {
+        ~Unset() { unsetenv(WinPlayStartGainVariable); }
+    } unset;
     EXPECT_FALSE(channel_.CanSetGain()) << "no instance seen yet";
     ASSERT_EQ(channel_.Connect(WINPLAY3_PATH), std::vector<std::string>{});
     EXPECT_TRUE(channel_.CanSetGain()) << "the instance found at start-up shows the ability";
     ASSERT_TRUE(channel_.StartFile(file_));
     EXPECT_EQ(PlayerGain(), WinPlayFullGain);
-    EXPECT_EQ(StartGainOfInstance(), std::nullopt) << "a full gain passes nothing";
+    EXPECT_EQ(StartGainOfInstance(), "65535") << "a full gain, whatever the program inherited";
 
     const struct {
         int Gain;
@@ -117,5 +123,5 @@ TEST_F(ChannelGain, LaterInstancesStartAtTheGainUntilItIsFullAgain) {
     channel_.SetGain(PlayerPort::FullGain);
     ASSERT_TRUE(channel_.StartFile(file_));
     EXPECT_EQ(PlayerGain(), WinPlayFullGain);
-    EXPECT_EQ(StartGainOfInstance(), std::nullopt) << "everything as without a fade";
+    EXPECT_EQ(StartGainOfInstance(), "65535") << "everything as without a fade";
 }
