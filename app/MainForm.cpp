@@ -85,8 +85,7 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
     Timer3->start();
     PlayerWatch = new QTimer(this);
     PlayerWatch->setObjectName("PlayerWatch");
-    PlayerWatch->setInterval(500);
-    PlayerWatch->start();
+    PlayerWatch->setInterval(500); // runs while the sequencer has something to notice
     // Started only while a fade or the sleep timer runs.
     FadeTimer = new QTimer(this);
     FadeTimer->setObjectName("FadeTimer");
@@ -575,6 +574,12 @@ void TMainForm::ShowPlayback(const PlaybackDisplay& d) {
             Timer2->start();
         else
             Timer2->stop();
+    }
+    if (d.Watching) {
+        if (*d.Watching)
+            PlayerWatch->start();
+        else
+            PlayerWatch->stop();
     }
     if (d.Commands) {
         mnuplayPause->setEnabled(d.Commands->Pause);

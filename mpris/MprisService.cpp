@@ -2,6 +2,7 @@
 
 #include "playlist/PlaylistText.h"
 
+#include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -159,11 +160,15 @@ private:
 MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), host_(host) {
     new RootAdaptor(this);
     new PlayerAdaptor(this);
-    watch_.setInterval(WatchMs);
-    connect(&watch_, &QTimer::timeout, this, &MprisService::Refresh);
+    look_.setObjectName("MprisLook");
+    look_.setSingleShot(true);
+    look_.setInterval(0);
+    connect(&look_, &QTimer::timeout, this, &MprisService::Refresh);
 }
 
 MprisService::~MprisService() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
     if (serving_) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.unregisterObject(ObjectPath);
@@ -183,8 +188,16 @@ bool MprisService::Start() {
     }
     serving_ = true;
     last_ = host_.Look();
-    watch_.start();
+    QCoreApplication::instance()->installEventFilter(this);
     return true;
+}
+
+// The application's filter sees each event of the program's thread; the look's own timer does not count,
+// or it would keep itself going.
+bool MprisService::eventFilter(QObject* watched, QEvent* /*event*/) {
+    if (serving_ && watched != &look_ && !look_.isActive())
+        look_.start();
+    return false;
 }
 
 void MprisService::Refresh() {

@@ -17,16 +17,22 @@ public:
     // when another instance holds the name.
     bool Start();
     bool Serving() const { return serving_; }
-    // Looks at the player again and announces what changed (PropertiesChanged). Also runs by itself
-    // every WatchMs while serving, so no change goes unannounced.
+    // Looks at the player again and announces what changed (PropertiesChanged). While serving it also
+    // runs by itself once the events at hand are handled, after any event of the program's thread:
+    // every change the program makes starts with one (a click, a key, a timer, a player's report, a
+    // call on the bus), so none goes unannounced, and an idle program, which gets none, is not woken.
     void Refresh();
-    static constexpr int WatchMs = 200;
+    // Whether such a look is due (the timer "MprisLook" runs); for tests.
+    bool LookPending() const { return look_.isActive(); }
 
     MprisHost& Host() { return host_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MprisHost& host_;
     Snapshot last_;
-    QTimer watch_;
+    QTimer look_;
     bool serving_ = false;
 };

@@ -3,12 +3,15 @@
 #include "platform/Internal.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -156,18 +159,46 @@ int StartDetached(const std::string& program, const std::vector<std::string>& ar
     return 0;
 }
 
-std::vector<std::string> EnvironmentWith(const char* name, const std::string& value) {
+// A change to the environment a started program gets: the variable set, or taken out without a value.
+struct EnvironmentChange {
+    std::string Name;
+    std::optional<std::string> Value;
+};
+
+bool Names(const std::string& entry, const std::string& name) {
+    return entry.size() > name.size() && entry[name.size()] == '=' &&
+           entry.compare(0, name.size(), name) == 0;
+}
+
+// This process's environment with the changes made in order, so a later change of a name wins.
+std::vector<std::string> EnvironmentWith(const std::vector<EnvironmentChange>& changes) {
     std::vector<std::string> list;
-    size_t length = std::strlen(name);
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-        if (std::strncmp(*e, name, length) != 0 || (*e)[length] != '=') {
-            list.emplace_back(*e);
+        list.emplace_back(*e);
+    }
+    for (const EnvironmentChange& change : changes) {
+        std::erase_if(list, [&](const std::string& entry) { return Names(entry, change.Name); });
+        if (change.Value) {
+            list.push_back(change.Name + "=" + *change.Value);
         }
     }
-    if (!value.empty()) {
-        list.push_back(std::string(name) + "=" + value);
-    }
     return list;
+}
+
+bool IsValidVariable(const platform::EnvironmentVariable& v) {
+    return !v.Name.empty() && v.Name.find_first_of(std::string_view("=\0", 2)) == std::string::npos &&
+           v.Value.find('\0') == std::string::npos;
+}
+
+// The caller's variables first; the show state is the call's own, set (or, for xdg-open, taken out) last.
+std::vector<std::string> ChildEnvironment(const std::vector<platform::EnvironmentVariable>& extra,
+                                          std::optional<std::string> showState) {
+    std::vector<EnvironmentChange> changes;
+    for (const platform::EnvironmentVariable& v : extra) {
+        changes.push_back({v.Name, v.Value});
+    }
+    changes.push_back({platform::ShowStateVariable, std::move(showState)});
+    return EnvironmentWith(changes);
 }
 
 bool IsAddress(const std::string& file) {
@@ -188,34 +219,30 @@ bool IsAddress(const std::string& file) {
     return true;
 }
 
-INT_PTR OpenWithDesktop(const std::string& target) {
+INT_PTR OpenWithDesktop(const std::string& target, const std::vector<platform::EnvironmentVariable>& extra) {
     std::string opener = FindInPath("xdg-open");
     if (opener.empty()) {
         return FailWith(ENOENT, SE_ERR_NOASSOC);
     }
-    int error = StartDetached(opener, {opener, target}, {}, EnvironmentWith(platform::ShowStateVariable, {}));
+    int error = StartDetached(opener, {opener, target}, {}, ChildEnvironment(extra, std::nullopt));
     return error == 0 ? 42 : FailWith(error, CodeFor(error));
 }
 
-} // namespace
-
-int platform::StartupShowState() {
-    return InitialShowState;
-}
-
-HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                        INT showCmd) {
-    auto result = [](INT_PTR value) { return reinterpret_cast<HINSTANCE>(value); };
+INT_PTR Execute(LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCmd,
+                const std::vector<platform::EnvironmentVariable>& extra) {
     std::string action = verb != nullptr ? verb : "open";
     if (action != "open" && action != "explore") {
-        return result(FailWith(EINVAL, SE_ERR_NOASSOC));
+        return FailWith(EINVAL, SE_ERR_NOASSOC);
     }
     if (file == nullptr || file[0] == '\0') {
-        return result(FailWith(ENOENT, SE_ERR_FNF));
+        return FailWith(ENOENT, SE_ERR_FNF);
+    }
+    if (!std::all_of(extra.begin(), extra.end(), IsValidVariable)) {
+        return FailWith(EINVAL, SE_ERR_OOM);
     }
     std::string target = file;
     if (IsAddress(target)) {
-        return result(OpenWithDesktop(target));
+        return OpenWithDesktop(target, extra);
     }
     std::string folder = directory != nullptr ? directory : "";
     std::string path = target;
@@ -238,16 +265,32 @@ HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR paramet
     }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        return result(FailWith(errno, CodeFor(errno)));
+        return FailWith(errno, CodeFor(errno));
     }
     if (action == "open" && IsRunnable(path)) {
         std::vector<std::string> arguments{path};
         if (parameters != nullptr && parameters[0] != '\0') {
             arguments.emplace_back(parameters); // one argument, as it stands
         }
-        int error = StartDetached(path, arguments, folder,
-                                  EnvironmentWith(platform::ShowStateVariable, std::to_string(showCmd)));
-        return result(error == 0 ? 42 : FailWith(error, CodeFor(error)));
+        int error = StartDetached(path, arguments, folder, ChildEnvironment(extra, std::to_string(showCmd)));
+        return error == 0 ? 42 : FailWith(error, CodeFor(error));
     }
-    return result(OpenWithDesktop(path));
+    return OpenWithDesktop(path, extra);
+}
+
+} // namespace
+
+int platform::StartupShowState() {
+    return InitialShowState;
+}
+
+HINSTANCE ShellExecuteA(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        INT showCmd) {
+    return reinterpret_cast<HINSTANCE>(Execute(verb, file, parameters, directory, showCmd, {}));
+}
+
+HINSTANCE platform::ShellExecuteWithEnvironment(HWND /*owner*/, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                                LPCSTR directory, INT showCmd,
+                                                const std::vector<EnvironmentVariable>& environment) {
+    return reinterpret_cast<HINSTANCE>(Execute(verb, file, parameters, directory, showCmd, environment));
 }

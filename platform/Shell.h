@@ -3,6 +3,9 @@
 
 #include "platform/WinTypes.h"
 
+#include <string>
+#include <vector>
+
 // ShellExecuteA's results at or below 32 are failures.
 constexpr INT_PTR SE_ERR_FNF = 2;          // the file does not exist
 constexpr INT_PTR SE_ERR_ACCESSDENIED = 5; // the file cannot be run or opened
@@ -33,6 +36,21 @@ constexpr const char* ShowStateVariable = "TUNARIA_SHOW_STATE";
 // SW_SHOWDEFAULT when the process was not started that way. The layer reads (and removes) the variable
 // when it is loaded, so programs this process starts do not inherit it.
 int StartupShowState();
+
+// A variable set in the environment of a started program.
+struct EnvironmentVariable {
+    std::string Name; // not empty; holds no '=' and no NUL byte
+    std::string Value;
+};
+
+// ShellExecuteA, with `environment` set in the environment of what it starts (the program, or xdg-open for
+// a document or an address) in place of any variable of the same name it would inherit; later entries win.
+// This process's own environment is left as it is. The show state stays the call's: TUNARIA_SHOW_STATE
+// among them is ignored. A name that is empty or holds '=' or a NUL byte, or a value holding a NUL byte,
+// starts nothing and gives SE_ERR_OOM (GetLastError: EINVAL).
+HINSTANCE ShellExecuteWithEnvironment(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                      LPCSTR directory, INT showCmd,
+                                      const std::vector<EnvironmentVariable>& environment);
 
 } // namespace platform
 

@@ -55,6 +55,10 @@ PlaybackSequencer::~PlaybackSequencer() {
 }
 
 void PlaybackSequencer::Flush() {
+    if (const bool watching = state_.Playing || stopMs_.has_value(); watching != watching_) {
+        watching_ = watching;
+        pending_.Watching = watching;
+    }
     if (pending_.Empty())
         return;
     const PlaybackDisplay changes = std::move(pending_);

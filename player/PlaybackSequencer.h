@@ -46,6 +46,9 @@ struct PlaybackDisplay {
         TrackListChange::Unchanged; // the list of tracks filled from the playlist or emptied
     std::optional<int> SelectTrack; // then this track of it selected
     std::optional<bool> Ticking;    // whether Tick() is wanted every second (the elapsed time runs)
+    // Whether CheckPlayer() is wanted about every half second: something plays or a Stop waits for its
+    // end report. Otherwise there is nothing to notice, and an idle program need not wake.
+    std::optional<bool> Watching;
     std::optional<EnabledCommands> Commands;
     PlayWindow Window = PlayWindow::Unchanged;
     std::optional<std::string> PlayerProblem; // no ready player came up: tell the user this
@@ -120,10 +123,11 @@ public:
     void SeekToShare(double share);
     // Counts the seeks made, so the media controls can tell one happened.
     uint64_t Seeks() const { return seeks_; }
-    // Called about every half second. A player that ended by itself (killed, crashed) is taken as the
-    // end of its track; so is a hooked player that has not reported a start StartReportWaitMs after it
-    // was started (a file it could not play ends before the hook sees it). A Stop whose end report never
-    // came (the player stopped before its start was reported) is taken as done after StopReportWaitMs.
+    // Called about every half second while the windows were last told Watching. A player that ended by itself
+    // (killed, crashed) is taken as the end of its track; so is a hooked player that has not reported a start
+    // StartReportWaitMs after it was started (a file it could not play ends before the hook sees it). A Stop
+    // whose end report never came (the player stopped before its start was reported) is taken as done after
+    // StopReportWaitMs.
     void CheckPlayer();
     static constexpr int64_t StartReportWaitMs = 3000;
     static constexpr int64_t StopReportWaitMs = 2000;
@@ -218,6 +222,7 @@ private:
     std::optional<int64_t> startedMs_;  // the current instance was started then, its start unreported
     std::optional<int64_t> swallowEnd_; // the Stop's late end report, until then, is not the replay's
     bool passPlayed_ = false;           // something of this pass played at least PlayedEnoughMs
+    bool watching_ = false;             // the windows were last told that CheckPlayer is wanted
 
     // The hand-over: the player names the file it was started on 0 and each file handed over by the
     // token given with it.

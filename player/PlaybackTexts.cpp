@@ -6,7 +6,8 @@
 bool PlaybackDisplay::Empty() const {
     return !NowPlaying && !TrayTip && !Title && !Artist && !Bitrate && !Elapsed && !Progress &&
            !PlaylistTime && !TrackTime && !PlayStatus && Tracks == TrackListChange::Unchanged &&
-           !SelectTrack && !Ticking && !Commands && Window == PlayWindow::Unchanged && !PlayerProblem;
+           !SelectTrack && !Ticking && !Watching && !Commands && Window == PlayWindow::Unchanged &&
+           !PlayerProblem;
 }
 
 std::string CutText(std::string text, size_t limit) {

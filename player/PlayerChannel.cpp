@@ -73,10 +73,15 @@ std::string PlayerChannel::Executable() const {
     return platform::FindProgramFile("winplay3", platform::ProgramFileKind::Helper);
 }
 
+// A gain other than full travels in the environment, so the instance's first sound is already at it.
 void PlayerChannel::Launch(const std::string& parameter) {
     const std::string program = Executable();
-    ShellExecuteA(nullptr, "open", program.c_str(), parameter.empty() ? nullptr : parameter.c_str(), nullptr,
-                  SW_HIDE);
+    std::vector<platform::EnvironmentVariable> environment;
+    if (gain_ != FullGain)
+        environment.push_back({WinPlayStartGainVariable, std::to_string(gain_)});
+    platform::ShellExecuteWithEnvironment(nullptr, "open", program.c_str(),
+                                          parameter.empty() ? nullptr : parameter.c_str(), nullptr, SW_HIDE,
+                                          environment);
 }
 
 bool PlayerChannel::WaitForPlayer(bool withTitle, int timeoutMs, HWND skip,
@@ -114,6 +119,7 @@ void PlayerChannel::NoteInstance() {
     // The abilities' controls come before the five, so a ready player shows all it offers.
     canHandOver_ = GetDlgItem(window_, WinPlayNextItemId) != nullptr;
     canSeek_ = GetDlgItem(window_, WinPlaySeekItemId) != nullptr;
+    canSetGain_ = GetDlgItem(window_, WinPlayGainItemId) != nullptr;
 }
 
 bool PlayerChannel::FindAtStartup() {
@@ -130,6 +136,7 @@ bool PlayerChannel::FindAtStartup() {
 // loaded even without a player: each instance started later is hooked with it.
 std::vector<std::string> PlayerChannel::Connect(const std::string& location) {
     location_ = location;
+    canSetGain_ = false; // until an instance of this program shows it
     std::vector<std::string> problems;
     if (!FindAtStartup())
         problems.push_back(NotStartedText());
@@ -244,6 +251,12 @@ bool PlayerChannel::Seek(int64_t ms) {
     if (!canSeek_ || window_ == nullptr)
         return false;
     return SendMessageA(window_, WINPLAY_MSG_SEEK, WPARAM(std::max<int64_t>(0, ms)), 0) == 1;
+}
+
+void PlayerChannel::SetGain(int gain) {
+    gain_ = std::clamp(gain, 0, FullGain);
+    if (canSetGain_ && window_ != nullptr)
+        SendMessageA(window_, WINPLAY_MSG_SETGAIN, WPARAM(gain_), 0);
 }
 
 int64_t PlayerChannel::PositionMs() {

@@ -37,6 +37,8 @@ public:
     bool CanSeek() const override { return canSeek_; }
     bool Seek(int64_t ms) override;
     int64_t PositionMs() override;
+    bool CanSetGain() const override { return canSetGain_; }
+    void SetGain(int gain) override;
 
     // The executable to start: the configured location, or when none is configured the winplay3
     // beside this program or in its installed folder.
@@ -76,4 +78,8 @@ private:
     DWORD process_ = 0;
     bool canHandOver_ = false; // the instance shows WinPlayNextItemId
     bool canSeek_ = false;     // the instance shows WinPlaySeekItemId
+    // The program's instances show WinPlayGainItemId: learnt from each instance found ready and kept
+    // between them, so a gain can be set before the instance that plays at it is started.
+    bool canSetGain_ = false;
+    int gain_ = FullGain; // what the current instance plays at and each later one starts at
 };

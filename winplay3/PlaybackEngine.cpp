@@ -36,6 +36,20 @@ double EngineSettings::ParseSpeed(const char* text) {
     return v;
 }
 
+uint32_t EngineSettings::ParseGain(const char* text) {
+    if (text == nullptr || *text == '\0')
+        return EngineFullGain;
+    uint32_t gain = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9')
+            return EngineFullGain;
+        gain = gain * 10 + uint32_t(*c - '0');
+        if (gain > EngineFullGain)
+            return EngineFullGain;
+    }
+    return gain;
+}
+
 EngineSettings EngineSettings::FromEnvironment() {
     EngineSettings s;
     if (const char* out = std::getenv("TUNARIA_WINPLAY3_OUTPUT"))
@@ -65,6 +79,14 @@ void ApplyVolume(int16_t* samples, size_t count, int channels, uint32_t volume) 
         samples[i] =
             static_cast<int16_t>(static_cast<int32_t>(samples[i]) * static_cast<int32_t>(v) / 0xFFFF);
     }
+}
+
+uint32_t GainedVolume(uint32_t volume, uint32_t gain) {
+    if (gain >= EngineFullGain)
+        return volume;
+    const uint32_t left = (volume & 0xFFFF) * gain / EngineFullGain;
+    const uint32_t right = (volume >> 16) * gain / EngineFullGain;
+    return left | right << 16;
 }
 
 // One file's decoding; used by the decoding thread only. The decoder trims each file's encoder delay
@@ -240,6 +262,7 @@ private:
 PlaybackEngine::PlaybackEngine(std::string path, EngineSettings settings, Listener listener)
     : settings_(std::move(settings)), listener_(std::move(listener)) {
     current_.Path = std::move(path);
+    gain_ = std::min(settings_.Gain, EngineFullGain);
     worker_ = std::thread([this] { Run(); });
 }
 
@@ -324,6 +347,16 @@ void PlaybackEngine::TogglePause() {
 void PlaybackEngine::SetVolume(uint32_t waveOutVolume) {
     std::lock_guard lk(mu_);
     volume_ = waveOutVolume;
+}
+
+void PlaybackEngine::SetGain(uint32_t gain) {
+    std::lock_guard lk(mu_);
+    gain_ = std::min(gain, EngineFullGain);
+}
+
+uint32_t PlaybackEngine::Gain() const {
+    std::lock_guard lk(mu_);
+    return gain_;
 }
 
 bool PlaybackEngine::SetNext(uint32_t after, std::optional<NextFile> next) {
@@ -532,7 +565,8 @@ void PlaybackEngine::Run() {
             endSession(false);
             continue;
         }
-        const uint32_t volume = volume_;
+        // Taken for each chunk, so a change of volume or gain is in the next one written.
+        const uint32_t volume = GainedVolume(volume_, gain_);
         lk.unlock();
         size_t bytes = 0;
         const bool more = src.Read(buffer, bytes);

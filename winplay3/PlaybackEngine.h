@@ -22,6 +22,10 @@ enum class PlayerEvent {
 
 enum class EngineState { Stopped, Playing, Paused };
 
+// A gain in full: the volume as the desktop sets it. Gains run from 0 (silence) up to it, on the scale
+// of each word of a wave-out volume.
+constexpr uint32_t EngineFullGain = 0xFFFF;
+
 struct EngineSettings {
     // libout123 output module(s), e.g. "pulse" or "alsa,oss"; empty for libout123's default,
     // "none" for no output at all (silence at the playing pace).
@@ -42,11 +46,16 @@ struct EngineSettings {
     // For the window, not the engine: a WM_CLOSE during a running or paused playback ends it first (the
     // player reports the end as Stop does), for tests of players that report an end when closed.
     bool EndOnClose = false;
+    // The gain the engine begins at, from its first sound (more than EngineFullGain is full).
+    uint32_t Gain = EngineFullGain;
 
     // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_DEVICE, TUNARIA_WINPLAY3_SPEED and
     // TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on); unset or unusable values keep the defaults.
     static EngineSettings FromEnvironment();
     static double ParseSpeed(const char* text); // 1.0 unless a finite number > 0
+    // A gain written as a decimal whole number from 0 to EngineFullGain (digits only); anything else,
+    // or none, is full.
+    static uint32_t ParseGain(const char* text);
 };
 
 // Wall time that `frames` sample frames take at `rate` Hz played `speed` times faster.
@@ -54,6 +63,9 @@ std::chrono::nanoseconds PlayDuration(uint64_t frames, long rate, double speed);
 
 // Scales interleaved 16-bit samples by a wave-out volume (low word left, high word right, 0..0xFFFF).
 void ApplyVolume(int16_t* samples, size_t count, int channels, uint32_t volume);
+// The wave-out volume heard: each word of `volume` scaled by gain / EngineFullGain. Full gain leaves
+// the volume as it is.
+uint32_t GainedVolume(uint32_t volume, uint32_t gain);
 
 // A file handed over to follow the current one, and the token its reports carry.
 struct NextFile {
@@ -77,6 +89,10 @@ public:
     void Stop();        // stops a running or paused playback; reports Ended
     void TogglePause(); // pauses a running playback (no event) or resumes a paused one (reports Playing)
     void SetVolume(uint32_t waveOutVolume);
+    // Scales what is played from now on by the gain on top of the volume (more than EngineFullGain is
+    // full); it holds for every file the engine plays until the next.
+    void SetGain(uint32_t gain);
+    uint32_t Gain() const;
 
     // Holds `next` to follow the current file without a gap, replacing what was held; nullopt withdraws
     // it. Taken only as the next of the file whose token is `after`: false, and nothing changes, when
@@ -124,6 +140,7 @@ private:
     int64_t seekTo_ = 0;                     // milliseconds
     bool outputLive_ = false;                // the output is a sound device (it holds sound unheard yet)
     uint32_t volume_ = 0xFFFFFFFF;
+    uint32_t gain_ = EngineFullGain;
     bool usedOutput_ = false;
     bool quit_ = false;
     std::thread worker_;

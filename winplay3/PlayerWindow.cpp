@@ -28,11 +28,13 @@ constexpr ControlDef Controls[] = {
 static_assert(std::size(Controls) == std::size(WinPlayItemIds));
 static_assert(WinPlayItemIds[0] == WINPLAY_CMD_PLAY && WinPlayItemIds[1] == WINPLAY_CMD_STOP &&
               WinPlayItemIds[2] == WINPLAY_CMD_PAUSE);
+static_assert(EngineFullGain == WinPlayFullGain);
 
 } // namespace
 
 TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int showState)
-    : file_(std::move(file)), endOnClose_(settings.EndOnClose) {
+    : file_(std::move(file)), gain_(std::min(settings.Gain, EngineFullGain)),
+      endOnClose_(settings.EndOnClose) {
     setWindowTitle(WinPlayTitle);
     setObjectName("WinPlay3");
 
@@ -80,7 +82,8 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     if (showState != SW_HIDE)
         ShowWindow(hwnd_, showState);
     // The abilities before the five controls: whoever finds the player ready finds them too.
-    const int abilityIds[] = {WinPlayNextItemId, WinPlaySeekItemId};
+    const int abilityIds[] = {WinPlayNextItemId, WinPlaySeekItemId, WinPlayGainItemId};
+    static_assert(std::size(abilityIds) == std::tuple_size_v<decltype(abilities_)>);
     for (size_t i = 0; i < abilities_.size(); ++i) {
         abilities_[i] = platform::CreateLayerWindow("Static", "", hwnd_, abilityIds[i], nullptr, nullptr);
         if (abilities_[i] == nullptr) {
@@ -127,6 +130,10 @@ EngineState TPlayerWindow::State() const {
     return engine_ ? engine_->State() : EngineState::Stopped;
 }
 
+uint32_t TPlayerWindow::Gain() const {
+    return engine_ ? engine_->Gain() : gain_;
+}
+
 LRESULT CALLBACK TPlayerWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = static_cast<TPlayerWindow*>(platform::WindowUserData(hwnd));
     return self != nullptr ? self->WindowMessage(message, wParam, lParam) : 0;
@@ -161,6 +168,11 @@ LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return !closing_ && engine_ && engine_->Seek(int64_t(std::min<WPARAM>(wParam, INT64_MAX))) ? 1 : 0;
     case WINPLAY_MSG_POSITION:
         return engine_ ? LRESULT(engine_->Position()) : -1;
+    case WINPLAY_MSG_SETGAIN:
+        SetGain(uint32_t(std::min<WPARAM>(wParam, WinPlayFullGain)));
+        return 1;
+    case WINPLAY_MSG_GAIN:
+        return LRESULT(Gain());
     case WM_CLOSE:
         Close();
         return 0;
@@ -286,6 +298,12 @@ void TPlayerWindow::ApplyVolume(uint32_t volume) {
     volume_ = volume;
     if (engine_)
         engine_->SetVolume(volume);
+}
+
+void TPlayerWindow::SetGain(uint32_t gain) {
+    gain_ = gain;
+    if (engine_)
+        engine_->SetGain(gain);
 }
 
 void TPlayerWindow::ShowStatus(const char* text) {

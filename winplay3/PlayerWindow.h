@@ -46,6 +46,8 @@ public:
 
     EngineState State() const;
     uint32_t Volume() const { return volume_; }
+    // The gain applied on top of the volume: from EngineSettings::Gain at start, then WINPLAY_MSG_SETGAIN's.
+    uint32_t Gain() const;
 
 signals:
     // WM_CLOSE is done: the player may quit. With EngineSettings::EndOnClose a running or paused playback
@@ -63,6 +65,7 @@ private:
     void Report(PlayerEvent event, uint32_t token);
     void ShowFile(const std::string& file);
     void ApplyVolume(uint32_t volume);
+    void SetGain(uint32_t gain);
     void ShowStatus(const char* text);
     void Close();
     void FinishClose();
@@ -71,12 +74,13 @@ private:
     std::unique_ptr<PlaybackEngine> engine_;
     HWND hwnd_ = nullptr;
     HWND reportTo_ = nullptr; // where the hand-over's reports go: the window that handed the next file
-    std::array<HWND, 2> abilities_{};
+    std::array<HWND, 3> abilities_{};
     std::array<HWND, std::size(WinPlayItemIds)> controls_{};
     std::array<QPushButton*, std::size(WinPlayItemIds)> buttons_{};
     QLabel* fileLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     uint32_t volume_ = 0xFFFFFFFF;
+    uint32_t gain_ = EngineFullGain;
     const bool endOnClose_;
     // End reports the engine made (any thread) and end messages the window took; a close waits until the
     // second catches up with the first, so every end reaches the hooks before the player goes.

@@ -6,7 +6,8 @@
 // 40010 (Play: restart from the beginning), 40011 (Stop), 40012 (Pause: toggle), 40013 (Hide) and
 // 40014 (Exit). It posts itself 1025 while it plays and 1027 when the file ends or is stopped; WM_CLOSE ends
 // it. Started with SW_HIDE by the layer's ShellExecuteA, it starts hidden. It also takes a next file ahead of
-// time and goes on to it without a gap, seeks and tells its position, as player/PlayerContract.h spells out.
+// time and goes on to it without a gap, seeks and tells its position, and scales what it plays by a gain of
+// its own on top of the desktop's volume, as player/PlayerContract.h spells out.
 //
 // Environment:
 //   TUNARIA_WINPLAY3_OUTPUT  libout123 output module(s), e.g. "pulse", "alsa" or "dummy"; "none" opens none.
@@ -21,6 +22,8 @@
 //                            hooks, or after 1 s at most. Any other value or unset: WM_CLOSE quits at once
 //                            and posts nothing. With nothing playing and no 1027 queued, WM_CLOSE quits at
 //                            once either way.
+//   WINPLAY_START_GAIN       the gain it plays at from its first sound, a whole number from 0 (silence) to
+//                            65535 (the desktop's volume in full, also when unset or anything else).
 #include "platform/QtGlue.h"
 #include "platform/Shell.h"
 #include "winplay3/PlayerWindow.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv); // takes Qt's own options out of argv
@@ -35,8 +39,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "winplay3: cannot reach the desktop's message queue\n");
         return 1;
     }
-    TPlayerWindow window(argc > 1 ? argv[1] : "", EngineSettings::FromEnvironment(),
-                         platform::StartupShowState());
+    EngineSettings settings = EngineSettings::FromEnvironment();
+    settings.Gain = EngineSettings::ParseGain(std::getenv(WinPlayStartGainVariable));
+    TPlayerWindow window(argc > 1 ? argv[1] : "", settings, platform::StartupShowState());
     if (!window.Created()) {
         std::fprintf(stderr, "winplay3: cannot create the player's window\n");
         return 1;

@@ -130,6 +130,34 @@ TEST_F(MprisTest, ChangesAreAnnouncedAndTheEndOfThePlaylistIsStopped) {
     EXPECT_EQ(Playerctl({"status"}), "Stopped");
 }
 
+// Nothing polls: an idle Tunaria has no look at the player due once the events at hand are handled, and
+// its own announcement wakes nothing again. A change that comes with an event is announced.
+TEST_F(MprisTest, AnIdleTunariaIsNotWokenForTheMediaControls) {
+    auto* service = MainPart<MprisService>("Mpris");
+    auto settled = [&] {
+        if (!WaitUntil([&] { return !service->LookPending(); }))
+            return false;
+        QCoreApplication::processEvents(); // whatever the last look posted
+        return !service->LookPending();
+    };
+    EXPECT_TRUE(settled()) << "a look keeps itself going";
+    EXPECT_FALSE(MainPart<QTimer>("PlayerWatch")->isActive());
+    EXPECT_FALSE(MainPart<QTimer>("Timer2")->isActive());
+
+    FollowStatus();
+    MakePlaylist({"Woken"}, 4000);
+    QMetaObject::invokeMethod(
+        MainForm, [] { MainForm->Commands.PlayPlaylist(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitUntil([&] { return Followed().contains("Playing"); })) << Followed().toStdString();
+    QMetaObject::invokeMethod(
+        MainForm, [] { MainForm->Commands.Stop(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitUntil([&] { return Followed().endsWith("Stopped\n"); })) << Followed().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !MainPart<QTimer>("PlayerWatch")->isActive(); }));
+    Follow.kill(); // its calls on the bus are events too
+    Follow.waitForFinished(2000);
+    EXPECT_TRUE(settled()) << "idle again";
+}
+
 TEST_F(MprisTest, OpenUriPlaysAFileAndRaiseShowsTheWindow) {
     WriteSilentMp3(Music("caf\xE9 & co.mp3"), 4000, Id3v1{.Song = "Opened", .Artist = "Band"});
     MainForm->hide();

@@ -255,6 +255,32 @@ TEST_F(PlaybackTest, AKilledPlayerIsTakenAsTheEndOfItsTrack) {
     EXPECT_TRUE(WaitFor("Finished playing.", 3000)) << NowPlaying().toStdString();
 }
 
+// The watch that notices a vanished player runs only while something plays or a Stop awaits its report:
+// an idle Tunaria is not woken for it.
+TEST_F(PlaybackTest, ThePlayerWatchRunsOnlyWhileThereIsSomethingToNotice) {
+    Start();
+    const auto* watch = MainPart<QTimer>("PlayerWatch");
+    EXPECT_FALSE(watch->isActive()) << "idle after start-up";
+    MakePlaylist({"Watched", "Last"}, Long * 3);
+    MainForm->Commands.PlayPlaylist();
+    EXPECT_TRUE(watch->isActive());
+    EXPECT_EQ(watch->interval(), 500);
+    ASSERT_TRUE(WaitForClock());
+    MainForm->Commands.Stop();
+    ASSERT_TRUE(WaitFor("Stopped"));
+    EXPECT_TRUE(WaitUntil([&] { return !watch->isActive(); })) << "the Stop's report came";
+
+    MainForm->Commands.PlayPlaylist();
+    EXPECT_TRUE(watch->isActive()) << "again on play";
+    ASSERT_TRUE(WaitForClock());
+    ASSERT_EQ(kill(pid_t(Channel->InstanceProcess()), SIGKILL), 0);
+    EXPECT_TRUE(WaitFor("Playing... Last (Track 2)", 3000)) << "noticed by the watch";
+    ASSERT_TRUE(WaitForClock());
+    ASSERT_EQ(kill(pid_t(Channel->InstanceProcess()), SIGKILL), 0);
+    EXPECT_TRUE(WaitFor("Finished playing.", 3000));
+    EXPECT_FALSE(watch->isActive()) << "nothing left to notice";
+}
+
 TEST_F(PlaybackTest, ThirtyTracksPlayThroughLeavingOnePlayerAndNoDescriptors) {
     Start();
     std::vector<std::string> names;

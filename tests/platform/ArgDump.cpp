@@ -1,10 +1,14 @@
-// Started by the shell tests: writes what it was given (arguments, folder, show state) to $ARGDUMP_FILE.
+// Started by the shell tests: writes what it was given (arguments, folder, show state, the variables named
+// ARGDUMP_EXTRA*) to $ARGDUMP_FILE.
 #include "platform/Shell.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
+
+extern char** environ;
 
 int main(int argc, char** argv) {
     const char* out = std::getenv("ARGDUMP_FILE");
@@ -24,6 +28,11 @@ int main(int argc, char** argv) {
     std::fprintf(file, "cwd=%s\n", getcwd(cwd, sizeof cwd) != nullptr ? cwd : "?");
     std::fprintf(file, "show=%d\n", platform::StartupShowState());
     std::fprintf(file, "inherited=%s\n", std::getenv(platform::ShowStateVariable) != nullptr ? "yes" : "no");
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "ARGDUMP_EXTRA", 13) == 0) {
+            std::fprintf(file, "env=%s\n", *e);
+        }
+    }
     std::fclose(file);
     return std::rename(temp.c_str(), out) == 0 ? 0 : 1; // whole or not at all
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -25,7 +27,9 @@ protected:
         std::filesystem::create_directory(bin);
         std::ofstream(bin + "/xdg-open")
             << "#!/bin/sh\n"
-               "{ echo \"argc=$#\"; for a in \"$@\"; do echo \"arg=$a\"; done; } > \"$ARGDUMP_FILE.tmp\"\n"
+               "{ echo \"argc=$#\"; for a in \"$@\"; do echo \"arg=$a\"; done;\n"
+               "  if [ -n \"${ARGDUMP_EXTRA+set}\" ]; then echo \"env=ARGDUMP_EXTRA=$ARGDUMP_EXTRA\"; fi;\n"
+               "} > \"$ARGDUMP_FILE.tmp\"\n"
                "mv \"$ARGDUMP_FILE.tmp\" \"$ARGDUMP_FILE\"\n";
         chmod((bin + "/xdg-open").c_str(), 0755);
         oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
@@ -134,6 +138,71 @@ TEST_F(ShellTest, FailuresAreAtMost32) {
     EXPECT_EQ(code(ShellExecuteA(nullptr, "open", (folder + "/doc.txt").c_str(), nullptr, nullptr, SW_SHOW)),
               SE_ERR_NOASSOC)
         << "nothing to open documents with";
+}
+
+// The variables given reach what is started, in place of the ones it would inherit, and nowhere else.
+TEST_F(ShellTest, ExtraVariablesReachTheStartedProgramOrOpenerOnly) {
+    Environment environment;
+    environment.Set("ARGDUMP_EXTRA", "inherited");
+    environment.Set("ARGDUMP_EXTRA_KEPT", "as it was");
+    const std::vector<platform::EnvironmentVariable> extra{{"ARGDUMP_EXTRA", "first"},
+                                                           {"ARGDUMP_EXTRA_NEW", "a b; $(id) 'q'"},
+                                                           {"ARGDUMP_EXTRA_EMPTY", ""},
+                                                           {"ARGDUMP_EXTRA", "given"},
+                                                           {platform::ShowStateVariable, "5"}};
+    INT_PTR started = code(platform::ShellExecuteWithEnvironment(nullptr, "open", argdump.c_str(), "x",
+                                                                 nullptr, SW_HIDE, extra));
+    EXPECT_GT(started, 32);
+    std::vector<std::string> lines = result();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "argc=2");
+    EXPECT_EQ(lines[1], "arg=x");
+    EXPECT_EQ(lines[3], "show=0") << "the show state stays the call's";
+    std::vector<std::string> variables(lines.begin() + 5, lines.end());
+    std::sort(variables.begin(), variables.end());
+    EXPECT_EQ(variables, (std::vector<std::string>{"env=ARGDUMP_EXTRA=given", "env=ARGDUMP_EXTRA_EMPTY=",
+                                                   "env=ARGDUMP_EXTRA_KEPT=as it was",
+                                                   "env=ARGDUMP_EXTRA_NEW=a b; $(id) 'q'"}));
+    EXPECT_STREQ(std::getenv("ARGDUMP_EXTRA"), "inherited") << "this process's environment is its own";
+    EXPECT_EQ(std::getenv("ARGDUMP_EXTRA_NEW"), nullptr);
+
+    std::ofstream(folder + "/readme.txt") << "read me";
+    INT_PTR opened =
+        code(platform::ShellExecuteWithEnvironment(nullptr, "open", (folder + "/readme.txt").c_str(), nullptr,
+                                                   nullptr, SW_SHOW, {{"ARGDUMP_EXTRA", "doc"}}));
+    EXPECT_GT(opened, 32);
+    lines = result();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "env=ARGDUMP_EXTRA=doc");
+
+    // Without extra variables it is ShellExecuteA: the inherited ones pass unchanged.
+    started = code(platform::ShellExecuteWithEnvironment(nullptr, "open", argdump.c_str(), nullptr, nullptr,
+                                                         SW_HIDE, {}));
+    EXPECT_GT(started, 32);
+    lines = result();
+    ASSERT_GE(lines.size(), 4u);
+    variables.assign(lines.begin() + 4, lines.end());
+    std::sort(variables.begin(), variables.end());
+    EXPECT_EQ(variables,
+              (std::vector<std::string>{"env=ARGDUMP_EXTRA=inherited", "env=ARGDUMP_EXTRA_KEPT=as it was"}));
+}
+
+TEST_F(ShellTest, AVariableThatCannotBeWrittenStartsNothing) {
+    const std::vector<platform::EnvironmentVariable> cases[] = {
+        {{"", "x"}},
+        {{"A=B", "x"}},
+        {{std::string("A\0B", 3), "x"}},
+        {{"ARGDUMP_EXTRA", std::string("x\0y", 3)}},
+        {{"ARGDUMP_EXTRA", "fine"}, {"=", "x"}},
+    };
+    for (const auto& extra : cases) {
+        SetLastError(0);
+        EXPECT_EQ(code(platform::ShellExecuteWithEnvironment(nullptr, "open", argdump.c_str(), nullptr,
+                                                             nullptr, SW_HIDE, extra)),
+                  SE_ERR_OOM)
+            << extra.back().Name;
+        EXPECT_EQ(GetLastError(), DWORD(EINVAL));
+    }
 }
 
 TEST(ShowState, IsTheDefaultWhenNotStartedThroughTheShell) {

@@ -102,6 +102,7 @@ struct Screen {
     bool TracksFilled = false;
     int SelectedTrack = -1;
     bool ClockRunning = false;
+    bool Watching = false;
     EnabledCommands Commands;
     PlayWindow Window = PlayWindow::Unchanged;
     int PlayerProblems = 0;
@@ -130,6 +131,7 @@ public:
             S.TracksFilled = d.Tracks == TrackListChange::Refill;
         set(S.SelectedTrack, d.SelectTrack);
         set(S.ClockRunning, d.Ticking);
+        set(S.Watching, d.Watching);
         set(S.Commands, d.Commands);
         S.Window = d.Window;
         S.PlayerProblems += d.PlayerProblem ? 1 : 0;
@@ -649,6 +651,60 @@ TEST_F(Sequencer, AStopWhoseEndReportNeverComesIsTakenAsDone) {
     Time.Advance(PlaybackSequencer::StopReportWaitMs);
     Seq.CheckPlayer();
     EXPECT_EQ(Window.S.Shows, shows);
+}
+
+// The watch is asked for while there is something to notice (a player that may vanish or never report,
+// a Stop whose report may never come) and let go otherwise, so an idle program is not woken for it.
+TEST_F(Sequencer, ThePlayerIsWatchedOnlyWhileThereIsSomethingToNotice) {
+    SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
+    const struct {
+        const char* Step;
+        std::function<void()> Act;
+        bool Watching;
+    } steps[] = {
+        {"nothing plays yet", [] {}, false},
+        {"Play", [&] { Seq.PlayPlaylist(); }, true},
+        {"started", [&] { Seq.PlayStarted(Player.Instance); }, true},
+        {"paused: the player may still vanish", [&] { Seq.PauseClick(); }, true},
+        {"resumed", [&] { Seq.PauseClick(); }, true},
+        {"Stop: its report is awaited", [&] { Seq.StopClick(); }, true},
+        {"the Stop's report", [&] { Seq.PlayFinished(Player.Instance); }, false},
+        {"a single file", [&] { Seq.PlayFile("/music/c.mp3"); }, true},
+        {"a Stop never reported",
+         [&] {
+             Seq.StopClick();
+             Time.Advance(PlaybackSequencer::StopReportWaitMs);
+             Seq.CheckPlayer();
+         },
+         false},
+        {"the last track's player vanishes",
+         [&] {
+             Seq.ChangeTrack(1);
+             Player.Alive = false;
+             Seq.CheckPlayer();
+         },
+         false},
+        {"no player comes up",
+         [&] {
+             Player.StartSucceeds = false;
+             Seq.PlayPlaylist();
+         },
+         false},
+        {"a player comes up again",
+         [&] {
+             Player.StartSucceeds = true;
+             Seq.PlayPlaylist();
+         },
+         true},
+        {"the playlist ends", [&] { TrackEnds(), TrackEnds(); }, false},
+    };
+    for (const auto& step : steps) {
+        step.Act();
+        EXPECT_EQ(Window.S.Watching, step.Watching) << step.Step;
+        if (Seq.Play().Playing) {
+            EXPECT_TRUE(Window.S.Watching) << step.Step << ": plays unwatched";
+        }
+    }
 }
 
 TEST_F(Sequencer, AFileThePlayerCannotPlayIsPassedOver) {

@@ -1,6 +1,6 @@
-// The engine's hand-over to a next file and its seeking, checked on the samples it writes: libout123's raw
-// file output takes the place of a sound device, and a tone cut into two MP3 files by a real encoder must
-// come out whole.
+// The engine's hand-over to a next file, its seeking and its gain, checked on the samples it writes:
+// libout123's raw file output takes the place of a sound device, and a tone cut into two MP3 files by a real
+// encoder must come out whole.
 #include "winplay3/PlaybackEngine.h"
 
 #include "tests/support/EncodedAudio.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -304,4 +305,80 @@ TEST(Seek, WhilePlayingMovesThePositionAndPastTheEndEndsTheFile) {
     ASSERT_TRUE(reports.WaitFor({PlayerEvent::Ended, 0}));
     EXPECT_EQ(reports.Seen(), (std::vector<Report>{Started, {PlayerEvent::Ended, 0}}));
     EXPECT_EQ(engine.Position(), -1);
+}
+
+// What is written is the file scaled by the volume times the gain: the desktop's volume alone at full gain,
+// nothing but silence from the first sample at gain 0.
+TEST(Gain, ScalesTheSamplesOnTopOfTheVolumeFromTheFirstSound) {
+    ScratchFolder dir;
+    const std::string file = EncodeMp3(
+        WriteWav(dir.File("tone.wav"), SineSamples(Rate / 4, 440, Rate, 0.5), Rate), dir.File("tone.mp3"));
+    const std::vector<int16_t> decoded = Decode(file);
+    ASSERT_FALSE(decoded.empty());
+    const struct {
+        const char* Name;
+        uint32_t Volume;
+        uint32_t Gain;
+        double Factor; // of each sample, as heard
+    } cases[] = {
+        {"full volume, full gain: as decoded", 0xFFFFFFFF, EngineFullGain, 1.0},
+        {"half volume, full gain: the volume alone", 0x80008000, EngineFullGain, 0.5},
+        {"full volume, half gain", 0xFFFFFFFF, 0x8000, 0.5},
+        {"a quarter of the volume at half gain", 0x40004000, 0x8000, 0.125},
+        {"gain 0: silent", 0xFFFFFFFF, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string raw = dir.File("out" + std::to_string(&c - cases) + ".raw");
+        Reports reports;
+        {
+            EngineSettings s = ToFile(raw);
+            s.Gain = c.Gain;
+            PlaybackEngine engine(file, s, reports.Listener());
+            engine.SetVolume(c.Volume);
+            EXPECT_EQ(engine.Gain(), c.Gain);
+            engine.Play();
+            ASSERT_TRUE(reports.WaitFor({PlayerEvent::Ended, 0}));
+        }
+        const std::vector<int16_t> out = ReadRaw(raw);
+        ASSERT_EQ(out.size(), decoded.size());
+        int worst = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            worst = std::max(worst, std::abs(int(out[i]) - int(std::lround(decoded[i] * c.Factor))));
+        EXPECT_LE(worst, 2) << "not the decoded samples scaled by the volume and the gain";
+        if (c.Gain == EngineFullGain && c.Volume == 0xFFFFFFFF) {
+            EXPECT_TRUE(out == decoded) << "full volume and full gain change nothing";
+        }
+        if (c.Gain == 0) {
+            EXPECT_EQ(std::count(out.begin(), out.end(), int16_t(0)), long(out.size())) << "not one sound";
+        }
+    }
+}
+
+// A gain set while the file plays holds for what is written from then on: the output is the file in full up
+// to some sample and the file at the new gain after it.
+TEST(Gain, AChangeWhilePlayingHoldsFromTheNextSamplesOn) {
+    ScratchFolder dir;
+    const std::string file = EncodeMp3(
+        WriteWav(dir.File("tone.wav"), SineSamples(2 * Rate, 440, Rate, 0.5), Rate), dir.File("tone.mp3"));
+    const std::vector<int16_t> decoded = Decode(file);
+    const std::string raw = dir.File("out.raw");
+    Reports reports;
+    {
+        PlaybackEngine engine(file, ToFile(raw), reports.Listener());
+        engine.Play();
+        engine.SetGain(0x4000);
+        EXPECT_EQ(engine.Gain(), 0x4000u);
+        ASSERT_TRUE(reports.WaitFor({PlayerEvent::Ended, 0}));
+        engine.SetGain(0x20000);
+        EXPECT_EQ(engine.Gain(), EngineFullGain) << "more than full is full";
+    }
+    const std::vector<int16_t> out = ReadRaw(raw);
+    ASSERT_EQ(out.size(), decoded.size());
+    std::vector<int16_t> quieter = decoded;
+    ApplyVolume(quieter.data(), quieter.size(), 1, GainedVolume(0xFFFFFFFF, 0x4000));
+    const size_t change = size_t(std::mismatch(out.begin(), out.end(), decoded.begin()).first - out.begin());
+    EXPECT_LT(change, out.size() / 2) << "the change came late: the engine holds a second of sound";
+    EXPECT_TRUE(std::equal(out.begin() + long(change), out.end(), quieter.begin() + long(change)))
+        << "after the change, every sample at the new gain";
 }

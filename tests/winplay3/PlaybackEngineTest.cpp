@@ -142,6 +142,31 @@ TEST(EngineSettings, EndOnCloseOnlyForOne) {
     unsetenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
 }
 
+TEST(EngineSettings, GainIsAWholeNumberInRangeElseFull) {
+    const struct {
+        const char* Text;
+        uint32_t Gain;
+    } cases[] = {{nullptr, 65535},
+                 {"", 65535},
+                 {"0", 0},
+                 {"1", 1},
+                 {"32768", 32768},
+                 {"65535", 65535},
+                 {"0065535", 65535},
+                 {"65536", 65535},
+                 {"-1", 65535},
+                 {"+5", 65535},
+                 {" 5", 65535},
+                 {"5 ", 65535},
+                 {"0x10", 65535},
+                 {"1e3", 65535},
+                 {"2.5", 65535},
+                 {"quiet", 65535},
+                 {"99999999999999999999", 65535}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EngineSettings::ParseGain(c.Text), c.Gain) << (c.Text ? c.Text : "(unset)");
+}
+
 TEST(PlayDuration, ScalesWithRateAndSpeed) {
     EXPECT_EQ(PlayDuration(44100, 44100, 1.0), 1s);
     EXPECT_EQ(PlayDuration(220500, 44100, 50.0), 100ms);
@@ -168,6 +193,22 @@ TEST(ApplyVolume, ScalesEachChannelByItsWord) {
         ApplyVolume(s.data(), s.size(), c.Channels, c.Volume);
         EXPECT_EQ(s, c.Out) << std::hex << c.Volume << " channels " << c.Channels;
     }
+}
+
+// The gain scales each channel's word of the volume; in full it leaves the volume exactly as it is.
+TEST(GainedVolume, ScalesBothWordsByTheGain) {
+    const struct {
+        uint32_t Volume;
+        uint32_t Gain;
+        uint32_t Heard;
+    } cases[] = {
+        {0xFFFFFFFF, 0xFFFF, 0xFFFFFFFF},  {0x12345678, 0xFFFF, 0x12345678},
+        {0x12345678, 0x10000, 0x12345678}, {0xFFFFFFFF, 0, 0},
+        {0x40008000, 0x8000, 0x20004000},  {0xFFFF0000, 0x8000, 0x80000000},
+        {0x0000FFFF, 0x4000, 0x00004000},  {0xFFFFFFFF, 1, 0x00010001},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GainedVolume(c.Volume, c.Gain), c.Heard) << std::hex << c.Volume << " gain " << c.Gain;
 }
 
 // A playback runs at its pace to the end of the file and reports Playing (repeated while it runs)

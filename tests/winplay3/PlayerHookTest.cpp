@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,10 +118,11 @@ protected:
     }
 
     // Starts the player on `file` as the program does and waits until its window and five controls exist.
-    void Launch(const std::string& file, double speed, int showState = SW_HIDE) {
+    void Launch(const std::string& file, double speed, int showState = SW_HIDE,
+                const std::vector<platform::EnvironmentVariable>& environment = {}) {
         setenv("TUNARIA_WINPLAY3_SPEED", std::to_string(speed).c_str(), 1);
-        const auto result = reinterpret_cast<INT_PTR>(
-            ShellExecuteA(mainForm_, "open", WINPLAY3_PATH, file.c_str(), nullptr, showState));
+        const auto result = reinterpret_cast<INT_PTR>(platform::ShellExecuteWithEnvironment(
+            mainForm_, "open", WINPLAY3_PATH, file.c_str(), nullptr, showState, environment));
         ASSERT_GT(result, 32) << "errno " << GetLastError();
         ASSERT_TRUE(PumpUntil([this] { return (player_ = ReadyPlayer()) != nullptr; }))
             << "the player never became ready";
@@ -401,6 +403,31 @@ TEST_F(PlayerHook, PlayerAnnouncesHandOverAndSeeking) {
     Launch(WriteSilentMp3(files_.File("long.mp3"), FramesFor(60)), 1.0);
     EXPECT_NE(GetDlgItem(player_, WinPlayNextItemId), nullptr);
     EXPECT_NE(GetDlgItem(player_, WinPlaySeekItemId), nullptr);
+}
+
+// The gain the player starts at comes from its environment: a whole number in range, else full.
+TEST_F(PlayerHook, StartGainComesFromTheEnvironment) {
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
+    const struct {
+        std::optional<std::string> Start;
+        LRESULT Gain;
+    } cases[] = {{std::nullopt, WinPlayFullGain},
+                 {"0", 0},
+                 {"20000", 20000},
+                 {"65536", WinPlayFullGain},
+                 {"soft", WinPlayFullGain}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Start.value_or("(unset)"));
+        std::vector<platform::EnvironmentVariable> environment;
+        if (c.Start)
+            environment.push_back({WinPlayStartGainVariable, *c.Start});
+        Launch(file, 1.0, SW_HIDE, environment);
+        EXPECT_NE(GetDlgItem(player_, WinPlayGainItemId), nullptr) << "announces the gain";
+        EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_GAIN, 0, 0), c.Gain);
+        EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_SETGAIN, 1000, 0), 1);
+        EXPECT_EQ(SendMessageA(player_, WINPLAY_MSG_GAIN, 0, 0), 1000);
+        ClosePlayer();
+    }
 }
 
 // Files handed over one after the other play on in one player process: tunhook sees one start and one end,

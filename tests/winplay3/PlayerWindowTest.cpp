@@ -115,6 +115,42 @@ TEST_F(PlayerWindow, TakesTheDesktopVolumeAtStartAndOnEveryChange) {
     }
 }
 
+// The gain starts where the settings say, is announced by its control, and follows WINPLAY_MSG_SETGAIN
+// (clamped to full) with or without a file; the desktop's volume is left alone.
+TEST_F(PlayerWindow, TakesTheGainAtStartAndByMessage) {
+    const std::string file = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60));
+    ASSERT_EQ(waveOutSetVolume(nullptr, 0x80008000), MMSYSERR_NOERROR);
+    for (const std::string& held : {file, std::string()}) {
+        SCOPED_TRACE(held.empty() ? "no file" : "a file");
+        EngineSettings s = Silent();
+        s.Gain = 0;
+        TPlayerWindow w(held, s);
+        ASSERT_TRUE(w.Created());
+        EXPECT_NE(GetDlgItem(w.Handle(), WinPlayGainItemId), nullptr);
+        w.Start();
+        EXPECT_EQ(w.Gain(), 0u);
+        EXPECT_EQ(SendMessageA(w.Handle(), WINPLAY_MSG_GAIN, 0, 0), 0);
+        const struct {
+            WPARAM Sent;
+            LRESULT Applied;
+        } cases[] = {{30000, 30000}, {65535, 65535}, {0, 0}, {65536, 65535}, {WPARAM(-1), 65535}, {1, 1}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(SendMessageA(w.Handle(), WINPLAY_MSG_SETGAIN, c.Sent, 0), 1);
+            EXPECT_EQ(SendMessageA(w.Handle(), WINPLAY_MSG_GAIN, 0, 0), c.Applied) << c.Sent;
+            EXPECT_EQ(w.Gain(), uint32_t(c.Applied));
+        }
+        EXPECT_EQ(w.Volume(), 0x80008000u);
+        DWORD stored = 0;
+        ASSERT_EQ(waveOutGetVolume(nullptr, &stored), MMSYSERR_NOERROR);
+        EXPECT_EQ(stored, 0x80008000u) << "the user's volume is not the gain's";
+    }
+    EngineSettings more = Silent();
+    more.Gain = 70000;
+    TPlayerWindow w(file, more);
+    EXPECT_EQ(SendMessageA(w.Handle(), WINPLAY_MSG_GAIN, 0, 0), 65535) << "a start gain above full is full";
+    ASSERT_EQ(waveOutSetVolume(nullptr, 0xFFFFFFFF), MMSYSERR_NOERROR);
+}
+
 // Each of the contract's item ids names its own control, in the order of the buttons.
 TEST_F(PlayerWindow, ControlsCarryTheContractsItemIds) {
     TPlayerWindow w("", Silent());

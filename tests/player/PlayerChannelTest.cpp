@@ -1,0 +1,121 @@
+// The channel with the real stand-in player: the gain it is given reaches the instance that plays and each
+// one started after it, from that one's first sound.
+#include "player/PlayerChannel.h"
+#include "player/PlayerContract.h"
+
+#include "tests/support/Mp3Fixture.h"
+#include "tests/support/StandInPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto Bound = 15s; // every wait for a player ends by then
+
+// The value of `name` in the environment the process was started with; nullopt when it has none.
+std::optional<std::string> StartVariable(uint32_t pid, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string key = name + "=";
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = std::min(all.find('\0', at), all.size());
+        if (all.compare(at, key.size(), key) == 0)
+            return all.substr(at + key.size(), end - at - key.size());
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+class ChannelGain : public testing::Test {
+protected:
+    static void SetUpTestSuite() { desktop_ = new PlayerDesktop("tunaria-channel"); }
+    static void TearDownTestSuite() {
+        delete desktop_;
+        desktop_ = nullptr;
+    }
+    void SetUp() override { file_ = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60)); }
+    // Closes the player and waits until it is gone, so the next test never finds it.
+    void TearDown() override {
+        const HWND player = channel_.Window();
+        channel_.Disconnect(true);
+        WaitGone(player);
+    }
+
+    static bool WaitGone(HWND window) {
+        for (const auto until = std::chrono::steady_clock::now() + Bound;
+             IsWindow(window) && std::chrono::steady_clock::now() < until;)
+            Sleep(5);
+        return window == nullptr || IsWindow(window) == FALSE;
+    }
+
+    // The gain the current instance says it plays at.
+    LRESULT PlayerGain() { return SendMessageA(channel_.Window(), WINPLAY_MSG_GAIN, 0, 0); }
+    std::optional<std::string> StartGainOfInstance() {
+        return StartVariable(channel_.InstanceProcess(), WinPlayStartGainVariable);
+    }
+
+    static PlayerDesktop* desktop_;
+    ScratchFolder files_;
+    std::string file_;
+    PlayerChannel channel_;
+};
+
+PlayerDesktop* ChannelGain::desktop_ = nullptr;
+
+} // namespace
+
+TEST_F(ChannelGain, ReachesThePlayingInstanceClampedToItsRange) {
+    EXPECT_FALSE(channel_.CanSetGain()) << "no instance seen yet";
+    ASSERT_EQ(channel_.Connect(WINPLAY3_PATH), std::vector<std::string>{});
+    EXPECT_TRUE(channel_.CanSetGain()) << "the instance found at start-up shows the ability";
+    ASSERT_TRUE(channel_.StartFile(file_));
+    EXPECT_EQ(PlayerGain(), WinPlayFullGain);
+    EXPECT_EQ(StartGainOfInstance(), std::nullopt) << "a full gain passes nothing";
+
+    const struct {
+        int Gain;
+        LRESULT Heard;
+    } cases[] = {{20000, 20000},          {0, 0}, {-5, 0}, {PlayerPort::FullGain, WinPlayFullGain}, {1, 1},
+                 {70000, WinPlayFullGain}};
+    for (const auto& c : cases) {
+        channel_.SetGain(c.Gain);
+        EXPECT_EQ(PlayerGain(), c.Heard) << c.Gain;
+    }
+}
+
+// A fade-in starts its player silent: an instance started after the gain was set plays at it from the start,
+// whether the gain was set while another instance played or while none did.
+TEST_F(ChannelGain, LaterInstancesStartAtTheGainUntilItIsFullAgain) {
+    ASSERT_EQ(channel_.Connect(WINPLAY3_PATH), std::vector<std::string>{});
+    ASSERT_TRUE(channel_.StartFile(file_));
+
+    channel_.SetGain(0);
+    const uint32_t first = channel_.InstanceProcess();
+    ASSERT_TRUE(channel_.StartFile(file_));
+    EXPECT_NE(channel_.InstanceProcess(), first) << "a new instance";
+    EXPECT_EQ(PlayerGain(), 0) << "silent from its first answer";
+    EXPECT_EQ(StartGainOfInstance(), "0");
+
+    // The user closes the player: the channel still knows the program takes a gain.
+    const HWND closed = channel_.Window();
+    SendMessageA(closed, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitGone(closed));
+    EXPECT_FALSE(channel_.InstanceAlive());
+    EXPECT_TRUE(channel_.CanSetGain());
+    channel_.SetGain(12345);
+    ASSERT_TRUE(channel_.StartFile(file_));
+    EXPECT_EQ(PlayerGain(), 12345);
+
+    channel_.SetGain(PlayerPort::FullGain);
+    ASSERT_TRUE(channel_.StartFile(file_));
+    EXPECT_EQ(PlayerGain(), WinPlayFullGain);
+    EXPECT_EQ(StartGainOfInstance(), std::nullopt) << "everything as without a fade";
+}
