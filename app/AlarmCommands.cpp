@@ -5,18 +5,16 @@
 
 #include "alarms/WakeSleepSettings.h"
 #include "app/Alarms.h"
-#include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/Preferences.h"
-#include "app/SettingNames.h"
 #include "app/SleepDialog.h"
 #include "app/Startup.h"
-#include "app/StatusBar.h"
 #include "app/WaitCursor.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
