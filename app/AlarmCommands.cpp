@@ -1,15 +1,20 @@
-// The main window's alarm handlers: the editor, and the alarm timer that starts what falls due. The
-// scheduler decides; these handlers start its choice the way the play commands do.
+// The main window's alarm handlers: the editor, the alarm timer that starts what falls due, and the
+// sleep timer. The scheduler decides; these handlers start its choice the way the play commands do. The
+// fades and the sleep timer are the command surface's; the window runs their ticks and shows them.
 #include "app/MainForm.h"
 
+#include "alarms/WakeSleepSettings.h"
 #include "app/Alarms.h"
 #include "app/ErrorBox.h"
+#include "app/Preferences.h"
+#include "app/SleepDialog.h"
 #include "app/Startup.h"
 #include "app/WaitCursor.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,6 +44,10 @@ void TMainForm::WireAlarmCommands() {
     connect(SpeedButton20, &QToolButton::clicked, this, Guarded(this, &TMainForm::SpeedButton20Click));
     connect(mnuAlarms, &QAction::triggered, this, Guarded(this, &TMainForm::SpeedButton20Click));
     connect(Timer3, &QTimer::timeout, this, Guarded(this, &TMainForm::CheckAlarm));
+    for (QAction* item : {mnuSleepTimer, mnuTraySleepTimer})
+        connect(item, &QAction::triggered, this, Guarded(this, &TMainForm::SleepTimerClick));
+    connect(FadeTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { Commands.FadeTick(); }); });
+    connect(SleepCountdown, &QTimer::timeout, this, [this] { RunGuarded([this] { Commands.SleepTick(); }); });
 }
 
 void TMainForm::SetAlarmsEnabled(bool enabled) {
@@ -69,17 +78,20 @@ void TMainForm::CheckAlarm() {
         return;
     TWaitCursor wait;
     const std::string& file = tick.Start->Parsed.File;
+    // A fade that cannot be read is shown as any settings error, and the alarm still rings.
+    int fadeSeconds = 0;
+    RunGuarded([this, &fadeSeconds] { fadeSeconds = StoredNumber(Settings(), AlarmFadeSecondsSetting); });
     if (tick.Start->Action == AlarmAction::PlayFile) {
-        Commands.PlayFile(file);
+        Commands.AlarmPlayFile(file, fadeSeconds);
         return;
     }
     // A playlist: shown and played from its first track, unless that would drop unsaved changes to
     // the playlist shown; then that stays, and the alarm plays its playlist's first track alone. No
     // question is asked: nobody may be there to answer it. A load running first ends.
-    WhenNotLoading([this, file] {
+    WhenNotLoading([this, file, fadeSeconds] {
         if (Playlist.PlaylistModified()) {
             if (const std::optional<std::string> first = FirstPlaylistEntry(file))
-                Commands.PlayFile(*first);
+                Commands.AlarmPlayFile(*first, fadeSeconds);
             return;
         }
         const PlaylistResult result = RunLoad(Playlist.BeginOpenPlaylist(file));
@@ -87,6 +99,44 @@ void TMainForm::CheckAlarm() {
             return;
         ShowPlaylistCaption();
         ShowStatus(result.Status);
-        Commands.PlayPlaylist();
+        Commands.AlarmPlayPlaylist(fadeSeconds);
     });
+}
+
+// The timer is set before the choice is stored: a choice that cannot be stored still puts the music
+// to sleep.
+void TMainForm::SleepTimerClick() {
+    TSettingsStore& settings = Settings();
+    const SleepChoice last{StoredNumber(settings, SleepMinutesSetting),
+                           StoredNumber(settings, SleepFadeSecondsSetting)};
+    TSleepDialog dialog(last, Commands.SleepTimerState(), Commands.SleepMinutesLeft(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.TurnOff()) {
+        Commands.CancelSleepTimer();
+        return;
+    }
+    const SleepChoice choice = dialog.Choice();
+    Commands.SetSleepTimer(choice.Minutes, choice.FadeSeconds);
+    settings.WriteInt(SleepMinutesSetting.Name, choice.Minutes);
+    settings.WriteInt(SleepFadeSecondsSetting.Name, choice.FadeSeconds);
+}
+
+void TMainForm::RunFadeTicks(bool run) {
+    if (run)
+        FadeTimer->start();
+    else
+        FadeTimer->stop();
+}
+
+void TMainForm::RunSleepTicks(bool run) {
+    if (run)
+        SleepCountdown->start();
+    else
+        SleepCountdown->stop();
+}
+
+void TMainForm::ShowSleepTimer(const std::string& text) {
+    SleepPanel->setText(QString::fromStdString(text));
+    SleepPanel->setVisible(!text.empty());
 }

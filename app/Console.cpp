@@ -69,6 +69,8 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     lblTime = LimeLabel(Panel1, "lblTime", "0:00", QRect(144, 4, 56, 24), 14);
     lblBitrate = LimeLabel(Panel1, "lblBitrate", {}, QRect(144, 36, 56, 16), 7);
     lblBitrate->setFont(QFont(lblBitrate->font().family(), 7));
+    lblSleep = LimeLabel(Panel1, "lblSleep", {}, QRect(4, 40, 138, 16), 7);
+    lblSleep->hide();
 
     Shape1 = Shape(this, "Shape1", Qt::black, QRect(2, 62, 201, 7));
     shpStatus = Shape(this, "shpStatus", QColor(0, 255, 0), QRect(2, 62, 0, 7));
@@ -226,6 +228,11 @@ void TConsole::TrackBar1Change() {
 void TConsole::ShowVolume(int bar) {
     const QSignalBlocker quiet(TrackBar1);
     TrackBar1->setValue(bar);
+}
+
+void TConsole::ShowSleepTimer(const QString& text) {
+    lblSleep->setText(text);
+    lblSleep->setVisible(!text.isEmpty());
 }
 
 void TConsole::ShowPlayback(const PlaybackDisplay& d) {

@@ -69,6 +69,8 @@ public:
     void ShowTracks(const std::vector<std::string>& captions, int selected);
     // The volume bar at `bar`, without its handler running.
     void ShowVolume(int bar);
+    // The sleep timer's minutes left under the artist; empty hides the line.
+    void ShowSleepTimer(const QString& text);
 
     static constexpr int DesignWidth = 305;
     static constexpr int DesignHeight = 133;
@@ -81,7 +83,7 @@ protected:
 
 private:
     QFrame* Panel1;
-    QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate;
+    QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate, *lblSleep;
     QFrame *Shape1, *shpStatus;
     QComboBox* cmbTrack;
     QSlider* TrackBar1;

@@ -74,6 +74,7 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
                                           {250, "Stopped"}});
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setGeometry(0, ClientHeight - 22, ClientWidth, 22);
+    SleepPanel = StatusBar1->AddSidePanel("SleepPanel", 100);
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
@@ -85,6 +86,13 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
     PlayerWatch = new QTimer(this);
     PlayerWatch->setObjectName("PlayerWatch");
     PlayerWatch->setInterval(500); // runs while the sequencer has something to notice
+    // Started only while a fade or the sleep timer runs.
+    FadeTimer = new QTimer(this);
+    FadeTimer->setObjectName("FadeTimer");
+    FadeTimer->setInterval(VolumeFade::StepMs);
+    SleepCountdown = new QTimer(this);
+    SleepCountdown->setObjectName("SleepCountdown");
+    SleepCountdown->setInterval(1000);
     WirePlayerCommands();
     WirePlaylistCommands();
     WireFileCommands();
@@ -169,6 +177,8 @@ void TMainForm::BuildMenus() {
     mnuplayStop = MenuItem(WinPlay31, "mnuplayStop", "Stop", false);
     mnuplayRW = MenuItem(WinPlay31, "mnuplayRW", "Previous Track", false);
     mnuplayFF = MenuItem(WinPlay31, "mnuplayFF", "Next Track", false);
+    Separator(WinPlay31, "N14");
+    mnuSleepTimer = MenuItem(WinPlay31, "mnuSleepTimer", "Sleep Timer...");
     Separator(WinPlay31, "N7");
     HideShowWinPlay31 = MenuItem(WinPlay31, "HideShowWinPlay31", "Show WinPlay3");
     HideShowWinPlay31->setCheckable(true);
@@ -219,6 +229,8 @@ void TMainForm::BuildMenus() {
     mnuTrayStop = MenuItem(TrayPopup1, "mnuTrayStop", "Stop");
     mnuTrayRW = MenuItem(TrayPopup1, "mnuTrayRW", "Previous Track");
     mnuTrayFF = MenuItem(TrayPopup1, "mnuTrayFF", "Next Track");
+    Separator(TrayPopup1, "N15");
+    mnuTraySleepTimer = MenuItem(TrayPopup1, "mnuTraySleepTimer", "Sleep Timer...");
     Separator(TrayPopup1, "ExitTunaria1");
     mnuTrayExit = MenuItem(TrayPopup1, "mnuTrayExit", "Exit Tunaria");
     wire(mnuTrayExit, &TMainForm::ExitClick);

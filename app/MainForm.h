@@ -114,7 +114,7 @@ public:
     PlaybackSequencer Sequencer{Player, Playlist, Clock, PlaybackView};
     // Every way a user acts on playback calls these: menus, toolbar, keys, console, tray, media controls,
     // a second start's files, drops and alarms.
-    UserCommands Commands{Sequencer, Player, PlaybackView, Playlist};
+    UserCommands Commands{Sequencer, Player, PlaybackView, Playlist, Clock};
     // The playlist's and the file pane's commands, whichever way the user asks for them.
     PlaylistUserCommands PlaylistCommands{Playlist, Sequencer, Commands,
                                           *this,    Clock,     [this] { return SettingsStore.get(); }};
@@ -155,6 +155,12 @@ public:
     void CheckAlarm();
     // Alarms fall due (the alarm timer runs) or not.
     void SetAlarmsEnabled(bool enabled);
+    // "Sleep Timer..." (WinPlay3 menu and tray): sets, changes or turns off the sleep timer.
+    void SleepTimerClick();
+    // The fade's and the sleep timer's ticks, run while the commands ask; the timer's minutes left.
+    void RunFadeTicks(bool run);
+    void RunSleepTicks(bool run);
+    void ShowSleepTimer(const std::string& text);
     // Tag text that is not UTF-8 is read in this codepage from now on; the rows are read anew.
     void SetTagTextCodepage(TagCodepage codepage);
     // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
@@ -230,6 +236,8 @@ private:
     TStatusBar* StatusBar1;
     QTimer *Timer2, *Timer3;
     QTimer* PlayerWatch; // notices a player that ended by itself
+    QTimer *FadeTimer, *SleepCountdown;
+    QLabel* SleepPanel;  // the sleep timer's minutes left, beside the status bar's panels while it runs
     MprisService* Mpris; // the media controls on the session bus
     QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
     QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
@@ -237,6 +245,7 @@ private:
     QAction *mnueditAdd, *mnueditRemove, *mnueditProp;
     QAction *mnuPrefs, *mnuAlarms;
     QAction *mnuplayPlay, *mnuplayPause, *mnuplayStop, *mnuplayRW, *mnuplayFF, *HideShowWinPlay31;
+    QAction *mnuSleepTimer, *mnuTraySleepTimer;
     QAction *mnuhelpReadMe, *mnuhelpAbout;
     QMenu *FilePopup1, *ListPopup1, *TrayPopup1;
     QAction *mnuPlay, *mnuAdd, *mnuDelete, *mnuRename, *mnuFileRefresh, *mnuProperties;

@@ -39,6 +39,20 @@ void TPlaybackWindow::ShowCleanup(const PlaylistResult& result, const std::strin
     form_.ShowCleanup(result, note);
 }
 
+void TPlaybackWindow::RunFadeTicks(bool run) {
+    form_.RunFadeTicks(run);
+}
+
+void TPlaybackWindow::RunSleepTicks(bool run) {
+    form_.RunSleepTicks(run);
+}
+
+void TPlaybackWindow::ShowSleepTimer(const std::string& text) {
+    form_.ShowSleepTimer(text);
+    if (TConsole* console = form_.ConsoleWindow())
+        console->ShowSleepTimer(QString::fromStdString(text));
+}
+
 void TPlaybackWindow::RefillTracks() {
     TConsole* console = form_.ConsoleWindow();
     if (console == nullptr)

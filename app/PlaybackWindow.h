@@ -20,6 +20,9 @@ public:
     void ShowRepeat(bool repeat) override;
     void ShowPlayerVisible(bool shown) override;
     void ShowCleanup(const PlaylistResult& result, const std::string& note) override;
+    void RunFadeTicks(bool run) override;
+    void RunSleepTicks(bool run) override;
+    void ShowSleepTimer(const std::string& text) override;
 
     // The console's track list filled anew from the playlist.
     void RefillTracks();

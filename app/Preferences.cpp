@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
     setWindowIcon(QIcon(":/mainicon.png"));
-    resize(440, 327);
+    resize(440, 355);
 
     Label1 = new QLabel("* Location of WinPlay3:", this);
     Label1->setObjectName("Label1");
@@ -88,6 +89,18 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
         codepage_->addItem(QString::fromLatin1(name.Caption), QString::fromLatin1(name.Stored));
     codepage_->setGeometry(192, 222, 236, 22);
     codepageCaption_->setBuddy(codepage_);
+    alarmFadeCaption_ = new QLabel("Fade in alarms over", this);
+    alarmFadeCaption_->setObjectName("lblAlarmFade");
+    alarmFadeCaption_->setGeometry(20, 253, 170, 16);
+    alarmFade_ = new QSpinBox(this);
+    alarmFade_->setObjectName("spnAlarmFade");
+    alarmFade_->setRange(AlarmFadeSecondsSetting.Min, AlarmFadeSecondsSetting.Max);
+    alarmFade_->setValue(AlarmFadeSecondsSetting.Default);
+    alarmFade_->setGeometry(192, 250, 64, 22);
+    alarmFadeCaption_->setBuddy(alarmFade_);
+    alarmFadeUnit_ = new QLabel("seconds", this);
+    alarmFadeUnit_->setObjectName("lblAlarmFadeUnit");
+    alarmFadeUnit_->setGeometry(262, 253, 100, 16);
 
     Label2 = new QLabel("* This program requires WinPlay3 v2.0", this);
     Label2->setObjectName("Label2");
@@ -95,15 +108,15 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     small.setItalic(true);
     small.setPointSize(small.pointSize() - 1);
     Label2->setFont(small);
-    Label2->setGeometry(10, 254, 250, 16);
+    Label2->setGeometry(10, 282, 250, 16);
 
     butOK = new QPushButton("OK", this);
     butOK->setObjectName("butOK");
-    butOK->setGeometry(266, 286, 75, 25);
+    butOK->setGeometry(266, 314, 75, 25);
     butOK->setDefault(true);
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
-    butCancel->setGeometry(350, 286, 75, 25);
+    butCancel->setGeometry(350, 314, 75, 25);
     connect(butOK, &QPushButton::clicked, this, [this] {
         bool stored = false;
         RunGuarded([&] {
@@ -125,6 +138,7 @@ void TPreferences::LoadForm() {
     relativePaths_->setChecked(settings_.HasValue(SettingRelativePaths) &&
                                settings_.ReadFlag(SettingRelativePaths));
     codepage_->setCurrentIndex(int(StoredTagCodepage(settings_)));
+    alarmFade_->setValue(StoredNumber(settings_, AlarmFadeSecondsSetting));
     if (!settings_.HasValue(SettingWinPlay3))
         return;
     txtWinPlayLoc->setText(QString::fromStdString(settings_.ReadText(SettingWinPlay3)));
@@ -157,10 +171,17 @@ void TPreferences::butOKClick() {
     settings_.WriteFlag(SettingRelativePaths, relativePaths_->isChecked());
     const TagCodepage codepage = TagCodepageNames[size_t(std::max(codepage_->currentIndex(), 0))].Codepage;
     settings_.WriteText(SettingTagCodepage, NameOf(codepage).Stored);
+    settings_.WriteInt(AlarmFadeSecondsSetting.Name, alarmFade_->value());
     if (MainForm != nullptr) {
         MainForm->SetAlarmsEnabled(settings_.ReadFlag(SettingEnableAlarms));
         MainForm->SetTagTextCodepage(codepage);
     }
+}
+
+int StoredNumber(TSettingsStore& settings, const NumberSetting& setting) {
+    return setting.Read(settings.HasValue(setting.Name)
+                            ? std::optional<int32_t>(settings.ReadInt(setting.Name))
+                            : std::nullopt);
 }
 
 TagCodepage StoredTagCodepage(TSettingsStore& settings) {

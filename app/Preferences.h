@@ -1,6 +1,7 @@
 // The options dialog: the location of the player and the other options.
 #pragma once
 
+#include "alarms/WakeSleepSettings.h"
 #include "app/LoadOnce.h"
 #include "mp3info/TextEncoding.h"
 
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class TSettingsStore;
 
 class TPreferences : public QDialog {
@@ -39,11 +41,16 @@ private:
     QCheckBox* relativePaths_;
     QLabel* codepageCaption_;
     QComboBox* codepage_;
+    QLabel *alarmFadeCaption_, *alarmFadeUnit_;
+    QSpinBox* alarmFade_;
     LoadOnce load_{[this] { LoadForm(); }};
 };
 
 // Runs the options dialog modally, as the toolbar, the menu and a first start do.
 void ShowPreferences(TSettingsStore& settings, QWidget* parent);
+
+// A whole-number option as stored, brought into its range; its default when none is stored.
+int StoredNumber(TSettingsStore& settings, const NumberSetting& setting);
 
 // The codepage the settings name for tag text that is not UTF-8; Western when none is stored.
 TagCodepage StoredTagCodepage(TSettingsStore& settings);

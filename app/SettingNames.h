@@ -24,6 +24,9 @@ inline constexpr const char* SettingListDoubleClick =
 inline constexpr const char* SettingRelativePaths = "RelativePaths";
 // The codepage of tag text that is not UTF-8, by its stored name (mp3info/TextEncoding.h).
 inline constexpr const char* SettingTagCodepage = "TagCodepage";
+// The alarms' fade in ("AlarmFadeSeconds") and the sleep timer's last choice ("SleepMinutes",
+// "SleepFadeSeconds") are numbers with ranges: their names are spelled with those, in
+// alarms/WakeSleepSettings.h.
 
 // What a run leaves for the next.
 inline constexpr const char* SettingLeft = "Left";

@@ -32,5 +32,6 @@ void TMainForm::CleanupForm() {
 
     NOTIFYICONDATAA tray = TrayData();
     Shell_NotifyIconA(NIM_DELETE, &tray);
+    Commands.EndFadeAndSleep();
     Player.Disconnect(closePlayer);
 }

@@ -51,6 +51,19 @@ TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, con
     progress_->hide();
 }
 
+QLabel* TStatusBar::AddSidePanel(const char* name, int width) {
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setIndent(2);
+    panel->setFixedWidth(width);
+    addPermanentWidget(panel);
+    panel->hide();
+    return panel;
+}
+
 void TStatusBar::ShowProgress(int done, int total) {
     ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(done);

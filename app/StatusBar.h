@@ -21,6 +21,8 @@ public:
     QString PanelText(int index) const { return panels_[index]->text(); }
     void SetPanelText(int index, const QString& text) { panels_[index]->setText(text); }
     int PanelWidth(int index) const { return panels_[index]->width(); }
+    // A panel of its own at the right end, hidden until shown; the numbered panels give it room.
+    QLabel* AddSidePanel(const char* name, int width);
 
     // "done of total" on a progress bar, with a Cancel button, over the last panel until HideProgress.
     void ShowProgress(int done, int total);

@@ -5,43 +5,61 @@
 
 #include <algorithm>
 
+UserCommands::UserCommands(PlaybackSequencer& sequencer, PlayerPort& player, CommandWindows& windows,
+                           PlaylistModel& playlist, const Clock& clock)
+    : sequencer_(sequencer), player_(player), windows_(windows), playlist_(playlist) {
+    UseClock(clock);
+}
+
 template <typename Body> void UserCommands::Run(bool busy, Body body) {
     RunCommand(busy, body);
 }
 
+// A start ends the fade before the player starts, so the new instance begins at the user's volume; a
+// pause or a stop ends it after, so the last sound before the silence is not a jump to full volume.
+
 void UserCommands::PlayPlaylist() {
+    EndFade();
     Run(true, [this] { sequencer_.PlayPlaylist(); });
 }
 
 void UserCommands::PlayRow(int row) {
+    EndFade();
     Run(true, [this, row] { sequencer_.PlayOneSong(row); });
 }
 
 void UserCommands::PlayFile(const std::string& path) {
+    EndFade();
     Run(true, [this, &path] { sequencer_.PlayFile(path); });
 }
 
 void UserCommands::PlayFromRow(int row) {
+    EndFade();
     Run(true, [this, row] { sequencer_.ChangeTrack(row); });
 }
 
 void UserCommands::Play() {
+    EndFade();
     Run(true, [this] { sequencer_.ConsolePlay(); });
 }
 
 void UserCommands::Pause() {
     Run(false, [this] { sequencer_.PauseClick(); });
+    EndFade();
 }
 
 void UserCommands::Stop() {
     Run(false, [this] { sequencer_.StopClick(); });
+    EndFade();
 }
 
 void UserCommands::Next() {
+    EndFade();
     Run(true, [this] { sequencer_.FFClick(); });
 }
 
 void UserCommands::Previous() {
+    EndFade();
     Run(true, [this] { sequencer_.RWClick(); });
 }
 
@@ -72,6 +90,7 @@ void UserCommands::SetVolume(int bar) {
     const DWORD v = DWORD(volumeBar_ * 2047) & 0xFFFF;
     waveOutSetVolume(nullptr, v | (v << 16));
     windows_.ShowVolume(volumeBar_);
+    EndFade();
 }
 
 void UserCommands::ReadVolume() {
@@ -112,4 +131,95 @@ void UserCommands::RemoveMissingFiles() {
                                          : Rows(result.RemovedRows, " row of a missing file removed",
                                                 " rows of missing files removed"));
     });
+}
+
+// ---- Fades and the sleep timer ----
+
+void UserCommands::PlayerGain::StopPlayback() {
+    if (commands_.sequencer_.Play().Playing)
+        commands_.Stop();
+}
+
+void UserCommands::UseClock(const Clock& clock) {
+    sleep_.reset();
+    fade_.emplace(clock, gain_);
+    sleep_.emplace(clock, *fade_);
+}
+
+void UserCommands::EndFade() {
+    fade_->Interrupt();
+    ShowFadeAndSleep();
+}
+
+// The player starts at the gain set last, so silence set before the start is its first sound. The fade
+// is begun again once the player plays, to rise over the whole time from there; a start that failed
+// leaves the user's volume for the next.
+template <typename Start> void UserCommands::Wake(int fadeSeconds, Start start) {
+    if (fadeSeconds <= 0) {
+        EndFade();
+        start();
+        return;
+    }
+    fade_->FadeIn(fadeSeconds);
+    start();
+    if (sequencer_.Play().Playing)
+        fade_->FadeIn(fadeSeconds);
+    else
+        fade_->Interrupt();
+    ShowFadeAndSleep();
+}
+
+void UserCommands::AlarmPlayFile(const std::string& path, int fadeSeconds) {
+    Wake(fadeSeconds, [this, &path] { Run(true, [this, &path] { sequencer_.PlayFile(path); }); });
+}
+
+void UserCommands::AlarmPlayPlaylist(int fadeSeconds) {
+    Wake(fadeSeconds, [this] { Run(true, [this] { sequencer_.PlayPlaylist(); }); });
+}
+
+void UserCommands::SetSleepTimer(int minutes, int fadeSeconds) {
+    sleep_->Set(minutes, fadeSeconds);
+    ShowFadeAndSleep();
+}
+
+void UserCommands::CancelSleepTimer() {
+    sleep_->Cancel();
+    ShowFadeAndSleep();
+}
+
+void UserCommands::EndFadeAndSleep() {
+    sleep_->Cancel();
+    EndFade();
+}
+
+void UserCommands::FadeTick() {
+    fade_->Tick();
+    ShowFadeAndSleep();
+}
+
+// A paused track is no music playing: the timer just ends and the pause stays.
+void UserCommands::SleepTick() {
+    sleep_->Tick(sequencer_.Play().Playing && !sequencer_.Paused());
+    ShowFadeAndSleep();
+}
+
+void UserCommands::ShowFadeAndSleep() {
+    const bool fading = fade_->Running() != FadeKind::None;
+    if (fading != fadeTicks_) {
+        fadeTicks_ = fading;
+        windows_.RunFadeTicks(fading);
+    }
+    const SleepState state = sleep_->State();
+    if ((state == SleepState::Counting) != sleepTicks_) {
+        sleepTicks_ = state == SleepState::Counting;
+        windows_.RunSleepTicks(sleepTicks_);
+    }
+    const std::string text = state == SleepState::Counting
+                                 ? "Sleep in " + std::to_string(sleep_->MinutesLeft()) + " min"
+                             : state == SleepState::FadingOut ? "Sleep: fading out"
+                                                              : "";
+    if (text != sleepText_) {
+        sleepText_ = text;
+        windows_.ShowSleepTimer(text);
+    }
 }

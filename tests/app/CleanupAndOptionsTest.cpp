@@ -1,5 +1,5 @@
-// The playlist's clean-up commands, the options for relative saves and the tag codepage, and
-// Save As of an M3U8 playlist, through the main window as a person uses them.
+// The playlist's clean-up commands, the options for relative saves, the tag codepage and the alarms'
+// fade in, and Save As of an M3U8 playlist, through the main window as a person uses them.
 #include "FormsFixture.h"
 
 #include "app/Preferences.h"
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeView>
 
 #include <unistd.h>
@@ -116,6 +117,27 @@ TEST_F(CleanupAndOptionsTest, TheOptionsOfferRelativeSavesAndTheTagCodepages) {
     for (int i = 0; i < codepages->count(); ++i)
         EXPECT_EQ(codepages->itemText(i), offered[i]);
     EXPECT_EQ(codepages->currentIndex(), 0);
+}
+
+TEST_F(CleanupAndOptionsTest, TheOptionsOfferTheAlarmsFadeInAndStoreItBesideTheOthers) {
+    const struct {
+        std::optional<int32_t> Stored;
+        int Shown;
+    } cases[] = {{std::nullopt, 0}, {45, 45}, {9999, 600}, {-3, 0}};
+    for (const auto& c : cases) {
+        if (c.Stored)
+            Settings().WriteInt("AlarmFadeSeconds", *c.Stored);
+        TPreferences dialog(Settings());
+        dialog.show();
+        EXPECT_EQ(PartOf<QLabel>(&dialog, "lblAlarmFade")->text(), "Fade in alarms over");
+        EXPECT_EQ(PartOf<QLabel>(&dialog, "lblAlarmFadeUnit")->text(), "seconds");
+        auto* seconds = PartOf<QSpinBox>(&dialog, "spnAlarmFade");
+        EXPECT_EQ(seconds->minimum(), 0);
+        EXPECT_EQ(seconds->maximum(), 600);
+        EXPECT_EQ(seconds->value(), c.Shown);
+    }
+    ChangeOptions([](TPreferences& d) { PartOf<QSpinBox>(&d, "spnAlarmFade")->setValue(120); });
+    EXPECT_EQ(Registry().Store.ReadInt("AlarmFadeSeconds"), 120);
 }
 
 TEST_F(CleanupAndOptionsTest, ARelativeSaveWritesEntriesFromThePlaylistsFolder) {

@@ -114,6 +114,7 @@ TEST_F(FormsTest, MenusCarryTheirCaptionsAndOnlyTheFileBoxRefreshHasAShortcut) {
         {"mnuplayRW", "Previous Track", false},
         {"mnuplayFF", "Next Track", false},
         {"HideShowWinPlay31", "Show WinPlay3", true},
+        {"mnuSleepTimer", "Sleep Timer...", true},
         {"mnuhelpReadMe", "Readme.txt", true},
         {"mnuhelpAbout", "About...", true},
         {"mnuPlay", "Play", true},
@@ -133,6 +134,7 @@ TEST_F(FormsTest, MenusCarryTheirCaptionsAndOnlyTheFileBoxRefreshHasAShortcut) {
         {"mnuShowMainForm", "Show Tunaria", true},
         {"mnuConsole", "Show Console", true},
         {"mnuTrayPlay", "Play", true},
+        {"mnuTraySleepTimer", "Sleep Timer...", true},
         {"mnuTrayExit", "Exit Tunaria", true},
     };
     for (const Item& i : items) {

@@ -89,6 +89,9 @@ public:
     void ShowRepeat(bool) override {}
     void ShowPlayerVisible(bool) override {}
     void ShowCleanup(const PlaylistResult&, const std::string&) override {}
+    void RunFadeTicks(bool) override {}
+    void RunSleepTicks(bool) override {}
+    void ShowSleepTimer(const std::string&) override {}
 };
 
 class PlaylistUserCommandsTest : public testing::Test {
@@ -118,7 +121,7 @@ protected:
     SystemClock clock_;
     PlaylistModel playlist_;
     PlaybackSequencer sequencer_{player_, playlist_, clock_, shown_};
-    UserCommands commands_{sequencer_, player_, shown_, playlist_};
+    UserCommands commands_{sequencer_, player_, shown_, playlist_, clock_};
     PlaylistUserCommands playlistCommands_{playlist_, sequencer_, commands_,
                                            windows_,  clock_,     [this] { return &settings_->Store; }};
 };

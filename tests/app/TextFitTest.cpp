@@ -10,6 +10,7 @@
 #include "app/Alarms.h"
 #include "app/Preferences.h"
 #include "app/RenameDialog.h"
+#include "app/SleepDialog.h"
 #include "app/Splash.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
@@ -428,6 +429,10 @@ protected:
         }
         if (name == "console")
             return Console;
+        if (name == "main-window-sleeping" || name == "console-sleeping") { // the longest time left shown
+            MainForm->Commands.SetSleepTimer(1440, 30);
+            return name == "console-sleeping" ? static_cast<QWidget*>(Console) : MainForm;
+        }
         if (name == "options")
             Owned = std::make_unique<TPreferences>(Store);
         else if (name == "about")
@@ -443,7 +448,11 @@ protected:
                 PartOf<QLineEdit>(editor, "txtSongName")->setText(QString(28, 'x') + "\xD0\x96\xD0\x96");
                 PartOf<QLineEdit>(editor, "txtYear")->setText("19977");
             };
-        } else if (name == "rename")
+        } else if (name == "sleep-timer")
+            Owned = std::make_unique<TSleepDialog>(SleepChoice{30, 30}, SleepState::Off, 0);
+        else if (name == "sleep-timer-running")
+            Owned = std::make_unique<TSleepDialog>(SleepChoice{1440, 600}, SleepState::Counting, 1440);
+        else if (name == "rename")
             Owned = std::make_unique<TRename>(*MainPart<TFileListBox>("FileListBox1"));
         else if (name == "alarms") {
             PositionOnSettingsKey(Store, true);
@@ -516,6 +525,18 @@ TEST_F(TextFitTest, TheRenameDialog) {
 }
 TEST_F(TextFitTest, TheAlarmSetup) {
     ExpectEveryCaptionWhole("alarms");
+}
+TEST_F(TextFitTest, TheSleepTimer) {
+    ExpectEveryCaptionWhole("sleep-timer");
+}
+TEST_F(TextFitTest, TheSleepTimerWhileItRuns) {
+    ExpectEveryCaptionWhole("sleep-timer-running");
+}
+TEST_F(TextFitTest, TheMainWindowWithTheSleepTimer) {
+    ExpectEveryCaptionWhole("main-window-sleeping");
+}
+TEST_F(TextFitTest, TheConsoleWithTheSleepTimer) {
+    ExpectEveryCaptionWhole("console-sleeping");
 }
 
 } // namespace
