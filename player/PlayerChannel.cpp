@@ -260,6 +260,10 @@ bool PlayerChannel::Seek(int64_t ms) {
     return SendMessageA(window_, WINPLAY_MSG_SEEK, WPARAM(std::max<int64_t>(0, ms)), 0) == 1;
 }
 
+void PlayerChannel::SetStartGain(int gain) {
+    gain_ = std::clamp(gain, 0, FullGain);
+}
+
 void PlayerChannel::SetGain(int gain) {
     gain_ = std::clamp(gain, 0, FullGain);
     if (canSetGain_ && window_ != nullptr)

@@ -40,6 +40,7 @@ public:
     int64_t PositionMs() override;
     bool CanSetGain() const override { return canSetGain_; }
     void SetGain(int gain) override;
+    void SetStartGain(int gain) override;
 
     // The executable to start: the configured location, or when none is configured the winplay3
     // beside this program or in its installed folder.

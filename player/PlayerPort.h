@@ -74,4 +74,7 @@ public:
     // The gain heard from now on, by the current instance and by each one started later, which begins
     // at it from its first sound. A player without the ability stays at the user's volume.
     virtual void SetGain(int /*gain*/) {}
+    // The gain of each instance started later, leaving the current one at its own: one about to give
+    // way to a new instance is not heard jumping to the new gain first.
+    virtual void SetStartGain(int /*gain*/) {}
 };

@@ -120,6 +120,13 @@ TEST_F(ChannelGain, LaterInstancesStartAtTheGainUntilItIsFullAgain) {
     ASSERT_TRUE(channel_.StartFile(file_));
     EXPECT_EQ(PlayerGain(), 12345);
 
+    // A start gain is the next instance's alone.
+    channel_.SetStartGain(PlayerPort::FullGain);
+    EXPECT_EQ(PlayerGain(), 12345) << "the instance playing keeps its gain";
+    ASSERT_TRUE(channel_.StartFile(file_));
+    EXPECT_EQ(PlayerGain(), WinPlayFullGain);
+
+    channel_.SetGain(0);
     channel_.SetGain(PlayerPort::FullGain);
     ASSERT_TRUE(channel_.StartFile(file_));
     EXPECT_EQ(PlayerGain(), WinPlayFullGain);
