@@ -15,32 +15,35 @@ template <typename Body> void UserCommands::Run(bool busy, Body body) {
     RunCommand(busy, body);
 }
 
-// A start ends the fade before the player starts, so the new instance begins at the user's volume; a
-// pause or a stop ends it after, so the last sound before the silence is not a jump to full volume.
+// A start ends the fade: the new instance begins at the user's volume, while the one playing, about
+// to give way, keeps its step rather than sound at full for a moment. A start that replaced nothing
+// still ends the fade. A pause or a stop ends it after, so the last sound before the silence is not a
+// jump to full volume.
+template <typename Body> void UserCommands::Start(Body body) {
+    if (fade_->Running() != FadeKind::None)
+        player_.SetStartGain(PlayerPort::FullGain);
+    Run(true, body);
+    EndFade();
+}
 
 void UserCommands::PlayPlaylist() {
-    EndFade();
-    Run(true, [this] { sequencer_.PlayPlaylist(); });
+    Start([this] { sequencer_.PlayPlaylist(); });
 }
 
 void UserCommands::PlayRow(int row) {
-    EndFade();
-    Run(true, [this, row] { sequencer_.PlayOneSong(row); });
+    Start([this, row] { sequencer_.PlayOneSong(row); });
 }
 
 void UserCommands::PlayFile(const std::string& path) {
-    EndFade();
-    Run(true, [this, &path] { sequencer_.PlayFile(path); });
+    Start([this, &path] { sequencer_.PlayFile(path); });
 }
 
 void UserCommands::PlayFromRow(int row) {
-    EndFade();
-    Run(true, [this, row] { sequencer_.ChangeTrack(row); });
+    Start([this, row] { sequencer_.ChangeTrack(row); });
 }
 
 void UserCommands::Play() {
-    EndFade();
-    Run(true, [this] { sequencer_.ConsolePlay(); });
+    Start([this] { sequencer_.ConsolePlay(); });
 }
 
 void UserCommands::Pause() {
@@ -54,13 +57,11 @@ void UserCommands::Stop() {
 }
 
 void UserCommands::Next() {
-    EndFade();
-    Run(true, [this] { sequencer_.FFClick(); });
+    Start([this] { sequencer_.FFClick(); });
 }
 
 void UserCommands::Previous() {
-    EndFade();
-    Run(true, [this] { sequencer_.RWClick(); });
+    Start([this] { sequencer_.RWClick(); });
 }
 
 void UserCommands::SeekTo(int64_t ms) {
@@ -154,7 +155,7 @@ void UserCommands::EndFade() {
 // The player starts at the gain set last, so silence set before the start is its first sound. The fade
 // is begun again once the player plays, to rise over the whole time from there; a start that failed
 // leaves the user's volume for the next.
-template <typename Start> void UserCommands::Wake(int fadeSeconds, Start start) {
+template <typename Begin> void UserCommands::Wake(int fadeSeconds, Begin start) {
     if (fadeSeconds <= 0) {
         EndFade();
         start();

@@ -117,7 +117,9 @@ private:
     template <typename Body> void Run(bool busy, Body body);
     // A user's action ends the fade where it stands.
     void EndFade();
-    template <typename Start> void Wake(int fadeSeconds, Start start);
+    // Runs a command that starts the player, ending the fade.
+    template <typename Body> void Start(Body body);
+    template <typename Begin> void Wake(int fadeSeconds, Begin start);
     // Tells the windows which ticks to run and what to show of the sleep timer, when that changed.
     void ShowFadeAndSleep();
 

@@ -26,7 +26,7 @@ public:
     int64_t Ms = 5'000'000;
 };
 
-// Logs "start <file name>", "stop", "pause", "play" and "gain <n>" in the order they come.
+// Logs "start <file name>", "stop", "pause", "play", "gain <n>" and "start gain <n>" in the order they come.
 class RecordingPlayer : public PlayerPort {
 public:
     explicit RecordingPlayer(SteppedClock& clock) : clock_(clock) {}
@@ -49,6 +49,7 @@ public:
     uint32_t InstanceProcess() const override { return instance_; }
     bool InstanceReports() const override { return true; }
     bool CanSetGain() const override { return true; }
+    void SetStartGain(int gain) override { Log.push_back("start gain " + std::to_string(gain)); }
     void SetGain(int gain) override {
         Log.push_back("gain " + std::to_string(gain));
         Gain = gain;
@@ -176,9 +177,9 @@ TEST_F(WakeSleepCommandsTest, WithoutAFadeOrWithoutAPlayerTheAlarmLeavesTheGainF
 }
 
 TEST_F(WakeSleepCommandsTest, EveryActionOfTheUserEndsTheFadeWhereItStands) {
-    // A start ends the fade before the new player starts; a pause or a stop after the player fell
-    // silent. A volume bar is the user's volume, stored, and heard in full. Shutdown leaves a player
-    // that plays on at the user's volume.
+    // A start ends the fade for the new player only, the one giving way keeping its step; a pause or
+    // a stop after the player fell silent. A volume bar is the user's volume, stored, and heard in full.
+    // Shutdown leaves a player that plays on at the user's volume.
     const struct {
         const char* Name;
         std::function<void(UserCommands&)> Act;
@@ -187,10 +188,16 @@ TEST_F(WakeSleepCommandsTest, EveryActionOfTheUserEndsTheFadeWhereItStands) {
         {"volume bar", [](UserCommands& c) { c.SetVolume(7); }, {"gain 65535"}},
         {"pause", [](UserCommands& c) { c.Pause(); }, {"pause", "gain 65535"}},
         {"stop", [](UserCommands& c) { c.Stop(); }, {"stop", "gain 65535"}},
-        {"next", [](UserCommands& c) { c.Next(); }, {"gain 65535", "start b.mp3"}},
-        {"a file", [this](UserCommands& c) { c.PlayFile(Songs[1]); }, {"gain 65535", "start b.mp3"}},
-        {"a row", [](UserCommands& c) { c.PlayFromRow(1); }, {"gain 65535", "start b.mp3"}},
-        {"the playlist", [](UserCommands& c) { c.PlayPlaylist(); }, {"gain 65535", "start a.mp3"}},
+        {"next", [](UserCommands& c) { c.Next(); }, {"start gain 65535", "start b.mp3", "gain 65535"}},
+        {"a file",
+         [this](UserCommands& c) { c.PlayFile(Songs[1]); },
+         {"start gain 65535", "start b.mp3", "gain 65535"}},
+        {"a row",
+         [](UserCommands& c) { c.PlayFromRow(1); },
+         {"start gain 65535", "start b.mp3", "gain 65535"}},
+        {"the playlist",
+         [](UserCommands& c) { c.PlayPlaylist(); },
+         {"start gain 65535", "start a.mp3", "gain 65535"}},
         {"shutdown", [](UserCommands& c) { c.EndFadeAndSleep(); }, {"gain 65535"}},
     };
     for (const auto& action : actions) {
