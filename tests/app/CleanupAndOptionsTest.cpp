@@ -27,9 +27,7 @@ class CleanupAndOptionsTest : public FormsTest {
 protected:
     void SetUp() override {
         FormsTest::SetUp();
-        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
-        MainForm->SettingsStore->OpenPath("Software", true);
-        MainForm->SettingsStore->OpenPath("Tunaria", true);
+        OpenMainSettings();
     }
     void TearDown() override {
         SetTagCodepage(TagCodepage::Western);

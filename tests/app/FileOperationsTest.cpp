@@ -20,10 +20,7 @@ class FileOperationsTest : public FormsTest {
 protected:
     void SetUp() override {
         FormsTest::SetUp();
-        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
-        MainForm->SettingsStore->OpenPath("Software", true);
-        MainForm->SettingsStore->OpenPath("Tunaria", true);
-        MainForm->SettingsStore->WriteFlag("ConfirmDelete", true);
+        OpenMainSettings().WriteFlag("ConfirmDelete", true);
     }
     void ShowFolder() {
         MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());

@@ -186,6 +186,13 @@ protected:
         Channel = nullptr;
         SetUserDialogs(nullptr);
     }
+    // The main window's settings on Software\Tunaria, as start-up leaves them.
+    static TSettingsStore& OpenMainSettings() {
+        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
+        MainForm->SettingsStore->OpenPath("Software", true);
+        MainForm->SettingsStore->OpenPath("Tunaria", true);
+        return *MainForm->SettingsStore;
+    }
     // A folder of the test's own for its music and playlists.
     static std::filesystem::path MusicFolder() {
         const std::filesystem::path folder =

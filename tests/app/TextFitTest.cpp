@@ -412,9 +412,7 @@ protected:
         StoreLaterRun();
         Store.OpenPath("Software", true);
         Store.OpenPath("Tunaria", true);
-        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
-        MainForm->SettingsStore->OpenPath("Software", true);
-        MainForm->SettingsStore->OpenPath("Tunaria", true);
+        OpenMainSettings();
         MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
         MainPart<TFileListBox>("FileListBox1")->SelectName("Shown Song.mp3");
         MainForm->Playlist.AddFiles({Music("Shown Song.mp3")});

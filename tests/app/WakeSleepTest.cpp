@@ -329,9 +329,7 @@ class WakeSleepFormsTest : public FormsTest {
 protected:
     void SetUp() override {
         FormsTest::SetUp();
-        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
-        MainForm->SettingsStore->OpenPath("Software", true);
-        MainForm->SettingsStore->OpenPath("Tunaria", true);
+        OpenMainSettings();
     }
     TSettingsStore& Settings() { return *MainForm->SettingsStore; }
     static bool Idle() {
