@@ -10,35 +10,11 @@
 #include "app/SleepDialog.h"
 #include "app/Startup.h"
 #include "app/WaitCursor.h"
-#include "playlist/PlaylistFiles.h"
-#include "playlist/PlaylistText.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
-
-#include <algorithm>
-
-#include <unistd.h>
-
-namespace {
-
-// The file of an M3U file's first entry, found as the playlist would find it (relative entries
-// beside the playlist, "file:" URLs, backslashes).
-std::optional<std::string> FirstPlaylistEntry(const std::string& path) {
-    std::string text;
-    int error = 0;
-    if (!ReadTextFile(path, text, error))
-        return std::nullopt;
-    for (const std::string& entry : ParseM3u(text).Entries)
-        if (!entry.empty())
-            return EntryPath(entry, FolderOfFile(path),
-                             [](const std::string& file) { return access(file.c_str(), F_OK) == 0; });
-    return std::nullopt;
-}
-
-} // namespace
 
 void TMainForm::WireAlarmCommands() {
     connect(SpeedButton20, &QToolButton::clicked, this, Guarded(this, &TMainForm::SpeedButton20Click));
@@ -85,22 +61,8 @@ void TMainForm::CheckAlarm() {
         Commands.AlarmPlayFile(file, fadeSeconds);
         return;
     }
-    // A playlist: shown and played from its first track, unless that would drop unsaved changes to
-    // the playlist shown; then that stays, and the alarm plays its playlist's first track alone. No
-    // question is asked: nobody may be there to answer it. A load running first ends.
-    WhenNotLoading([this, file, fadeSeconds] {
-        if (Playlist.PlaylistModified()) {
-            if (const std::optional<std::string> first = FirstPlaylistEntry(file))
-                Commands.AlarmPlayFile(*first, fadeSeconds);
-            return;
-        }
-        const PlaylistResult result = RunLoad(Playlist.BeginOpenPlaylist(file));
-        if (result.Outcome != PlaylistOutcome::Done)
-            return;
-        ShowPlaylistCaption();
-        ShowStatus(result.Status);
-        Commands.AlarmPlayPlaylist(fadeSeconds);
-    });
+    // A playlist waits for the load that runs.
+    WhenNotLoading([this, file, fadeSeconds] { PlaylistCommands.AlarmPlayPlaylist(file, fadeSeconds); });
 }
 
 // The timer is set before the choice is stored: a choice that cannot be stored still puts the music

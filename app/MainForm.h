@@ -187,6 +187,8 @@ public:
     // the playlist changed meanwhile.
     PlaylistResult RunLoad(PlaylistLoad load) override { return RunLoad(std::move(load), LoadQuietMs); }
     PlaylistResult RunLoad(PlaylistLoad load, int quietMs);
+    // The window shows already: it repaints and shows the progress from the start.
+    PlaylistResult RunLoadShownAtOnce(PlaylistLoad load) override { return RunLoad(std::move(load), 0); }
     bool Loading() const { return runningLoad_ != nullptr; }
     void CancelLoad();
     // Commands from outside the window (a second start, drops, the media controls, alarms) wait for

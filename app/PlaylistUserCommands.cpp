@@ -6,6 +6,8 @@
 #include "filepane/OpenedFiles.h"
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
+#include "playlist/PlaylistFiles.h"
+#include "playlist/PlaylistText.h"
 
 #include <unistd.h>
 
@@ -17,6 +19,20 @@ const std::string M3u8Filter = "M3U8 Playlist Files (*.m3u8)|*.m3u8";
 const std::string OpenPlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8";
 const std::string PlsFilter = "museArc Playlist (*.pls)|*.pls";
 const std::string HtmlFilter = "HTML File (*.html)|*.html";
+
+// The file of an M3U file's first entry, found as the playlist would find it (relative entries
+// beside the playlist, "file:" URLs, backslashes).
+std::optional<std::string> FirstPlaylistEntry(const std::string& path) {
+    std::string text;
+    int error = 0;
+    if (!ReadTextFile(path, text, error))
+        return std::nullopt;
+    for (const std::string& entry : ParseM3u(text).Entries)
+        if (!entry.empty())
+            return EntryPath(entry, FolderOfFile(path),
+                             [](const std::string& file) { return access(file.c_str(), F_OK) == 0; });
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -312,5 +328,33 @@ void PlaylistUserCommands::OpenFiles(const std::vector<std::string>& paths, bool
         }
         if (play && playlistOpened)
             commands_.PlayPlaylist();
+    });
+}
+
+// ---- Start-up and alarms ----
+
+void PlaylistUserCommands::ReopenLastPlaylist(const std::string& path) {
+    RunCommand(false, [this, &path] {
+        const PlaylistResult result = windows_.RunLoadShownAtOnce(playlist_.BeginOpenPlaylist(path));
+        if (result.Outcome == PlaylistOutcome::Abandoned)
+            return;
+        windows_.ShowPlaylistCaption();
+        windows_.ShowStatus(result.Status);
+    });
+}
+
+void PlaylistUserCommands::AlarmPlayPlaylist(const std::string& path, int fadeSeconds) {
+    RunCommand(false, [this, &path, fadeSeconds] {
+        if (playlist_.PlaylistModified()) {
+            if (const std::optional<std::string> first = FirstPlaylistEntry(path))
+                commands_.AlarmPlayFile(*first, fadeSeconds);
+            return;
+        }
+        const PlaylistResult result = windows_.RunLoad(playlist_.BeginOpenPlaylist(path));
+        if (result.Outcome != PlaylistOutcome::Done)
+            return;
+        windows_.ShowPlaylistCaption();
+        windows_.ShowStatus(result.Status);
+        commands_.AlarmPlayPlaylist(fadeSeconds);
     });
 }

@@ -50,6 +50,8 @@ public:
     virtual void RunRename() = 0;
     // Reads a load's files and builds its rows, with the window's progress and Cancel for a long one.
     virtual PlaylistResult RunLoad(PlaylistLoad load) = 0;
+    // As RunLoad, with the progress shown from the start: the window already shows at start-up.
+    virtual PlaylistResult RunLoadShownAtOnce(PlaylistLoad load) = 0;
     // ---- What changed ----
     virtual void ShowStatus(const StatusTexts& status) = 0;
     // The playlist's tab, captioned with its title.
@@ -119,6 +121,14 @@ public:
     // Opens an M3U or imports a PLS file already chosen; false when it could not be read, its load
     // was cancelled or a settings error stopped it.
     bool OpenPlaylistFile(const std::string& path);
+
+    // ---- Start-up and alarms: nobody may be there, so no question and no error box ----
+    // The playlist the last run left (an M3U file that is there): loaded, its caption and status
+    // shown even when it could not be read.
+    void ReopenLastPlaylist(const std::string& path);
+    // An alarm's M3U playlist: opened and played with the fade from its first track; with unsaved
+    // changes to the playlist shown, that stays and the alarm plays its playlist's first track alone.
+    void AlarmPlayPlaylist(const std::string& path, int fadeSeconds);
 
 private:
     using BeginFileLoad = PlaylistLoad (PlaylistModel::*)(const std::string&) const;

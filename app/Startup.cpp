@@ -83,12 +83,7 @@ void RestorePlaylist(TMainForm& form) {
         last.clear();
     if (last.empty())
         return;
-    // The window shows already: it repaints and shows the progress from the start.
-    const PlaylistResult result = form.RunLoad(form.Playlist.BeginOpenPlaylist(last), 0);
-    if (result.Outcome == PlaylistOutcome::Abandoned)
-        return;
-    form.ShowPlaylistCaption();
-    form.ShowStatus(result.Status);
+    form.PlaylistCommands.ReopenLastPlaylist(last);
 }
 
 std::optional<std::string> StoredPlayerLocation() {

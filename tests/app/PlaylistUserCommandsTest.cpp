@@ -37,8 +37,22 @@ public:
         return TagEditor;
     }
     void RunRename() override { Log.push_back("rename"); }
-    PlaylistResult RunLoad(PlaylistLoad load) override {
-        Log.push_back("load");
+    PlaylistResult RunLoad(PlaylistLoad load) override { return Load("load", std::move(load)); }
+    PlaylistResult RunLoadShownAtOnce(PlaylistLoad load) override {
+        return Load("load shown at once", std::move(load));
+    }
+    void ShowStatus(const StatusTexts& status) override { Statuses.push_back(status); }
+    void ShowPlaylistCaption() override { Log.push_back("caption " + Playlist->PlaylistTitle()); }
+    void ShowEdited(const PlaylistResult&) override { Log.push_back("edited"); }
+    void ShowTracksChanged() override {}
+    void ShowFolderChanged() override { Log.push_back("folder changed"); }
+    void ShowFileChanged() override { Log.push_back("file changed"); }
+
+    std::vector<StatusTexts> Statuses;
+
+private:
+    PlaylistResult Load(const std::string& kind, PlaylistLoad load) {
+        Log.push_back(kind);
         if (CancelLoads) {
             PlaylistResult abandoned;
             abandoned.Outcome = PlaylistOutcome::Abandoned;
@@ -47,14 +61,6 @@ public:
         load.ReadRest();
         return Playlist->Finish(std::move(load));
     }
-    void ShowStatus(const StatusTexts&) override {}
-    void ShowPlaylistCaption() override { Log.push_back("caption " + Playlist->PlaylistTitle()); }
-    void ShowEdited(const PlaylistResult&) override { Log.push_back("edited"); }
-    void ShowTracksChanged() override {}
-    void ShowFolderChanged() override { Log.push_back("folder changed"); }
-    void ShowFileChanged() override { Log.push_back("file changed"); }
-
-private:
     std::optional<std::string> Choose(const FileChoice& choice) {
         Log.push_back("choose " + choice.Title);
         if (Files.empty())
@@ -190,6 +196,76 @@ TEST_F(PlaylistUserCommandsTest, ACancelledChoiceOrLoadChangesNothing) {
     playlistCommands_.OpenFiles({list}, true);
     EXPECT_EQ(windows_.Log, (std::vector<std::string>{"load", "caption " + playlist_.PlaylistTitle()}));
     EXPECT_EQ(player_.Started, (std::vector<std::string>{folder_.File("one.mp3")}));
+}
+
+TEST_F(PlaylistUserCommandsTest, AnAlarmKeepsUnsavedChangesAndPlaysItsPlaylistsFirstTrackAlone) {
+    const std::string list =
+        folder_.Write("wake.m3u", "\n" + Song("first.mp3") + "\n" + Song("second.mp3") + "\n");
+    Modify();
+    playlistCommands_.AlarmPlayPlaylist(list, 5);
+    EXPECT_TRUE(windows_.Log.empty()); // no question, no load
+    EXPECT_EQ(player_.Started, (std::vector<std::string>{folder_.File("first.mp3")}));
+    ASSERT_EQ(playlist_.RowCount(), 1);
+    EXPECT_EQ(playlist_.Path(0), folder_.File("added.mp3"));
+    EXPECT_TRUE(playlist_.PlaylistModified());
+    EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(PlaylistUserCommandsTest, AnAlarmsPlaylistThatDoesNotLoadShowsAndPlaysNothing) {
+    const std::string list = folder_.Write("wake.m3u", Song("first.mp3") + "\n");
+    const struct {
+        const char* Name;
+        std::string Path;
+        bool Cancel;
+    } cases[] = {
+        {"unreadable", folder_.File("gone.m3u"), false},
+        {"cancelled", list, true},
+    };
+    for (const auto& c : cases) {
+        windows_.Log.clear();
+        windows_.CancelLoads = c.Cancel;
+        playlistCommands_.AlarmPlayPlaylist(c.Path, 0);
+        EXPECT_EQ(windows_.Log, (std::vector<std::string>{"load"})) << c.Name; // no caption, no error
+        EXPECT_TRUE(windows_.Statuses.empty()) << c.Name;
+        EXPECT_TRUE(player_.Started.empty()) << c.Name;
+    }
+    windows_.Log.clear();
+    windows_.CancelLoads = false;
+    playlistCommands_.AlarmPlayPlaylist(list, 0);
+    EXPECT_EQ(windows_.Log, (std::vector<std::string>{"load", "caption " + playlist_.PlaylistTitle()}));
+    EXPECT_EQ(playlist_.PlaylistFileName(), list);
+    EXPECT_EQ(windows_.Statuses.size(), 1u);
+    EXPECT_EQ(player_.Started, (std::vector<std::string>{folder_.File("first.mp3")}));
+    EXPECT_TRUE(dialogs_.Messages.empty());
+}
+
+TEST_F(PlaylistUserCommandsTest, TheLastPlaylistIsShownAtOnceAndAFailureGetsNoErrorBox) {
+    const std::string list = folder_.Write("last.m3u", Song("one.mp3") + "\n");
+    const struct {
+        const char* Name;
+        std::string Path;
+        bool Cancel, Shown;
+        int Rows;
+    } cases[] = {
+        {"unreadable", folder_.File("gone.m3u"), false, true, 0},
+        {"cancelled", list, true, false, 0},
+        {"read", list, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        windows_.Log.clear();
+        windows_.Statuses.clear();
+        windows_.CancelLoads = c.Cancel;
+        playlistCommands_.ReopenLastPlaylist(c.Path);
+        std::vector<std::string> expected{"load shown at once"};
+        if (c.Shown)
+            expected.push_back("caption " + playlist_.PlaylistTitle());
+        EXPECT_EQ(windows_.Log, expected) << c.Name; // no "error: " among them
+        EXPECT_EQ(windows_.Statuses.size(), c.Shown ? 1u : 0u) << c.Name;
+        EXPECT_EQ(playlist_.RowCount(), c.Rows) << c.Name;
+    }
+    EXPECT_EQ(playlist_.PlaylistFileName(), list);
+    EXPECT_TRUE(player_.Started.empty());
+    EXPECT_TRUE(dialogs_.Messages.empty());
 }
 
 TEST_F(PlaylistUserCommandsTest, DeleteAsksWhereTheOptionSaysAndNoKeepsTheFile) {
