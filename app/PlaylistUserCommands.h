@@ -1,8 +1,9 @@
 // What a user can ask of the playlist and of the file pane's files, whichever way they ask: the menus,
-// the toolbar, the keys, the pop-ups, a double click, drops, a second start, the command line and the
-// media controls all end here. The commands decide; the playlist model does the work; what needs the
-// user (a file chooser, a question, the tag editor, rename, an error box, a long load's progress) and
-// what changed goes through PlaylistWindows, which the main window serves.
+// the toolbar, the keys, the pop-ups, a double click, drops, a second start, the command line, the
+// media controls, an alarm's playlist and start-up's remembered playlist all end here. The commands decide;
+// the playlist model does the work; what needs the user (a file chooser, a question, the tag editor, rename,
+// an error box, a long load's progress) and what changed goes through PlaylistWindows, which the main window
+// serves.
 #pragma once
 
 #include "app/SettingsStore.h"
