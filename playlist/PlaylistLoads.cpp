@@ -140,6 +140,12 @@ PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
     return load;
 }
 
+PlaylistLoad PlaylistModel::BeginOpenPlaylistAhead(const std::string& path) {
+    PlaylistLoad load = PlaylistModel().BeginOpenPlaylist(path);
+    load.revision_ = PlaylistLoad::BegunAhead;
+    return load;
+}
+
 PlaylistLoad PlaylistModel::BeginImportPls(const std::string& path) const {
     std::string text;
     int error = 0;
@@ -159,7 +165,9 @@ PlaylistLoad PlaylistModel::BeginImportPls(const std::string& path) const {
 PlaylistResult PlaylistModel::Finish(PlaylistLoad load) {
     if (load.failure_)
         return *load.failure_;
-    if (!load.Complete() || load.revision_ != revision_) {
+    const bool begunHere =
+        load.revision_ == revision_ || (load.revision_ == PlaylistLoad::BegunAhead && Unchanged());
+    if (!load.Complete() || !begunHere) {
         PlaylistResult result;
         result.Outcome = PlaylistOutcome::Abandoned;
         return result;

@@ -21,7 +21,7 @@ uint64_t NextRevision() {
 
 } // namespace
 
-PlaylistModel::PlaylistModel() : revision_(NextRevision()) {
+PlaylistModel::PlaylistModel() : revision_(NextRevision()), firstRevision_(revision_) {
     random_.seed(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 

@@ -120,8 +120,9 @@ private:
 
     Kind kind_ = Kind::Replace;
     Source source_ = Source::Entries;
-    uint64_t revision_ = 0;                 // the playlist's revision when the load began
-    std::optional<PlaylistResult> failure_; // the playlist file could not be read
+    uint64_t revision_ = 0;                            // the playlist's revision when the load began
+    static constexpr uint64_t BegunAhead = UINT64_MAX; // revision_ of a load begun before its playlist
+    std::optional<PlaylistResult> failure_;            // the playlist file could not be read
     std::vector<std::string> files_;
     std::vector<M3uEntryLines> lines_; // parallel to files_, except when adding
     std::vector<PlaylistRow> rows_;
@@ -176,6 +177,8 @@ public:
     const std::string& PlaylistTitle() const { return title_; }
     // Changes with every change of the rows, and differs between models.
     uint64_t Revision() const { return revision_; }
+    // Nothing has changed the playlist since it was made: a load begun ahead finishes on it.
+    bool Unchanged() const { return revision_ == firstRevision_; }
 
     // Building rows. A command that reads files comes as a plain call, or as its three steps: a
     // Begin... that reads nothing but a playlist file, the files' reads given to the PlaylistLoad
@@ -200,6 +203,9 @@ public:
     PlaylistLoad BeginLoadPlaylistRows(const std::vector<std::string>& paths) const;
     PlaylistLoad BeginRefresh() const;
     PlaylistLoad BeginOpenPlaylist(const std::string& path) const;
+    // The same load begun before the playlist it replaces exists (the remembered one, read while the
+    // program starts): it finishes on any playlist nothing has changed since it was made.
+    static PlaylistLoad BeginOpenPlaylistAhead(const std::string& path);
     PlaylistLoad BeginImportPls(const std::string& path) const;
     // Applies a complete load as the plain call would have. A load that is not complete, or whose
     // playlist changed after it began (any change of rows, another playlist, another model), is
@@ -293,7 +299,8 @@ private:
     std::string title_ = UntitledPlaylistTitle;
     std::vector<PlaylistListener*> listeners_;
     std::mt19937_64 random_;
-    uint64_t revision_; // unique among all models: a load knows the playlist it began on
+    uint64_t revision_;      // unique among all models: a load knows the playlist it began on
+    uint64_t firstRevision_; // the revision it was made with
 };
 
 enum class DiscardAnswer { Yes, No, Cancel };

@@ -133,6 +133,7 @@ public:
 
     size_t Count() const { return load_.Count(); }
     size_t Built() const { return load_.Built(); }
+    const std::string& PlaylistFileName() const { return load_.PlaylistFileName(); }
     bool Complete() const { return load_.Complete(); }
     // Builds the rows of up to `limit` reads that are in; returns how many it built.
     size_t Step(size_t limit = SIZE_MAX);

@@ -1,8 +1,10 @@
 // Reading track information in parallel: the rows, their order and the totals a parallel load gives
 // are those of the serial one; the loader's batches hand every read over once, in order, within their
-// window; cancelled or overtaken loads change nothing. Also run under ThreadSanitizer (build-tsan).
+// window; cancelled or overtaken loads change nothing; a load read ahead finishes as the usual one. Also run
+// under ThreadSanitizer (build-tsan).
 #include "PlaylistTestSupport.h"
 
+#include "playlist/EarlyLoad.h"
 #include "playlist/TrackInfoLoader.h"
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/ReadGate.h"
@@ -518,6 +520,95 @@ TEST(PlaylistLoad, ALoadFinishesOnlyOnTheModelItBeganOn) {
     EXPECT_EQ(second.Finish(std::move(load)).Outcome, PlaylistOutcome::Abandoned);
     EXPECT_EQ(second.RowCount(), 0);
     EXPECT_EQ(second.PlaylistTitle(), UntitledPlaylistTitle);
+}
+
+// What opening `file` leaves in a new model, opened by `open`.
+Snapshot Opened(const MixedFixture& fixture, const std::function<PlaylistResult(PlaylistModel&)>& open) {
+    PlaylistModel model;
+    RecordingListener listener(model);
+    model.AddListener(&listener);
+    const PlaylistResult result = open(model);
+    model.RemoveListener(&listener);
+    Snapshot s{model.Rows(),
+               model.PlaylistPaths(),
+               model.PlaylistSeconds(),
+               model.PlaylistModified(),
+               model.PlaylistFileName(),
+               model.PlaylistTitle(),
+               listener.Events,
+               result.Outcome,
+               result.Status,
+               result.TrackListChanged,
+               {}};
+    if (model.SaveAs(fixture.folder.File("saved.m3u")).Outcome == PlaylistOutcome::Done)
+        s.Saved = ReadFileText(fixture.folder.File("saved.m3u"));
+    return s;
+}
+
+// Taken over before, while or after its files are read, a load read ahead finishes as the usual
+// open of the same file: rows, totals, texts, the lines kept for saving; a file that cannot be read
+// fails alike.
+TEST(EarlyLoad, FinishesAsTheUsualOpenWhereverItIsTakenOver) {
+    const MixedFixture fixture;
+    for (const std::string& file : {fixture.m3uFile, fixture.folder.File("none.m3u")}) {
+        const Snapshot usual = Opened(fixture, [&](PlaylistModel& m) { return m.OpenPlaylist(file); });
+        for (const size_t readsIn : {size_t(0), size_t(3), SIZE_MAX}) {
+            ReadGate gate(PlaylistModel().BeginOpenPlaylist(file).Files(),
+                          [](TTrackInfo& info, const std::string& path) {
+                              return ReadShownTrackInfo(info, path.c_str());
+                          });
+            TrackInfoLoader loader(std::ref(gate), 3);
+            gate.Open(readsIn);
+            EarlyLoad early(loader, file);
+            EXPECT_EQ(early.PlaylistFileName(), file);
+            if (readsIn == SIZE_MAX) { // every read in before the take-over
+                ASSERT_TRUE(loader.WaitIdle(Deadlock));
+            }
+            const Snapshot taken = Opened(fixture, [&](PlaylistModel& m) {
+                std::unique_ptr<ParallelLoad> run = early.TakeOver();
+                gate.OpenAll();
+                while (!run->Complete()) {
+                    run->WaitReady(Deadlock);
+                    run->Step();
+                }
+                return m.Finish(run->TakeLoad());
+            });
+            EXPECT_EQ(taken, usual) << file << ", reads in: " << readsIn;
+            EXPECT_FALSE(early.TakeOver());
+        }
+    }
+}
+
+// A load read ahead finishes only on a playlist nothing has changed since it was made.
+TEST(EarlyLoad, FinishesOnlyOnAnUnchangedPlaylist) {
+    const MixedFixture fixture;
+    for (const bool changed : {false, true}) {
+        PlaylistModel model;
+        if (changed)
+            model.AddTrackRow(fixture.files[0], TTrackInfo{}, tiNoTag);
+        EXPECT_EQ(model.Unchanged(), !changed);
+        PlaylistLoad load = PlaylistModel::BeginOpenPlaylistAhead(fixture.m3uFile);
+        load.ReadRest();
+        EXPECT_EQ(model.Finish(std::move(load)).Outcome,
+                  changed ? PlaylistOutcome::Abandoned : PlaylistOutcome::Done);
+        EXPECT_EQ(model.RowCount(), changed ? 1 : int(fixture.files.size()));
+    }
+}
+
+// Dropped without being taken over, it stops at once, its reads cancelled, even while they hang.
+TEST(EarlyLoad, DroppedUntakenItCancelsItsReads) {
+    const MixedFixture fixture;
+    ReadGate gate(
+        PlaylistModel().BeginOpenPlaylist(fixture.m3uFile).Files(),
+        [](TTrackInfo& info, const std::string& path) { return ReadShownTrackInfo(info, path.c_str()); });
+    TrackInfoLoader loader(std::ref(gate), 2);
+    {
+        EarlyLoad early(loader, fixture.m3uFile);
+        ASSERT_TRUE(gate.WaitEntered(2)); // both workers hang in a read
+    }
+    gate.OpenAll();
+    ASSERT_TRUE(loader.WaitIdle(Deadlock));
+    EXPECT_EQ(gate.Entered(), 2u); // no read started after the drop
 }
 
 } // namespace

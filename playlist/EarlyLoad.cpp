@@ -1,0 +1,40 @@
+#include "playlist/EarlyLoad.h"
+
+#include <chrono>
+
+namespace {
+
+// Rows built between two looks at whether the window wants the load: well under a millisecond.
+constexpr size_t RowsPerStep = 256;
+// How long the thread waits for reads before it looks again.
+constexpr auto Look = std::chrono::milliseconds(5);
+
+} // namespace
+
+EarlyLoad::EarlyLoad(TrackInfoLoader& loader, std::string playlistFile)
+    : loader_(loader), file_(std::move(playlistFile)), thread_([this] { Run(); }) {}
+
+EarlyLoad::~EarlyLoad() {
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void EarlyLoad::Run() {
+    try {
+        run_ = std::make_unique<ParallelLoad>(loader_, PlaylistModel::BeginOpenPlaylistAhead(file_));
+        while (!stop_.load(std::memory_order_relaxed) && !run_->Complete()) {
+            if (run_->Step(RowsPerStep) == 0)
+                run_->WaitReady(Look);
+        }
+    } catch (...) {
+        run_.reset(); // out of memory: the window loads the playlist as ever
+    }
+}
+
+std::unique_ptr<ParallelLoad> EarlyLoad::TakeOver() {
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    return std::move(run_);
+}
