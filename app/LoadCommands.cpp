@@ -16,6 +16,7 @@
 
 #include <malloc.h>
 
+#include <optional>
 #include <utility>
 
 // The load that takes events, as CancelLoad and closing the window see it.
@@ -102,21 +103,45 @@ TrackInfoLoader& TMainForm::Loader() {
 PlaylistResult TMainForm::RunLoad(PlaylistLoad load, int quietMs) {
     if (load.Count() == 0) // nothing to read, or the playlist file could not be read
         return Playlist.Finish(std::move(load));
-    TWaitCursor wait;
     CancelLoad(); // a load still taking events is overtaken by this one
-    const int64_t started = Clock.MonotonicMs();
-    const std::string playlistFile = load.PlaylistFileName();
     ParallelLoad run(Loader(), std::move(load));
+    return RunStarted(run, quietMs);
+}
+
+void TMainForm::AdoptEarlyLoad(std::unique_ptr<TrackInfoLoader> loader, std::unique_ptr<EarlyLoad> load) {
+    earlyLoad_.reset(); // its reads go before the loader they run on
+    if (loader)
+        trackLoader_ = std::move(loader);
+    earlyLoad_ = std::move(load);
+}
+
+std::optional<PlaylistResult> TMainForm::RunEarlyLoad(const std::string& path) {
+    const std::unique_ptr<EarlyLoad> early = std::move(earlyLoad_);
+    // A playlist changed meanwhile would abandon it: the usual load runs instead.
+    if (!early || early->PlaylistFileName() != path || !Playlist.Unchanged())
+        return std::nullopt;
+    const std::unique_ptr<ParallelLoad> run = early->TakeOver();
+    if (!run)
+        return std::nullopt;
+    CancelLoad();
+    return RunStarted(*run, 0);
+}
+
+PlaylistResult TMainForm::RunStarted(ParallelLoad& run, int quietMs) {
+    const int64_t started = Clock.MonotonicMs();
+    std::optional<TWaitCursor> wait; // not for a load whose reads are all in (one read ahead)
     for (;;) {
         run.Step();
         if (run.Complete())
             return ReturningFreedMemory(Playlist.Finish(run.TakeLoad()));
+        if (!wait)
+            wait.emplace();
         const int64_t left = started + quietMs - Clock.MonotonicMs();
         if (left <= 0)
             break;
         run.WaitReady(std::chrono::milliseconds(left));
     }
-    if (!FollowLoad(run, started, playlistFile)) {
+    if (!FollowLoad(run, started, run.PlaylistFileName())) {
         PlaylistResult abandoned;
         abandoned.Outcome = PlaylistOutcome::Abandoned;
         return abandoned;

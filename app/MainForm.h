@@ -18,6 +18,7 @@
 #include "player/PlaybackSequencer.h"
 #include "player/PlayerContract.h"
 #include "player/PlayerPort.h"
+#include "playlist/EarlyLoad.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/TrackInfoLoader.h"
 
@@ -27,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,11 @@ public:
     PlaylistResult RunLoad(PlaylistLoad load, int quietMs);
     // The window shows already: it repaints and shows the progress from the start.
     PlaylistResult RunLoadShownAtOnce(PlaylistLoad load) override { return RunLoad(std::move(load), 0); }
+    // The remembered playlist's load begun before the window, with `loader`, which becomes the window's
+    // loader; the reopening of that playlist takes it over, and RestorePlaylist lets it go otherwise.
+    void AdoptEarlyLoad(std::unique_ptr<TrackInfoLoader> loader, std::unique_ptr<EarlyLoad> load);
+    std::optional<PlaylistResult> RunEarlyLoad(const std::string& path) override;
+    void DropEarlyLoad() { earlyLoad_.reset(); }
     bool Loading() const { return runningLoad_ != nullptr; }
     void CancelLoad();
     // Commands from outside the window (a second start, drops, the media controls, alarms) wait for
@@ -284,6 +291,8 @@ private:
     void ShowFileChanged() override;
     struct RunningLoad;
     // The part of a load that takes events; false when it ended without its rows.
+    // Builds the rows of a load whose reads have begun and finishes it, as RunLoad.
+    PlaylistResult RunStarted(ParallelLoad& run, int quietMs);
     bool FollowLoad(ParallelLoad& run, int64_t started, const std::string& playlistFile);
     // The load still running ends unseen, and the commands waiting for it are dropped.
     void EndLoadsForClosing();
@@ -304,6 +313,7 @@ private:
     TConsole* console_ = nullptr;
     QIcon appIcon_; // the window's icon, which the tray shows too
     std::unique_ptr<TrackInfoLoader> trackLoader_;
+    std::unique_ptr<EarlyLoad> earlyLoad_; // its reads end before the loader does
     RunningLoad* runningLoad_ = nullptr;
     std::vector<std::function<void()>> waitingCommands_;
     // The M3U file whose load the closing window cut short: it stays the remembered playlist.

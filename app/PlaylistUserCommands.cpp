@@ -335,7 +335,9 @@ void PlaylistUserCommands::OpenFiles(const std::vector<std::string>& paths, bool
 
 void PlaylistUserCommands::ReopenLastPlaylist(const std::string& path) {
     RunCommand(false, [this, &path] {
-        const PlaylistResult result = windows_.RunLoadShownAtOnce(playlist_.BeginOpenPlaylist(path));
+        std::optional<PlaylistResult> early = windows_.RunEarlyLoad(path);
+        const PlaylistResult result =
+            early ? std::move(*early) : windows_.RunLoadShownAtOnce(playlist_.BeginOpenPlaylist(path));
         if (result.Outcome == PlaylistOutcome::Abandoned)
             return;
         windows_.ShowPlaylistCaption();

@@ -53,6 +53,9 @@ public:
     virtual PlaylistResult RunLoad(PlaylistLoad load) = 0;
     // As RunLoad, with the progress shown from the start: the window already shows at start-up.
     virtual PlaylistResult RunLoadShownAtOnce(PlaylistLoad load) = 0;
+    // The load of the playlist file `path` begun while the program started, taken over and run as
+    // RunLoadShownAtOnce runs one; nothing when none was begun for that file.
+    virtual std::optional<PlaylistResult> RunEarlyLoad(const std::string& /*path*/) { return std::nullopt; }
     // ---- What changed ----
     virtual void ShowStatus(const StatusTexts& status) = 0;
     // The playlist's tab, captioned with its title.

@@ -10,6 +10,7 @@
 #include "filepane/FileBoxes.h"
 #include "filepane/UserFolders.h"
 #include "mp3info/TextHelpers.h"
+#include "playlist/TrackInfoCache.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -70,8 +71,10 @@ void TMainForm::RestoreColumnWidths(TSettingsStore& settings) {
         ListView1->setColumnWidth(c - 1, settings.ReadInt(SettingListColumn(c)));
 }
 
-void RestorePlaylist(TMainForm& form) {
-    TSettingsStore& settings = form.Settings();
+namespace {
+
+// The M3U file of the last run, when it is to be reopened and is still there; else empty.
+std::string RememberedPlaylist(TSettingsStore& settings) {
     std::string last =
         settings.ReadFlag(SettingRememberPlaylist) ? settings.ReadText(SettingLastPlaylist) : std::string();
     // An M3U8 file, opened like an M3U file, is reopened like one too.
@@ -81,21 +84,46 @@ void RestorePlaylist(TMainForm& form) {
     };
     if (access(last.c_str(), F_OK) != 0 || !(endsIn("m3u") || endsIn("m3u8")))
         last.clear();
-    if (last.empty())
-        return;
-    form.PlaylistCommands.ReopenLastPlaylist(last);
+    return last;
 }
 
-std::optional<std::string> StoredPlayerLocation() {
+} // namespace
+
+void RestorePlaylist(TMainForm& form) {
+    const std::string last = RememberedPlaylist(form.Settings());
+    if (!last.empty())
+        form.PlaylistCommands.ReopenLastPlaylist(last);
+    form.DropEarlyLoad(); // begun for a playlist that is not reopened after all
+}
+
+std::optional<StoredStart> ReadStoredStart() {
     try {
         TSettingsStore settings;
         if (!settings.OpenPath(SoftwareKey, false) || !settings.OpenPath(TunariaKey, false) ||
             !settings.HasValue(SettingLeft))
             return std::nullopt;
-        return settings.ReadText(SettingWinPlay3);
+        StoredStart stored;
+        stored.PlayerLocation = settings.ReadText(SettingWinPlay3);
+        try {
+            stored.Playlist = RememberedPlaylist(settings);
+            stored.Codepage = StoredTagCodepage(settings);
+        } catch (const TSettingsError&) {
+            stored.Playlist.clear(); // start-up reads the playlist at its own step, and says what fails
+        }
+        return stored;
     } catch (const TSettingsError&) {
         return std::nullopt;
     }
+}
+
+EarlyPlaylist BeginEarlyPlaylist(const StoredStart& stored) {
+    if (stored.Playlist.empty())
+        return {};
+    SetTagCodepage(stored.Codepage); // as start-up will: the rows read ahead are the rows it would read
+    EarlyPlaylist early;
+    early.Loader = CachedTrackInfoLoader(std::make_shared<TrackInfoCache>(TrackInfoCache::DefaultFile()));
+    early.Load = std::make_unique<EarlyLoad>(*early.Loader, stored.Playlist);
+    return early;
 }
 
 void RunStartup(TMainForm& form, TConsole& console) {

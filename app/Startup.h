@@ -2,6 +2,10 @@
 // the main window shows.
 #pragma once
 
+#include "mp3info/TextEncoding.h"
+#include "playlist/EarlyLoad.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,9 +14,23 @@ class TConsole;
 class TSettingsStore;
 
 void RunStartup(TMainForm& form, TConsole& console);
-// The player's location as RunStartup will read it, for starting the player ahead of it; nothing on a
-// first run (the options dialog asks for it) or when the settings cannot be read (RunStartup says so).
-std::optional<std::string> StoredPlayerLocation();
+// What start-up will find in the settings of a later run, read before Qt so that the slow parts begin
+// at once: the player's location, the playlist RestorePlaylist will reopen (empty for none) and the
+// tags' codepage it will be read in.
+struct StoredStart {
+    std::string PlayerLocation;
+    std::string Playlist;
+    TagCodepage Codepage = TagCodepage::Western;
+};
+// Nothing on a first run (the options dialog asks) or when the settings cannot be read (RunStartup
+// says so).
+std::optional<StoredStart> ReadStoredStart();
+// The remembered playlist's load begun ahead, on the loader the main window will use.
+struct EarlyPlaylist {
+    std::unique_ptr<TrackInfoLoader> Loader;
+    std::unique_ptr<EarlyLoad> Load;
+};
+EarlyPlaylist BeginEarlyPlaylist(const StoredStart& stored);
 // Opens the playlist of the last run, when one is remembered; after RunStartup.
 void RestorePlaylist(TMainForm& form);
 // Puts the store on Software\Tunaria (closing whatever key is current).

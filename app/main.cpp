@@ -96,8 +96,11 @@ int main(int argc, char** argv) {
     // The stand-in player; another kind of player would be chosen here. It comes up while Qt and the
     // windows do; start-up waits for it where it always did.
     PlayerChannel player;
-    if (const std::optional<std::string> location = StoredPlayerLocation())
-        player.BeginConnect(*location);
+    const std::optional<StoredStart> stored = ReadStoredStart();
+    if (stored)
+        player.BeginConnect(stored->PlayerLocation);
+    // The remembered playlist's files are read, and its rows built, while Qt and the windows come up.
+    EarlyPlaylist early = stored ? BeginEarlyPlaylist(*stored) : EarlyPlaylist{};
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
@@ -107,8 +110,9 @@ int main(int argc, char** argv) {
     ShowTagWriteFailures();
     MarkStartup("display");
 
-    RunGuarded([&files, &player] {
+    RunGuarded([&files, &player, &early] {
         MainForm = new TMainForm(player);
+        MainForm->AdoptEarlyLoad(std::move(early.Loader), std::move(early.Load));
         player.ReportWindow = MainForm->Handle();
         QApplication::setWindowIcon(MainForm->windowIcon());
         Console = new TConsole(&MainForm->ConsolePort);

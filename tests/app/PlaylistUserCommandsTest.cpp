@@ -19,6 +19,7 @@ public:
     bool Yes = false;
     TagEditorRun TagEditor;
     bool CancelLoads = false;
+    std::string EarlyFile; // the playlist file whose load was begun ahead
     PlaylistModel* Playlist = nullptr;
 
     DiscardAnswer AskSaveChanges() override {
@@ -40,6 +41,12 @@ public:
     PlaylistResult RunLoad(PlaylistLoad load) override { return Load("load", std::move(load)); }
     PlaylistResult RunLoadShownAtOnce(PlaylistLoad load) override {
         return Load("load shown at once", std::move(load));
+    }
+    // As the window: a load begun ahead for that file, on a playlist still as it was made.
+    std::optional<PlaylistResult> RunEarlyLoad(const std::string& path) override {
+        if (path != EarlyFile || !Playlist->Unchanged())
+            return std::nullopt;
+        return Load("early load", PlaylistModel::BeginOpenPlaylistAhead(path));
     }
     void ShowStatus(const StatusTexts& status) override { Statuses.push_back(status); }
     void ShowPlaylistCaption() override { Log.push_back("caption " + Playlist->PlaylistTitle()); }
@@ -239,24 +246,33 @@ TEST_F(PlaylistUserCommandsTest, AnAlarmsPlaylistThatDoesNotLoadShowsAndPlaysNot
     EXPECT_TRUE(dialogs_.Messages.empty());
 }
 
+// The last playlist's load begun ahead is the one taken, where there is one for that file on a
+// playlist nothing changed yet; either way the load shows at once, and a failure gets no error box.
 TEST_F(PlaylistUserCommandsTest, TheLastPlaylistIsShownAtOnceAndAFailureGetsNoErrorBox) {
     const std::string list = folder_.Write("last.m3u", Song("one.mp3") + "\n");
+    const std::string other = folder_.Write("other.m3u", Song("two.mp3") + "\n" + Song("three.mp3") + "\n");
     const struct {
         const char* Name;
-        std::string Path;
+        std::string Path, Early;
         bool Cancel, Shown;
         int Rows;
+        const char* Load;
     } cases[] = {
-        {"unreadable", folder_.File("gone.m3u"), false, true, 0},
-        {"cancelled", list, true, false, 0},
-        {"read", list, false, true, 1},
+        {"read ahead, cancelled", list, list, true, false, 0, "early load"},
+        {"read ahead", list, list, false, true, 1, "early load"},
+        {"read ahead, the playlist changed since", other, other, false, true, 2, "load shown at once"},
+        {"another file read ahead", list, other, false, true, 1, "load shown at once"},
+        {"unreadable", folder_.File("gone.m3u"), "", false, true, 1, "load shown at once"}, // rows kept
+        {"cancelled", list, "", true, false, 1, "load shown at once"},
+        {"read", list, "", false, true, 1, "load shown at once"},
     };
     for (const auto& c : cases) {
         windows_.Log.clear();
         windows_.Statuses.clear();
         windows_.CancelLoads = c.Cancel;
+        windows_.EarlyFile = c.Early;
         playlistCommands_.ReopenLastPlaylist(c.Path);
-        std::vector<std::string> expected{"load shown at once"};
+        std::vector<std::string> expected{c.Load};
         if (c.Shown)
             expected.push_back("caption " + playlist_.PlaylistTitle());
         EXPECT_EQ(windows_.Log, expected) << c.Name; // no "error: " among them

@@ -243,11 +243,58 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
         if (std::string(name) != "missing.m3u")
             std::ofstream(list) << song << "\r\n";
         StoreLaterRun([&](TSettingsStore& s) { s.WriteText("Last Playlist", list); });
+        const std::optional<StoredStart> stored = ReadStoredStart();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Playlist, "") << name << ": nothing is read ahead";
         RunStartup(*MainForm, *Console);
         RestorePlaylist(*MainForm);
         EXPECT_EQ(MainForm->Playlist.RowCount(), 0) << name;
         EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
     }
+}
+
+// The remembered playlist read ahead, from before Qt, in the codepage start-up will choose, shows as
+// the one start-up reopens itself: rows, tab and status bar.
+TEST_F(FormsTest, ThePlaylistReadAheadShowsAsTheOneReopenedAtItsStep) {
+    const std::string list = Music("ahead.m3u");
+    std::ofstream(list) << WriteSilentMp3(Music("kino.mp3"), 40, Id3v1{.Song = "\xCA\xE8\xED\xEE"}) << "\n"
+                        << WriteSilentMp3(Music("plain.mp3"), 70) << "\n"
+                        << Music("missing.mp3") << "\n";
+    StoreLaterRun([&](TSettingsStore& s) {
+        s.WriteText("Last Playlist", list);
+        s.WriteText("TagCodepage", "WINDOWS-1251");
+    });
+    const auto shown = [] {
+        std::vector<std::string> texts{MainPart<QTabWidget>("PageControl1")->tabText(0).toStdString()};
+        for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
+            for (int column = 0; column < PlaylistColumnCount; ++column)
+                texts.push_back(MainForm->Playlist.CellText(row, column));
+        const TStatusBar* bar = MainPart<TStatusBar>("StatusBar1");
+        for (int panel = 0; panel < bar->PanelCount(); ++panel)
+            texts.push_back(bar->PanelText(panel).toStdString());
+        return texts;
+    };
+
+    SetTagCodepage(TagCodepage::Western);
+    const std::optional<StoredStart> stored = ReadStoredStart();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Playlist, list);
+    EarlyPlaylist early = BeginEarlyPlaylist(*stored);
+    ASSERT_TRUE(early.Load);
+    EXPECT_EQ(CurrentTagCodepage(), TagCodepage::Cyrillic); // from before the first read
+    MainForm->AdoptEarlyLoad(std::move(early.Loader), std::move(early.Load));
+    RunStartup(*MainForm, *Console);
+    EXPECT_TRUE(MainForm->Playlist.Unchanged());
+    RestorePlaylist(*MainForm);
+    const std::vector<std::string> ahead = shown();
+    ASSERT_EQ(MainForm->Playlist.RowCount(), 3);
+    EXPECT_EQ(MainForm->Playlist.CellText(0, 0),
+              "01 - \xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"); // Cyrillic's reading
+
+    MainForm->PlaylistCommands.New();
+    RestorePlaylist(*MainForm); // nothing read ahead now: the usual load
+    EXPECT_EQ(shown(), ahead);
+    EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
@@ -294,7 +341,8 @@ TEST_F(FormsTest, ThePlayerIsStartedAheadOnlyFromTheSettingsOfALaterRun) {
         const std::filesystem::path config = MusicFolder() / c.Name;
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         c.Write(config);
-        EXPECT_EQ(StoredPlayerLocation(), c.Location) << c.Name;
+        const std::optional<StoredStart> stored = ReadStoredStart();
+        EXPECT_EQ(stored ? std::optional(stored->PlayerLocation) : std::nullopt, c.Location) << c.Name;
     }
 }
 
@@ -308,7 +356,9 @@ TEST_F(FormsTest, APlayerStartedAheadIsWaitedForAndHookedNotStartedAgain) {
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     StoreLaterRun([&](TSettingsStore& s) { s.WriteText("WinPlay3", script); });
 
-    Channel->BeginConnect(StoredPlayerLocation().value_or("(none)"));
+    const std::optional<StoredStart> stored = ReadStoredStart();
+    ASSERT_TRUE(stored);
+    Channel->BeginConnect(stored->PlayerLocation);
     RunStartup(*MainForm, *Console);
     EXPECT_TRUE(Dialogs.Messages.empty());
     ASSERT_NE(Channel->Window(), nullptr);
