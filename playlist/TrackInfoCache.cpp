@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,6 +187,16 @@ int TrackInfoCache::Apply(const Stored& stored, TTrackInfo& info) {
     return stored.Result;
 }
 
+void TrackInfoCache::EnsureLoaded() {
+    if (loaded_.load(std::memory_order_acquire))
+        return;
+    std::lock_guard loading(loading_);
+    if (loaded_.load(std::memory_order_relaxed))
+        return;
+    LoadFile();
+    loaded_.store(true, std::memory_order_release);
+}
+
 void TrackInfoCache::LoadFile() {
     std::string bytes;
     if (!file_.empty() && ReadWholeFile(file_, bytes))
@@ -197,7 +208,7 @@ int TrackInfoCache::Read(TTrackInfo& info, const std::string& path) {
         return options_.Reader ? options_.Reader(info, path) : ReadShownTrackInfo(info, path.c_str());
     };
     try {
-        std::call_once(loaded_, [this] { LoadFile(); });
+        EnsureLoaded();
     } catch (...) {
         // out of memory while loading: read as if there were no cache
     }
@@ -366,6 +377,11 @@ bool TrackInfoCache::Save() {
         std::lock_guard saving(saving_);
         if (!changed_.load(std::memory_order_relaxed))
             return true;
+        // Entries read after a Release, before the file came back: written alone they would replace
+        // everything the file holds, so the file comes back first (and takes their place).
+        EnsureLoaded();
+        if (!changed_.load(std::memory_order_relaxed))
+            return true;
         std::string bytes;
         {
             std::unique_lock lock(mutex_);
@@ -405,8 +421,24 @@ bool TrackInfoCache::Save() {
     }
 }
 
+bool TrackInfoCache::Release() {
+    std::lock_guard saving(saving_);
+    if (file_.empty() || changed_.load(std::memory_order_relaxed))
+        return false;
+    std::lock_guard loading(loading_);
+    std::unique_lock lock(mutex_);
+    const bool held = !entries_.empty();
+    std::unordered_map<std::string, Entry>().swap(entries_); // its buckets too
+    loaded_.store(false, std::memory_order_release);
+    return held;
+}
+
 std::unique_ptr<TrackInfoLoader> CachedTrackInfoLoader(std::shared_ptr<TrackInfoCache> cache, int workers) {
     return std::make_unique<TrackInfoLoader>(
         [cache](TTrackInfo& info, const std::string& path) { return cache->Read(info, path); }, workers,
-        [cache] { cache->Save(); });
+        [cache] {
+            cache->Save();
+            if (cache->Release())
+                malloc_trim(0); // the entries were many small blocks on the workers' heaps
+        });
 }

@@ -67,6 +67,9 @@ public:
     // written, keeping the entries seen most recently up to the capacity. False only when a write
     // was needed and failed; the entries stay, to be written next time.
     bool Save();
+    // Lets go of the entries once the file holds them all (nothing unwritten; never for a cache kept in
+    // memory only): the next Read takes them from the file again. True when it let go of any.
+    bool Release();
     size_t Size() const;
 
     // The file's bytes for the entries held now, and the other way round: false, and nothing taken,
@@ -91,12 +94,15 @@ private:
 
     static Stored Capture(const TTrackInfo& info, int result);
     static int Apply(const Stored& stored, TTrackInfo& info);
+    // Reads the file, unless its entries are in memory.
+    void EnsureLoaded();
     void LoadFile();
     std::string BytesLocked(size_t capacity) const;
 
     const std::string file_;
     const Options options_;
-    std::once_flag loaded_;
+    std::mutex loading_;
+    std::atomic<bool> loaded_{false}; // the file's entries are in memory (or it had none to give)
     mutable std::shared_mutex mutex_;
     std::unordered_map<std::string, Entry> entries_;
     std::atomic<uint64_t> generation_{1};
@@ -104,6 +110,7 @@ private:
     std::mutex saving_;
 };
 
-// A loader whose workers read through `cache` and save it once the reads of a load are done.
+// A loader whose workers read through `cache`, save it once the reads of a load are done and then let
+// go of its entries: between loads the program holds none.
 std::unique_ptr<TrackInfoLoader> CachedTrackInfoLoader(std::shared_ptr<TrackInfoCache> cache,
                                                        int workers = TrackInfoLoader::DefaultWorkerCount());

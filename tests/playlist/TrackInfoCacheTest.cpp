@@ -448,6 +448,66 @@ TEST(TrackInfoCache, TheLoaderReadsThroughItAndSavesOnceTheReadsAreDone) {
     }
 }
 
+// Between loads the program holds no entries once they are on disk; entries the file could not take
+// stay, and a cache kept in memory only keeps them. Let go, they come back from the file at the next read.
+TEST(TrackInfoCache, ALoadLetsGoOfItsEntriesOnceTheFileHoldsThem) {
+    ScratchFolder folder;
+    std::vector<std::string> files;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        files.push_back(folder.Write(name, TaggedBytes(name, "Band")));
+    const std::string blocker = folder.Write("not a folder", "x");
+    const struct {
+        const char* Name;
+        std::string File;
+        size_t Held;
+    } cases[] = {
+        {"written", folder.File("cache/track-info"), 0},
+        {"cannot be written", blocker + "/track-info", 3},
+        {"in memory only", "", 3},
+    };
+    for (const auto& c : cases) {
+        CountingReader counter;
+        auto cache = std::make_shared<TrackInfoCache>(c.File, Settled(counter));
+        const std::unique_ptr<TrackInfoLoader> loader = CachedTrackInfoLoader(cache, 2);
+        for (int load = 0; load < 2; ++load) {
+            PlaylistModel model;
+            LoadRows(model, model.BeginLoadPlaylistRows(files), *loader);
+            ASSERT_TRUE(loader->WaitIdle(std::chrono::seconds(30)));
+            EXPECT_EQ(cache->Size(), c.Held) << c.Name;
+        }
+        EXPECT_EQ(counter.Total(), 3) << c.Name << ": the second load read nothing";
+    }
+}
+
+// A read after the entries were let go takes the file's entries back first, so the next save keeps them.
+TEST(TrackInfoCache, WhatIsReadAfterAReleaseJoinsTheFileNeverReplacesIt) {
+    ScratchFolder folder;
+    std::vector<std::string> files;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        files.push_back(folder.Write(name, TaggedBytes(name, "Band")));
+    const std::string cacheFile = folder.File("track-info");
+    CountingReader counter;
+    TrackInfoCache cache(cacheFile, Settled(counter));
+    for (const std::string& file : files)
+        Cached(cache, file, {});
+    ASSERT_TRUE(cache.Save());
+    EXPECT_TRUE(cache.Release());
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_FALSE(cache.Release()) << "nothing left to let go";
+
+    WaitForClockPast(folder, files[0]);
+    folder.Write("a.mp3", TaggedBytes("a, again", "Band"));
+    EXPECT_EQ(Cached(cache, files[0], {}), Fresh(files[0], {}));
+    EXPECT_EQ(cache.Size(), 3u);
+    ASSERT_TRUE(cache.Save());
+
+    CountingReader later;
+    TrackInfoCache next(cacheFile, Settled(later));
+    for (const std::string& file : files)
+        EXPECT_EQ(Cached(next, file, {}), Fresh(file, {}));
+    EXPECT_EQ(later.Total(), 0);
+}
+
 TEST(TrackInfoCache, ReadsOnManyThreadsAtOnceAgree) {
     ScratchFolder folder;
     std::vector<std::string> files;
