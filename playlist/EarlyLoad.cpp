@@ -1,11 +1,16 @@
 #include "playlist/EarlyLoad.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 
 namespace {
 
 // Rows built between two looks at whether the window wants the load: well under a millisecond.
 constexpr size_t RowsPerStep = 256;
+// Enough to leave a contended core to the window's thread, not so much that a busy machine starves it.
+constexpr int ReadAheadNiceness = 10;
 // How long the thread waits for reads before it looks again.
 constexpr auto Look = std::chrono::milliseconds(5);
 
@@ -21,6 +26,10 @@ EarlyLoad::~EarlyLoad() {
 }
 
 void EarlyLoad::Run() {
+    // The window's thread comes first: what is read ahead takes the time it leaves over. Linux keeps the
+    // niceness per thread, and the loader's workers started from here inherit it (they end with the
+    // load; later loads start their own).
+    setpriority(PRIO_PROCESS, id_t(gettid()), ReadAheadNiceness);
     try {
         run_ = std::make_unique<ParallelLoad>(loader_, PlaylistModel::BeginOpenPlaylistAhead(file_));
         while (!stop_.load(std::memory_order_relaxed) && !run_->Complete()) {
