@@ -449,6 +449,8 @@ public:
         // The first run takes the playlist; shut down orderly, the peer keeps it for the next start.
         const pid_t pid = Start({"audacious", files.Playlist}, set_);
         if (WaitLoaded(Clock::now() + Bound)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            firstStartMb_ = double(ResidentKiB(pid)) / 1024;
             Ask({"audtool", "shutdown"});
             waitpid(pid, nullptr, 0);
             ready_ = true;
@@ -458,6 +460,9 @@ public:
     }
     ~Peer() { Stop(bus_); }
     bool Ready() const { return ready_; }
+    // The resident memory of its first start, once the playlist was in: it scans and loads every plugin
+    // then, and holds more than at any later start.
+    double FirstStartMb() const { return firstStartMb_; }
 
     // Launch to the finished playlist, in ms, and the resident memory then.
     // (Its processor time is printed as it goes.)
@@ -514,6 +519,7 @@ private:
     Variables set_;
     pid_t bus_ = -1;
     bool ready_ = false;
+    double firstStartMb_ = 0;
 };
 
 bool HasProgram(const char* name) {
@@ -609,5 +615,9 @@ int main(int argc, char** argv) {
             "  resident memory once loaded: Tunaria %.1f MB, peer %.1f MB: %.2fx (goal at most 0.6x) %s\n",
             warm.at("memory"), peerMemory, warm.at("memory") / peerMemory,
             Verdict(warm.at("memory") <= 0.6 * peerMemory));
+    if (warm.contains("memory") && peer.FirstStartMb() > 0)
+        std::printf(
+            "  the peer's first start (every plugin scanned and loaded) held %.1f MB: Tunaria %.2fx that\n",
+            peer.FirstStartMb(), warm.at("memory") / peer.FirstStartMb());
     return 0;
 }
