@@ -19,8 +19,8 @@ int32_t PlaylistModel::CountedSeconds(int row) const {
 }
 
 void PlaylistModel::RenumberRow(int row, int position) {
-    std::string& caption = rows_[size_t(row)].Caption;
-    caption = RenumberCaption(caption, position);
+    PlaylistRow& renumbered = rows_[size_t(row)];
+    renumbered.SetCaption(RenumberCaption(renumbered.Caption(), position));
 }
 
 void PlaylistModel::Exchange(int a, int b) {

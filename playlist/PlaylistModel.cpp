@@ -84,7 +84,7 @@ PlaylistResult PlaylistModel::CheckTrack(int row) const {
     // A file that cannot be read shows the time its row shows (an "#EXTINF" time, else 0:00).
     result.Status.TrackTime = std::string(" Track Time: ") +
                               (read ? std::string(info.TimeText, strnlen(info.TimeText, sizeof info.TimeText))
-                                    : Row(row).SubItems[6]);
+                                    : std::string(Row(row).Column(7)));
     return result;
 }
 
@@ -92,7 +92,7 @@ TrackListing PlaylistModel::ListTracks(int currentTrack) const {
     TrackListing list;
     list.Captions.reserve(rows_.size());
     for (const PlaylistRow& row : rows_)
-        list.Captions.push_back(row.Caption);
+        list.Captions.emplace_back(row.Caption());
     list.Selected = currentTrack >= 0 && currentTrack < RowCount() ? currentTrack : -1;
     return list;
 }

@@ -161,7 +161,7 @@ public:
         return rows_[size_t(row)];
     }
     // Column 0 is the caption, column c (1..8) sub-item c - 1.
-    const std::string& CellText(int row, int column) const { return Row(row).Column(column); }
+    std::string_view CellText(int row, int column) const { return Row(row).Column(column); }
     // Where the entry of a row is read and played from: a full path, also for an entry that an
     // M3U or PLS file wrote relative to its folder or as a "file:" URL.
     const std::string& Path(int row) const {
