@@ -13,7 +13,7 @@ int32_t PlaylistModel::CountedSeconds(int row) const {
     TTrackInfo info{};
     if (ReadTrackInfo(info, Path(row).c_str()) != tiCannotOpen)
         return info.Seconds;
-    const std::string& before = lines_[size_t(row)].Before;
+    const std::string& before = lines_[size_t(row)].Before();
     const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
     return listed ? std::max(listed->Seconds, 0) : 0;
 }
