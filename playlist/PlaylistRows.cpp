@@ -55,8 +55,7 @@ PlaylistRow::PlaylistRow(int number, std::string_view title,
 }
 
 PlaylistRow::PlaylistRow(const PlaylistRow& other) : ends_(other.ends_) {
-    const size_t size = other.End(PlaylistColumnCount - 1) +
-                        (other.ends_.back() == Wide ? PlaylistColumnCount * sizeof(size_t) : 0);
+    const size_t size = other.Front() + other.End(PlaylistColumnCount - 1);
     if (size > 0) {
         texts_ = std::make_unique_for_overwrite<char[]>(size);
         std::memcpy(texts_.get(), other.texts_.get(), size);
@@ -78,6 +77,11 @@ PlaylistRow& PlaylistRow::operator=(PlaylistRow&& other) noexcept {
     return *this;
 }
 
+// Where the first text begins in the block: after the ends of a wide row.
+size_t PlaylistRow::Front() const {
+    return ends_.back() == Wide ? PlaylistColumnCount * sizeof(size_t) : 0;
+}
+
 // Where the text of `column` ends, counted from the first text.
 size_t PlaylistRow::End(int column) const {
     if (ends_.back() != Wide)
@@ -90,8 +94,7 @@ size_t PlaylistRow::End(int column) const {
 std::string_view PlaylistRow::Column(int column) const {
     assert(column >= 0 && column < PlaylistColumnCount);
     const size_t start = column == 0 ? 0 : End(column - 1);
-    const size_t front = ends_.back() == Wide ? PlaylistColumnCount * sizeof(size_t) : 0;
-    return std::string_view(texts_.get() + front + start, End(column) - start);
+    return std::string_view(texts_.get() + Front() + start, End(column) - start);
 }
 
 // One block for every text: the row's one allocation.
@@ -125,11 +128,10 @@ void PlaylistRow::Build(const Pieces& pieces) {
 }
 
 void PlaylistRow::SetCaption(std::string_view caption) {
-    const std::string_view old = Caption();
-    if (caption.size() == old.size()) {
+    if (caption.size() == Caption().size()) {
         // Renumbering mostly keeps the length: the texts stay where they are.
         if (!caption.empty())
-            std::memmove(const_cast<char*>(old.data()), caption.data(), caption.size());
+            std::memmove(texts_.get() + Front(), caption.data(), caption.size());
         return;
     }
     Pieces pieces;

@@ -41,6 +41,7 @@ private:
     static constexpr uint16_t Wide = UINT16_MAX;
     using Pieces = std::array<std::string_view, PlaylistColumnCount + 1>; // the caption in two
     void Build(const Pieces& pieces);
+    size_t Front() const;
     size_t End(int column) const;
 
     std::unique_ptr<char[]> texts_; // null while every text is empty
