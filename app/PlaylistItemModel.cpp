@@ -35,8 +35,10 @@ Qt::Alignment AlignmentOf(int column) {
 QVariant TPlaylistItemModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= playlist_.RowCount())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return QString::fromStdString(playlist_.CellText(index.row(), index.column()));
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        const std::string_view text = playlist_.CellText(index.row(), index.column());
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(index.column()));
     return {};

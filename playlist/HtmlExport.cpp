@@ -98,13 +98,13 @@ std::vector<std::string> HtmlPageLines(const std::vector<PlaylistRow>& rows, std
 
     lines.reserve(lines.size() + rows.size() * 11 + 6);
     for (const PlaylistRow& row : rows) {
-        const std::string_view caption = row.Caption;
+        const std::string_view caption = row.Caption();
         lines.emplace_back("<TR>");
         lines.push_back("<TD ALIGN=CENTER><FONT FACE=\"Arial\" SIZE=1>&nbsp<B> " +
                         EscapeHtml(Slice(caption, 0, 3)) + "</B></FONT></TD>");
         lines.push_back(Cell(Slice(caption, 3)));
-        for (size_t item = 0; item < 7; ++item) // the size column is not exported
-            lines.push_back(Cell(row.SubItems[item]));
+        for (int column = 1; column < PlaylistColumnCount - 1; ++column) // the size column is not exported
+            lines.push_back(Cell(row.Column(column)));
         lines.emplace_back("</TR>");
     }
 

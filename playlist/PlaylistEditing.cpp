@@ -13,14 +13,14 @@ int32_t PlaylistModel::CountedSeconds(int row) const {
     TTrackInfo info{};
     if (ReadTrackInfo(info, Path(row).c_str()) != tiCannotOpen)
         return info.Seconds;
-    const std::string& before = lines_[size_t(row)].Before;
+    const std::string& before = lines_[size_t(row)].Before();
     const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
     return listed ? std::max(listed->Seconds, 0) : 0;
 }
 
 void PlaylistModel::RenumberRow(int row, int position) {
-    std::string& caption = rows_[size_t(row)].Caption;
-    caption = RenumberCaption(caption, position);
+    PlaylistRow& renumbered = rows_[size_t(row)];
+    renumbered.SetCaption(RenumberCaption(renumbered.Caption(), position));
 }
 
 void PlaylistModel::Exchange(int a, int b) {

@@ -77,7 +77,7 @@ std::string FoldedText(std::string_view utf8) {
     return folded;
 }
 
-void PlaylistFinder::AppendFolded(const std::string& text,
+void PlaylistFinder::AppendFolded(std::string_view text,
                                   std::unordered_map<std::string, std::string>& folds) {
     size_t ascii = 0;
     while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
@@ -91,7 +91,7 @@ void PlaylistFinder::AppendFolded(const std::string& text,
     }
     if (split == text.size())
         return;
-    std::string rest = text.substr(split);
+    std::string rest(text.substr(split));
     auto at = folds.find(rest);
     if (at == folds.end()) {
         auto before = folds_.find(rest);

@@ -43,7 +43,7 @@ private:
 
     // Appends a column's folded text: its leading ASCII as it is, lower-cased, the rest folded by ICU
     // or taken from the texts folded before.
-    void AppendFolded(const std::string& text, std::unordered_map<std::string, std::string>& folds);
+    void AppendFolded(std::string_view text, std::unordered_map<std::string, std::string>& folds);
 
     std::string folded_;
     // The folded form of each text past its leading ASCII, for the rows of the last index.

@@ -40,7 +40,7 @@ void PlaylistLoad::Take(const TTrackInfo& info, int result) {
         return;
     }
     int32_t seconds = 0;
-    rows_.push_back(RowOfRead(path, lines_[at].Before, int(at) + 1, info, result, seconds));
+    rows_.push_back(RowOfRead(path, lines_[at].Before(), int(at) + 1, info, result, seconds));
     total_ += seconds;
 }
 
@@ -125,8 +125,8 @@ PlaylistLoad PlaylistModel::BeginOpenPlaylist(const std::string& path) const {
     for (const M3uEntryView& entry : file.Entries) {
         paths.push_back(EntryPath(entry.Line, folder, FileExists));
         const bool asWritten = paths.back() == entry.Line;
-        lines.push_back({std::string(entry.Before), asWritten ? std::string() : std::string(entry.Line),
-                         entry.End, asWritten});
+        lines.emplace_back(std::string(entry.Before), asWritten ? std::string() : std::string(entry.Line),
+                           entry.End, asWritten);
     }
     PlaylistLoad load = BeginEntries(std::move(paths), std::move(lines));
     load.source_ = PlaylistLoad::Source::M3u;

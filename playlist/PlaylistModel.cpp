@@ -25,6 +25,33 @@ PlaylistModel::PlaylistModel() : revision_(NextRevision()), firstRevision_(revis
     random_.seed(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
+const std::string M3uEntryLines::NoText;
+
+M3uEntryLines::M3uEntryLines(std::string before, std::string written, LineEnding end, bool fullPath)
+    : end_(end), fullPath_(fullPath) {
+    if (!before.empty() || !written.empty())
+        texts_ = std::make_unique<Texts>(Texts{std::move(before), std::move(written)});
+}
+
+M3uEntryLines::M3uEntryLines(const M3uEntryLines& other)
+    : texts_(other.texts_ ? std::make_unique<Texts>(*other.texts_) : nullptr), end_(other.end_),
+      fullPath_(other.fullPath_) {}
+
+M3uEntryLines& M3uEntryLines::operator=(const M3uEntryLines& other) {
+    if (this != &other)
+        *this = M3uEntryLines(other);
+    return *this;
+}
+
+void M3uEntryLines::SetWritten(std::string written) {
+    if (texts_)
+        texts_->Written = std::move(written);
+    else if (!written.empty())
+        texts_ = std::make_unique<Texts>(Texts{std::string(), std::move(written)});
+    if (texts_ && texts_->Before.empty() && texts_->Written.empty())
+        texts_.reset();
+}
+
 void PlaylistModel::AddListener(PlaylistListener* listener) {
     listeners_.push_back(listener);
 }
@@ -84,7 +111,7 @@ PlaylistResult PlaylistModel::CheckTrack(int row) const {
     // A file that cannot be read shows the time its row shows (an "#EXTINF" time, else 0:00).
     result.Status.TrackTime = std::string(" Track Time: ") +
                               (read ? std::string(info.TimeText, strnlen(info.TimeText, sizeof info.TimeText))
-                                    : Row(row).SubItems[6]);
+                                    : std::string(Row(row).Column(7)));
     return result;
 }
 
@@ -92,7 +119,7 @@ TrackListing PlaylistModel::ListTracks(int currentTrack) const {
     TrackListing list;
     list.Captions.reserve(rows_.size());
     for (const PlaylistRow& row : rows_)
-        list.Captions.push_back(row.Caption);
+        list.Captions.emplace_back(row.Caption());
     list.Selected = currentTrack >= 0 && currentTrack < RowCount() ? currentTrack : -1;
     return list;
 }

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -86,12 +87,35 @@ struct PlaylistResult {
 inline constexpr const char* SaveChangesCaption = "Save Changes?";
 inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
 
-// What an M3U file held for an entry besides its path.
-struct M3uEntryLines {
-    std::string Before;  // the "#" and blank lines before the entry, with their line ends
-    std::string Written; // the entry as written, when that is not its path; else empty
-    LineEnding End = LineEnding::File;
-    bool FullPath = false; // read from the file as its full path, which relative saves keep
+// What an M3U file held for an entry besides its path. Most entries hold no text of their own, so
+// the texts are kept apart, for the entries that have any.
+class M3uEntryLines {
+public:
+    M3uEntryLines() = default;
+    M3uEntryLines(std::string before, std::string written, LineEnding end, bool fullPath);
+    M3uEntryLines(const M3uEntryLines& other);
+    M3uEntryLines& operator=(const M3uEntryLines& other);
+    M3uEntryLines(M3uEntryLines&&) noexcept = default;
+    M3uEntryLines& operator=(M3uEntryLines&&) noexcept = default;
+    ~M3uEntryLines() = default;
+
+    // The "#" and blank lines before the entry, with their line ends.
+    const std::string& Before() const { return texts_ ? texts_->Before : NoText; }
+    // The entry as written, when that is not its path; else empty.
+    const std::string& Written() const { return texts_ ? texts_->Written : NoText; }
+    void SetWritten(std::string written);
+    LineEnding End() const { return end_; }
+    // Read from the file as its full path, which relative saves keep.
+    bool FullPath() const { return fullPath_; }
+
+private:
+    struct Texts {
+        std::string Before, Written;
+    };
+    static const std::string NoText;
+    std::unique_ptr<Texts> texts_; // null while both are empty
+    LineEnding end_ = LineEnding::File;
+    bool fullPath_ = false;
 };
 
 // The rows of a command that reads files (adding files, loading or refreshing the playlist), built
@@ -162,7 +186,7 @@ public:
         return rows_[size_t(row)];
     }
     // Column 0 is the caption, column c (1..8) sub-item c - 1.
-    const std::string& CellText(int row, int column) const { return Row(row).Column(column); }
+    std::string_view CellText(int row, int column) const { return Row(row).Column(column); }
     // Where the entry of a row is read and played from: a full path, also for an entry that an
     // M3U or PLS file wrote relative to its folder or as a "file:" URL.
     const std::string& Path(int row) const {

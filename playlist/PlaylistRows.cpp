@@ -4,40 +4,156 @@
 #include "mp3info/TextHelpers.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-// A record field as the user reads it.
-template <size_t N> std::string ShownField(const char (&field)[N]) {
-    return ShownText(FieldText(field));
+// The bytes as the user reads them (ShownText); `converted` holds them only when they needed converting,
+// so a row of valid UTF-8 texts is built with no copy of its own.
+std::string_view Shown(std::string_view bytes, std::string& converted) {
+    if (IsValidUtf8(bytes))
+        return bytes;
+    converted = ShownText(bytes);
+    return converted;
 }
 
-std::string FileTitle(const std::string& path) {
-    return ShownText(FileNameOfPath(path.c_str()));
+// A record field up to its NUL, never past the field.
+template <size_t N> std::string_view FieldView(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
 }
 
-// The title and artist of an "#EXTINF" line in place of the file name and the empty artist.
-void ShowListedNames(PlaylistRow& row, int number, const ExtInf& listed) {
-    if (!listed.Title.empty())
-        row.Caption = NumberedCaption(number, ShownText(listed.Title));
-    if (!listed.Artist.empty())
-        row.SubItems[0] = ShownText(listed.Artist);
+// "%02d - " of a row's number, in `buffer`.
+std::string_view NumberPrefix(int number, char (&buffer)[20]) {
+    char* at = buffer;
+    if (number >= 0 && number < 10)
+        *at++ = '0'; // "%02d"
+    at = std::to_chars(at, buffer + sizeof buffer - 3, number).ptr;
+    std::memcpy(at, " - ", 3);
+    return std::string_view(buffer, size_t(at + 3 - buffer));
 }
 
 } // namespace
 
+PlaylistRow::PlaylistRow(const std::array<std::string_view, PlaylistColumnCount>& texts) {
+    Pieces pieces;
+    std::copy(texts.begin(), texts.end(), pieces.begin() + 1);
+    Build(pieces);
+}
+
+PlaylistRow::PlaylistRow(int number, std::string_view title,
+                         const std::array<std::string_view, 8>& subItems) {
+    char prefix[20];
+    Pieces pieces;
+    pieces[0] = NumberPrefix(number, prefix);
+    pieces[1] = title;
+    std::copy(subItems.begin(), subItems.end(), pieces.begin() + 2);
+    Build(pieces);
+}
+
+PlaylistRow::PlaylistRow(const PlaylistRow& other) : ends_(other.ends_) {
+    const size_t size = other.Front() + other.End(PlaylistColumnCount - 1);
+    if (size > 0) {
+        texts_ = std::make_unique_for_overwrite<char[]>(size);
+        std::memcpy(texts_.get(), other.texts_.get(), size);
+    }
+}
+
+PlaylistRow& PlaylistRow::operator=(const PlaylistRow& other) {
+    if (this != &other)
+        *this = PlaylistRow(other);
+    return *this;
+}
+
+PlaylistRow::PlaylistRow(PlaylistRow&& other) noexcept
+    : texts_(std::move(other.texts_)), ends_(std::exchange(other.ends_, {})) {}
+
+PlaylistRow& PlaylistRow::operator=(PlaylistRow&& other) noexcept {
+    texts_ = std::move(other.texts_);
+    ends_ = std::exchange(other.ends_, {});
+    return *this;
+}
+
+// Where the first text begins in the block: after the ends of a wide row.
+size_t PlaylistRow::Front() const {
+    return ends_.back() == Wide ? PlaylistColumnCount * sizeof(size_t) : 0;
+}
+
+// Where the text of `column` ends, counted from the first text.
+size_t PlaylistRow::End(int column) const {
+    if (ends_.back() != Wide)
+        return ends_[size_t(column)];
+    size_t end = 0;
+    std::memcpy(&end, texts_.get() + size_t(column) * sizeof end, sizeof end);
+    return end;
+}
+
+std::string_view PlaylistRow::Column(int column) const {
+    assert(column >= 0 && column < PlaylistColumnCount);
+    const size_t start = column == 0 ? 0 : End(column - 1);
+    return std::string_view(texts_.get() + Front() + start, End(column) - start);
+}
+
+// One block for every text: the row's one allocation.
+void PlaylistRow::Build(const Pieces& pieces) {
+    size_t total = 0;
+    for (std::string_view piece : pieces)
+        total += piece.size();
+    const bool wide = total >= Wide;
+    const size_t front = wide ? PlaylistColumnCount * sizeof(size_t) : 0;
+    std::unique_ptr<char[]> texts;
+    if (total > 0)
+        texts = std::make_unique_for_overwrite<char[]>(front + total);
+    size_t end = 0;
+    std::array<uint16_t, PlaylistColumnCount> ends{};
+    for (size_t piece = 0; piece < pieces.size(); ++piece) {
+        if (!pieces[piece].empty())
+            std::memcpy(texts.get() + front + end, pieces[piece].data(), pieces[piece].size());
+        end += pieces[piece].size();
+        if (piece == 0)
+            continue; // the caption's number, whose title follows
+        const size_t column = piece - 1;
+        if (wide)
+            std::memcpy(texts.get() + column * sizeof end, &end, sizeof end);
+        else
+            ends[column] = uint16_t(end);
+    }
+    if (wide)
+        ends.back() = Wide;
+    texts_ = std::move(texts);
+    ends_ = ends;
+}
+
+void PlaylistRow::SetCaption(std::string_view caption) {
+    if (caption.size() == Caption().size()) {
+        // Renumbering mostly keeps the length: the texts stay where they are.
+        if (!caption.empty())
+            std::memmove(texts_.get() + Front(), caption.data(), caption.size());
+        return;
+    }
+    Pieces pieces;
+    pieces[1] = caption;
+    for (int column = 1; column < PlaylistColumnCount; ++column)
+        pieces[size_t(column) + 1] = Column(column);
+    Build(pieces); // from views of the old block, which goes only once the new one is written
+}
+
+bool PlaylistRow::operator==(const PlaylistRow& other) const {
+    for (int column = 0; column < PlaylistColumnCount; ++column)
+        if (Column(column) != other.Column(column))
+            return false;
+    return true;
+}
+
 std::string NumberedCaption(int number, std::string_view title) {
-    char digits[16];
-    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    char buffer[20];
+    const std::string_view prefix = NumberPrefix(number, buffer);
     std::string caption;
-    caption.reserve(size_t(end - digits) + 4 + title.size());
-    if (number >= 0 && number < 10)
-        caption += '0'; // "%02d"
-    caption.append(digits, end);
-    caption += " - ";
+    caption.reserve(prefix.size() + title.size());
+    caption.append(prefix);
     caption.append(title);
     return caption;
 }
@@ -80,49 +196,64 @@ std::string TotalTimeText(std::string_view prefix, int32_t seconds) {
     return result;
 }
 
-PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result) {
-    PlaylistRow row;
+namespace {
+
+// The title of a row without a tag: an "#EXTINF" line's, else the file name.
+std::string_view UntaggedTitle(const std::string& path, const ExtInf* listed, std::string& converted) {
+    if (listed && !listed->Title.empty())
+        return Shown(listed->Title, converted);
+    return Shown(FileNameOfPath(path.c_str()), converted);
+}
+
+std::string_view ListedArtist(const ExtInf* listed, std::string& converted) {
+    return listed ? Shown(listed->Artist, converted) : std::string_view();
+}
+
+// The row of a file that was read; an "#EXTINF" line, if any, names a file without a tag.
+PlaylistRow TrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
+                     const ExtInf* listed) {
     char bitrate[32];
-    char* end = std::to_chars(bitrate, bitrate + sizeof bitrate, int(info.Bitrate)).ptr;
-    row.SubItems[2].assign(bitrate, end).append(" kBit");
-    row.SubItems[6] = FieldText(info.TimeText);
-    row.SubItems[7] = SizeInMegabytes(info.FileSize);
-    if (result != tiTagFound) {
-        row.Caption = NumberedCaption(number, FileTitle(path));
-        return row;
-    }
-    row.Caption = NumberedCaption(number, ShownField(info.SongName));
-    row.SubItems[0] = ShownField(info.Artist);
-    row.SubItems[1] = ShownField(info.Album);
-    row.SubItems[3] = GenreText(FieldText(info.GenreName).c_str());
-    row.SubItems[4] = ShownField(info.Comments);
-    row.SubItems[5] = ShownField(info.Year);
-    return row;
+    char* end = std::to_chars(bitrate, bitrate + sizeof bitrate - 5, int(info.Bitrate)).ptr;
+    std::memcpy(end, " kBit", 5);
+    const std::string_view bitrateText(bitrate, size_t(end + 5 - bitrate));
+    const std::string size = SizeInMegabytes(info.FileSize);
+    const std::string_view time = FieldView(info.TimeText);
+    std::string title, artist;
+    if (result != tiTagFound)
+        return PlaylistRow(number, UntaggedTitle(path, listed, title),
+                           {ListedArtist(listed, artist), "", bitrateText, "", "", "", time, size});
+    std::string album, comment, year;
+    const std::string genre = GenreText(FieldText(info.GenreName).c_str());
+    return PlaylistRow(number, Shown(FieldView(info.SongName), title),
+                       {Shown(FieldView(info.Artist), artist), Shown(FieldView(info.Album), album),
+                        bitrateText, genre, Shown(FieldView(info.Comments), comment),
+                        Shown(FieldView(info.Year), year), time, size});
+}
+
+PlaylistRow UnreadableRow(int number, const std::string& path, const ExtInf* listed) {
+    std::string title, artist;
+    const std::string time = listed && listed->Seconds >= 0 ? TrackTimeText(listed->Seconds) : "0:00";
+    return PlaylistRow(number, UntaggedTitle(path, listed, title),
+                       {ListedArtist(listed, artist), "", "0 kBit", "", "", "", time, "0.00"});
+}
+
+} // namespace
+
+PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result) {
+    return TrackRow(number, path, info, result, nullptr);
 }
 
 PlaylistRow MakeUnreadableRow(int number, const std::string& path) {
-    PlaylistRow row;
-    row.Caption = NumberedCaption(number, FileTitle(path));
-    row.SubItems[2] = "0 kBit";
-    row.SubItems[6] = "0:00";
-    row.SubItems[7] = "0.00";
-    return row;
+    return UnreadableRow(number, path, nullptr);
 }
 
 PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
                          const ExtInf& listed) {
-    PlaylistRow row = MakeTrackRow(number, path, info, result);
-    if (result != tiTagFound)
-        ShowListedNames(row, number, listed);
-    return row;
+    return TrackRow(number, path, info, result, &listed);
 }
 
 PlaylistRow MakeUnreadableRow(int number, const std::string& path, const ExtInf& listed) {
-    PlaylistRow row = MakeUnreadableRow(number, path);
-    ShowListedNames(row, number, listed);
-    if (listed.Seconds >= 0)
-        row.SubItems[6] = TrackTimeText(listed.Seconds);
-    return row;
+    return UnreadableRow(number, path, &listed);
 }
 
 std::string TrackTimeText(int32_t seconds) {

@@ -5,20 +5,47 @@
 #include "playlist/PlaylistText.h"
 
 #include <array>
-#include <cassert>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-// One row of the nine-column list: the caption (number and title) and eight sub-items.
-struct PlaylistRow {
-    std::string Caption;
-    std::array<std::string, 8> SubItems; // Artist, Album, Bitrate, Genre, Comment, Year, Time, Size (MB)
+constexpr int PlaylistColumnCount = 9;
 
-    const std::string& Column(int column) const {
-        assert(column >= 0 && column <= int(SubItems.size()));
-        return column == 0 ? Caption : SubItems[size_t(column - 1)];
-    }
-    bool operator==(const PlaylistRow&) const = default;
+// One row of the nine-column list: the caption (number and title) and eight sub-items (Artist, Album,
+// Bitrate, Genre, Comment, Year, Time, Size (MB)). A big playlist holds many thousands, so the nine
+// texts sit back to back in one block, with where each ends beside it.
+class PlaylistRow {
+public:
+    PlaylistRow() = default;
+    // The caption and the sub-items, in column order.
+    explicit PlaylistRow(const std::array<std::string_view, PlaylistColumnCount>& texts);
+    // The caption "%02d - %s" of `number` and `title`, and the sub-items.
+    PlaylistRow(int number, std::string_view title, const std::array<std::string_view, 8>& subItems);
+    PlaylistRow(const PlaylistRow& other);
+    PlaylistRow& operator=(const PlaylistRow& other);
+    PlaylistRow(PlaylistRow&& other) noexcept;
+    PlaylistRow& operator=(PlaylistRow&& other) noexcept;
+    ~PlaylistRow() = default;
+
+    // Column 0 is the caption, column c (1..8) sub-item c - 1.
+    std::string_view Column(int column) const;
+    std::string_view Caption() const { return Column(0); }
+    // Moves and removals renumber the caption; the other texts stay.
+    void SetCaption(std::string_view caption);
+    bool operator==(const PlaylistRow& other) const;
+
+private:
+    // Ends in the row itself reach 65,534 bytes; a longer row (an "#EXTINF" title has no limit) marks
+    // its last end Wide and keeps the nine ends as size_t at the front of its block instead.
+    static constexpr uint16_t Wide = UINT16_MAX;
+    using Pieces = std::array<std::string_view, PlaylistColumnCount + 1>; // the caption in two
+    void Build(const Pieces& pieces);
+    size_t Front() const;
+    size_t End(int column) const;
+
+    std::unique_ptr<char[]> texts_; // null while every text is empty
+    std::array<uint16_t, PlaylistColumnCount> ends_{};
 };
 
 enum class ColumnAlignment { Left, Centre };
@@ -27,8 +54,6 @@ struct PlaylistColumn {
     const char* Caption;
     ColumnAlignment Alignment;
 };
-
-constexpr int PlaylistColumnCount = 9;
 
 // The list's columns in display order; column 0 shows the caption, column c the sub-item c - 1.
 constexpr std::array<PlaylistColumn, PlaylistColumnCount> PlaylistColumns{{

@@ -36,7 +36,7 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path, bool relativePat
     // An entry written relative to the file's folder names another file in another folder.
     const std::string_view folder = FolderOfFile(path);
     const auto keepsWritten = [&](const M3uEntryLines& lines) {
-        return !lines.Written.empty() && (folder == folder_ || !IsRelativeEntry(lines.Written));
+        return !lines.Written().empty() && (folder == folder_ || !IsRelativeEntry(lines.Written()));
     };
     // The other entries are written as their full paths, or relative to the folder.
     std::vector<std::string> relative;
@@ -45,18 +45,18 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path, bool relativePat
         relative.resize(paths_.size());
         for (size_t i = 0; i < paths_.size(); ++i)
             if (!keepsWritten(lines_[i]))
-                relative[i] = lines_[i].FullPath ? paths_[i] : entries.Text(paths_[i]);
+                relative[i] = lines_[i].FullPath() ? paths_[i] : entries.Text(paths_[i]);
     }
     const auto lineOf = [&](size_t i) -> const std::string& {
-        return keepsWritten(lines_[i]) ? lines_[i].Written : relativePaths ? relative[i] : paths_[i];
+        return keepsWritten(lines_[i]) ? lines_[i].Written() : relativePaths ? relative[i] : paths_[i];
     };
     size_t total = header_.size() + after_.size();
     for (size_t i = 0; i < paths_.size(); ++i)
-        total += lines_[i].Before.size() + std::max(paths_[i].size(), lines_[i].Written.size()) + 2;
+        total += lines_[i].Before().size() + std::max(paths_[i].size(), lines_[i].Written().size()) + 2;
     M3uText m3u(lineEnd_, total);
     m3u.Lines(header_);
     for (size_t i = 0; i < paths_.size(); ++i)
-        m3u.Entry(lines_[i].Before, lineOf(i), lines_[i].End);
+        m3u.Entry(lines_[i].Before(), lineOf(i), lines_[i].End());
     const std::string text = m3u.Finish(after_, finalLineEnd_, byteOrderMark_);
 
     int error = 0;
@@ -70,8 +70,8 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path, bool relativePat
     if (folder != folder_ || relativePaths) {
         for (size_t i = 0; i < paths_.size(); ++i)
             if (!keepsWritten(lines_[i]))
-                lines_[i].Written =
-                    relativePaths && relative[i] != paths_[i] ? std::move(relative[i]) : std::string();
+                lines_[i].SetWritten(relativePaths && relative[i] != paths_[i] ? std::move(relative[i])
+                                                                               : std::string());
         folder_ = folder;
     }
     PlaylistResult result;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,19 +34,17 @@ struct Corpus {
                                  "Bj\xC3\xB6rk",
                                  "Various"};
         rows.reserve(RowCount);
-        for (int i = 0; i < RowCount; ++i) {
-            PlaylistRow row;
-            row.Caption = NumberedCaption(i + 1, "Track " + std::to_string(i) + " of the album");
-            row.SubItems = {artists[i % 8],
-                            "Album " + std::to_string(i % 977),
-                            "128",
-                            "Rock",
-                            "comment " + std::to_string(i % 13),
-                            std::to_string(1970 + i % 50),
-                            "3:" + std::to_string(10 + i % 50),
-                            "3.81"};
-            rows.push_back(std::move(row));
-        }
+        const auto row = [](int i, std::string_view artist) {
+            const std::string caption =
+                NumberedCaption(i + 1, "Track " + std::to_string(i) + " of the album");
+            const std::string album = "Album " + std::to_string(i % 977);
+            const std::string comment = "comment " + std::to_string(i % 13);
+            const std::string year = std::to_string(1970 + i % 50);
+            const std::string time = "3:" + std::to_string(10 + i % 50);
+            return PlaylistRow({caption, artist, album, "128", "Rock", comment, year, time, "3.81"});
+        };
+        for (int i = 0; i < RowCount; ++i)
+            rows.push_back(row(i, artists[i % 8]));
         const auto start = std::chrono::steady_clock::now();
         finder.Index(rows, 1);
         foldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -53,7 +52,7 @@ struct Corpus {
         // One row changed, as an edit of one tag does: the other texts are folded already.
         PlaylistFinder again;
         again.Index(rows, 1);
-        rows[7].SubItems[0] = "\xD0\x90\xD0\xBA\xD0\xB2\xD0\xB0\xD1\x80\xD0\xB8\xD1\x83\xD0\xBC"; // Аквариум
+        rows[7] = row(7, "\xD0\x90\xD0\xBA\xD0\xB2\xD0\xB0\xD1\x80\xD0\xB8\xD1\x83\xD0\xBC"); // Аквариум
         const auto refold = std::chrono::steady_clock::now();
         again.Index(rows, 2);
         refoldMs =

@@ -114,6 +114,14 @@ size_t HeapBytes(const std::string& text) {
     return inside ? 0 : malloc_usable_size(const_cast<char*>(text.data())) + sizeof(size_t);
 }
 
+// The heap bytes of a row's texts: glibc's chunk for the one block that holds them back to back.
+size_t HeapBytes(const PlaylistRow& row) {
+    size_t size = 0;
+    for (int column = 0; column < PlaylistColumnCount; ++column)
+        size += row.Column(column).size();
+    return size == 0 ? 0 : std::max<size_t>(32, (size + sizeof(size_t) + 15) & ~size_t(15));
+}
+
 void LoadSerially(PlaylistModel& model, const std::vector<std::string>& files) {
     model.LoadPlaylistRows(files);
 }
@@ -147,11 +155,8 @@ void Memory(const Corpus& corpus, TrackInfoLoader& loader) {
     size_t texts = 0;
     for (const std::string& path : model.PlaylistPaths())
         texts += HeapBytes(path);
-    for (const PlaylistRow& row : model.Rows()) {
-        texts += HeapBytes(row.Caption);
-        for (const std::string& cell : row.SubItems)
-            texts += HeapBytes(cell);
-    }
+    for (const PlaylistRow& row : model.Rows())
+        texts += HeapBytes(row);
     const double rows = double(model.RowCount());
     const double beyond = (double(after - before) - double(texts)) / rows;
     std::printf(

@@ -278,7 +278,7 @@ TEST_F(LoadingTest, AChangeOfThePlaylistDuringALoadIsNotOverwritten) {
         MainPart<QAction>("mnufileOpen")->trigger();
         std::vector<std::string> captions;
         for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
-            captions.push_back(MainForm->Playlist.CellText(row, 0));
+            captions.emplace_back(MainForm->Playlist.CellText(row, 0));
         EXPECT_EQ(captions, change.Captions) << change.Name;
         EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), change.TabCaption) << change.Name;
         EXPECT_FALSE(MainForm->Loading()) << change.Name;

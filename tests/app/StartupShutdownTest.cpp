@@ -268,7 +268,7 @@ TEST_F(FormsTest, ThePlaylistReadAheadShowsAsTheOneReopenedAtItsStep) {
         std::vector<std::string> texts{MainPart<QTabWidget>("PageControl1")->tabText(0).toStdString()};
         for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
             for (int column = 0; column < PlaylistColumnCount; ++column)
-                texts.push_back(MainForm->Playlist.CellText(row, column));
+                texts.emplace_back(MainForm->Playlist.CellText(row, column));
         const TStatusBar* bar = MainPart<TStatusBar>("StatusBar1");
         for (int panel = 0; panel < bar->PanelCount(); ++panel)
             texts.push_back(bar->PanelText(panel).toStdString());

@@ -27,7 +27,7 @@ public:
     std::vector<std::string> Titles(const PlaylistModel& model) const {
         std::vector<std::string> titles;
         for (int row = 0; row < model.RowCount(); ++row) {
-            const std::string& caption = model.CellText(row, 0);
+            const std::string caption(model.CellText(row, 0));
             const std::string prefix = (row < 9 ? "0" : "") + std::to_string(row + 1) + " - ";
             EXPECT_EQ(caption.substr(0, prefix.size()), prefix) << caption;
             const std::string title = caption.substr(prefix.size());

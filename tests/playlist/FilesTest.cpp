@@ -284,6 +284,28 @@ TEST(M3uFile, EditedEntriesTakeTheirLinesAlong) {
     EXPECT_EQ(ReadFileText(list), original.Header + original.After);
 }
 
+TEST(M3uFile, RefreshAndCleanUpKeepEachEntrysLines) {
+    ExtendedList e;
+    const std::string written = e.Text("\r\n");
+    const std::string list = e.folder.Write("lists/party.m3u", written);
+    PlaylistModel model;
+    model.OpenPlaylist(list);
+    model.RefreshList();
+    ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadFileText(list), written);
+
+    PlayState idle{-1, false, false};
+    ASSERT_EQ(model.RemoveMissingFiles(idle).RemovedRows, 1); // "gone\missing.mp3" and its "#EXTINF"
+    ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+    std::vector<std::string> kept = e.lines;
+    kept.erase(std::find(kept.begin(), kept.end(), "#EXTINF:95,Lost - Track"),
+               std::find(kept.begin(), kept.end(), e.full));
+    std::string expected;
+    for (const std::string& line : kept)
+        expected += line + "\r\n";
+    EXPECT_EQ(ReadFileText(list), expected);
+}
+
 TEST(M3uFile, PlainPlaylistsAreWrittenBackAsTheyWere) {
     // Files of full paths without "#" lines, whatever their line ends, blank lines and byte
     // order mark, are written back byte for byte.

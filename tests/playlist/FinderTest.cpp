@@ -5,13 +5,9 @@
 
 namespace {
 
-PlaylistRow Row(std::string caption, std::string artist, std::string album = "", std::string comment = "") {
-    PlaylistRow row;
-    row.Caption = std::move(caption);
-    row.SubItems[0] = std::move(artist);
-    row.SubItems[1] = std::move(album);
-    row.SubItems[4] = std::move(comment);
-    return row;
+PlaylistRow Row(std::string_view caption, std::string_view artist, std::string_view album = "",
+                std::string_view comment = "") {
+    return PlaylistRow({caption, artist, album, "", "", comment, "", "", ""});
 }
 
 const std::vector<PlaylistRow> Rows = {
@@ -95,8 +91,8 @@ TEST(Finder, NextAndPreviousWrapAndCount) {
 // folds everything afresh, texts changed in place included.
 TEST(Finder, ARefoldedStateAnswersAsAFreshOne) {
     std::vector<PlaylistRow> changed = Rows;
-    changed.erase(changed.begin());         // every row renumbered...
-    changed[0].SubItems[0] = "Kin\xC3\xB6"; // ...one text changed
+    changed.erase(changed.begin());                        // every row renumbered...
+    changed[0] = Row(changed[0].Caption(), "Kin\xC3\xB6"); // ...one text changed
     changed.push_back(Row("07 - Cafe\xCC\x81 Noir", "\xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E")); // a new row
     PlaylistFinder refolded, fresh;
     refolded.Index(Rows, 1);

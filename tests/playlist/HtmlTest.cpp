@@ -3,12 +3,16 @@
 
 #include "playlist/HtmlExport.h"
 
+#include <algorithm>
+
 namespace {
 
 const LocalDateTime Friday{1997, 6, 6, 5, 15, 4, 5};
 
-PlaylistRow Row(std::string caption, std::array<std::string, 8> items) {
-    return PlaylistRow{caption, items};
+PlaylistRow Row(std::string_view caption, const std::array<std::string_view, 8>& items) {
+    std::array<std::string_view, PlaylistColumnCount> texts{caption};
+    std::copy(items.begin(), items.end(), texts.begin() + 1);
+    return PlaylistRow(texts);
 }
 
 TEST(HtmlPage, TimeOfDayOnTheTwelveHourClock) {

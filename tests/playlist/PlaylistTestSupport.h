@@ -15,7 +15,7 @@
 inline std::vector<std::string> Captions(const PlaylistModel& model) {
     std::vector<std::string> captions;
     for (int row = 0; row < model.RowCount(); ++row)
-        captions.push_back(model.CellText(row, 0));
+        captions.emplace_back(model.CellText(row, 0));
     return captions;
 }
 

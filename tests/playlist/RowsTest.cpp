@@ -3,8 +3,10 @@
 
 #include "playlist/PlaylistRows.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <string_view>
 
 namespace {
 
@@ -274,6 +276,114 @@ TEST(RowTexts, SizesAndTotals) {
                                                       {59, " Playlist Time: 00:59"}};
     for (const auto& [seconds, expected] : totals)
         EXPECT_EQ(TotalTimeText(" Playlist Time: ", seconds), expected) << seconds;
+}
+
+using Texts = std::array<std::string, PlaylistColumnCount>;
+
+PlaylistRow RowOf(const Texts& texts) {
+    std::array<std::string_view, PlaylistColumnCount> views;
+    std::copy(texts.begin(), texts.end(), views.begin());
+    return PlaylistRow(views);
+}
+
+Texts TextsOf(const PlaylistRow& row) {
+    Texts texts;
+    for (int c = 0; c < PlaylistColumnCount; ++c)
+        texts[size_t(c)] = row.Column(c);
+    return texts;
+}
+
+// A row keeps its nine texts in one block with their ends beside it, as 16-bit offsets up to a
+// total of 65,534 bytes; longer rows keep their ends in the block. Both read back what was given.
+const std::pair<const char*, Texts> CompactCases[] = {
+    {"every text empty", {}},
+    {"typical",
+     {"1234 - Song number 1234", "Artist 7", "Album 3", "128 kBit", "Rock", "", "1997", "0:05", "0.01"}},
+    {"short enough for the row itself", {"01 - a", "", "", "0 kBit", "", "", "", "0:00", "0.00"}},
+    {"only the last text", {"", "", "", "", "", "", "", "", "x"}},
+    {"a NUL inside", {std::string("a\0b", 3), "", "", "", "", "", "", "", ""}},
+    {"the longest narrow row", {std::string(65'533, 'c'), "", "", "", "", "", "", "", "x"}},
+    {"the shortest wide row", {std::string(65'534, 'c'), "", "", "", "", "", "", "", "x"}},
+    {"a comment past 64 KiB",
+     {"01 - t", "a", "b", "128 kBit", "g", std::string(200'000, 'm'), "y", "1:00", "1.00"}},
+};
+
+TEST(CompactRow, GivesBackEachTextAsGiven) {
+    for (const auto& [name, texts] : CompactCases) {
+        SCOPED_TRACE(name);
+        const PlaylistRow row = RowOf(texts);
+        EXPECT_EQ(TextsOf(row), texts);
+        EXPECT_EQ(row.Caption(), texts[0]);
+
+        PlaylistRow copy(row);
+        EXPECT_EQ(copy, row);
+        PlaylistRow assigned = RowOf({"other"});
+        assigned = row;
+        EXPECT_EQ(TextsOf(assigned), texts);
+        PlaylistRow moved(std::move(copy));
+        EXPECT_EQ(TextsOf(moved), texts);
+        EXPECT_EQ(copy, PlaylistRow()); // a moved-from row reads as empty, never as stale ends
+        copy = std::move(moved);
+        EXPECT_EQ(TextsOf(copy), texts);
+    }
+    // Rows are equal by their texts: the same bytes cut in other places differ.
+    EXPECT_NE(RowOf({"ab", ""}), RowOf({"a", "b"}));
+    EXPECT_NE(RowOf({"a"}), RowOf({"", "", "", "", "", "", "", "", "a"}));
+    EXPECT_EQ(RowOf({"", ""}), PlaylistRow());
+}
+
+TEST(CompactRow, ANewCaptionKeepsTheOtherTexts) {
+    const Texts typical = CompactCases[1].second;
+    const Texts wide = CompactCases[std::size(CompactCases) - 1].second;
+    Texts longCaption = typical;
+    longCaption[0] = "01 - " + std::string(70'000, 't');
+    struct Case {
+        const char* Name;
+        Texts Before;
+        std::string Caption;
+    };
+    const Case cases[] = {
+        {"same length", typical, "1235 - Song number 1234"},
+        {"longer", typical, "10000 - Song number 1234"},
+        {"shorter", typical, "99 - Song"},
+        {"emptied", typical, ""},
+        {"onto an empty row", {}, "01 - x"},
+        {"past 64 KiB", typical, longCaption[0]},
+        {"back under 64 KiB", longCaption, "02 - t"},
+        {"same length in a wide row", wide, "03 - u"},
+        {"longer in a wide row", wide, "100 - longer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlaylistRow row = RowOf(c.Before);
+        row.SetCaption(c.Caption);
+        Texts expected = c.Before;
+        expected[0] = c.Caption;
+        EXPECT_EQ(TextsOf(row), expected);
+        // Renumbering reads the caption it replaces.
+        row.SetCaption(RenumberCaption(row.Caption(), 99));
+        expected[0] = RenumberCaption(c.Caption, 99);
+        EXPECT_EQ(TextsOf(row), expected);
+    }
+}
+
+// An "#EXTINF" title has no length limit: the row, its renumbering and the saved file keep it whole.
+TEST(RowTexts, AnyLengthOfListedTitleIsKeptWhole) {
+    ScratchFolder folder;
+    const std::string title(100'000, 'T');
+    const std::string text = "#EXTM3U\r\n#EXTINF:5,Band - " + title + "\r\ngone.mp3\r\nother.mp3\r\n";
+    const std::string list = folder.Write("l.m3u", text);
+    PlaylistModel model;
+    model.OpenPlaylist(list);
+    ASSERT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(CellsOf(model, 0), (Cells{"01 - " + title, "Band", "", "0 kBit", "", "", "", "0:05", "0.00"}));
+    PlayState idle{-1, false, false};
+    model.MoveDown(0, idle);
+    EXPECT_EQ(model.CellText(1, 0), "02 - " + title);
+    EXPECT_EQ(model.CellText(1, 1), "Band");
+    model.MoveUp(1, idle);
+    ASSERT_EQ(model.Save().Outcome, PlaylistOutcome::Done);
+    EXPECT_EQ(ReadFileText(list), text);
 }
 
 TEST(RowTexts, ColumnsOfTheList) {

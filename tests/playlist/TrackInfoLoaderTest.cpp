@@ -102,7 +102,7 @@ void PrintTo(const Snapshot& s, std::ostream* out) {
     for (const std::string& e : s.Events)
         *out << " [" << e << "]";
     for (const PlaylistRow& row : s.Rows)
-        *out << "\n  " << row.Caption << " | " << row.SubItems[0] << " | " << row.SubItems[6];
+        *out << "\n  " << row.Caption() << " | " << row.Column(1) << " | " << row.Column(7);
 }
 
 // One command that reads files, as its Begin... on the model.
