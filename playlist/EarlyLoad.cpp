@@ -26,12 +26,12 @@ EarlyLoad::~EarlyLoad() {
 }
 
 void EarlyLoad::Run() {
-    // The window's thread comes first: what is read ahead takes the time it leaves over. Linux keeps the
-    // niceness per thread, and the loader's workers started from here inherit it (they end with the
-    // load; later loads start their own).
-    setpriority(PRIO_PROCESS, id_t(gettid()), ReadAheadNiceness);
     try {
         run_ = std::make_unique<ParallelLoad>(loader_, PlaylistModel::BeginOpenPlaylistAhead(file_));
+        // The window's thread comes first: the rows are built in the time it leaves over. Linux keeps
+        // niceness per thread, and a thread inherits its creator's: lowered only now, after the loader
+        // started its workers, which lower their own by as much as for any load.
+        setpriority(PRIO_PROCESS, id_t(gettid()), ReadAheadNiceness);
         while (!stop_.load(std::memory_order_relaxed) && !run_->Complete()) {
             if (run_->Step(RowsPerStep) == 0)
                 run_->WaitReady(Look);
