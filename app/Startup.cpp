@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -120,10 +121,14 @@ EarlyPlaylist BeginEarlyPlaylist(const StoredStart& stored) {
     if (stored.Playlist.empty())
         return {};
     SetTagCodepage(stored.Codepage); // as start-up will: the rows read ahead are the rows it would read
-    EarlyPlaylist early;
-    early.Loader = CachedTrackInfoLoader(std::make_shared<TrackInfoCache>(TrackInfoCache::DefaultFile()));
-    early.Load = std::make_unique<EarlyLoad>(*early.Loader, stored.Playlist);
-    return early;
+    try {
+        EarlyPlaylist early;
+        early.Loader = CachedTrackInfoLoader(std::make_shared<TrackInfoCache>(TrackInfoCache::DefaultFile()));
+        early.Load = std::make_unique<EarlyLoad>(*early.Loader, stored.Playlist);
+        return early;
+    } catch (const std::exception&) {
+        return {}; // no thread or no memory to spare: the playlist loads at its step as ever
+    }
 }
 
 void RunStartup(TMainForm& form, TConsole& console) {
