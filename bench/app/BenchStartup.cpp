@@ -177,18 +177,8 @@ public:
         mkdir(folder_.File("home").c_str(), 0755);
         std::string m3u = "#EXTM3U\r\n";
         for (int i = 0; i < FileCount; ++i) {
-            Bytes bytes = Frames(Mpeg1At128, 8 + i % 16);
-            if (i % 4 != 0) {
-                const Bytes tag = Id3v1Bytes(Id3v1{.Song = "Song number " + std::to_string(i),
-                                                   .Artist = "Artist " + std::to_string(i % 97),
-                                                   .Album = "Album " + std::to_string(i % 13),
-                                                   .Year = std::to_string(1990 + i % 30),
-                                                   .Genre = uint8_t(i % 44)});
-                bytes.insert(bytes.end(), tag.begin(), tag.end());
-            }
-            const std::string name =
-                "Artist " + std::to_string(i % 97) + " - Track " + std::to_string(i) + ".mp3";
-            folder_.Write("music/" + name, bytes);
+            const std::string name = LibraryTrackName(i);
+            folder_.Write("music/" + name, LibraryTrack(i, 8 + i % 16));
             m3u += folder_.File("music/" + name) + "\r\n";
         }
         Playlist = folder_.Write("big.m3u", m3u);

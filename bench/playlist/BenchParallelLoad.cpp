@@ -46,17 +46,7 @@ class Corpus {
 public:
     Corpus() : folder_("tunaria-bench-load") {
         for (int i = 0; i < FileCount; ++i) {
-            Bytes bytes = Frames(Mpeg1At128, 8 + i % 16); // 3 to 10 KB
-            if (i % 4 != 0) {                             // a quarter without a tag
-                const Bytes tag = Id3v1Bytes(Id3v1{.Song = "Song number " + std::to_string(i),
-                                                   .Artist = "Artist " + std::to_string(i % 97),
-                                                   .Album = "Album " + std::to_string(i % 13),
-                                                   .Year = std::to_string(1990 + i % 30),
-                                                   .Genre = uint8_t(i % 44)});
-                bytes.insert(bytes.end(), tag.begin(), tag.end());
-            }
-            Files.push_back(folder_.Write(
-                "Artist " + std::to_string(i % 97) + " - Track " + std::to_string(i) + ".mp3", bytes));
+            Files.push_back(folder_.Write(LibraryTrackName(i), LibraryTrack(i, 8 + i % 16))); // 3 to 10 KB
         }
     }
 

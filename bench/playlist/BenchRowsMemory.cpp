@@ -27,17 +27,7 @@ size_t HeapInUse() {
 std::string WritePlaylist(const ScratchFolder& folder) {
     std::string m3u = "#EXTM3U\r\n";
     for (int i = 0; i < EntryCount; ++i) {
-        Bytes bytes = Frames(Mpeg1At128, 2);
-        if (i % 4 != 0) {
-            const Bytes tag = Id3v1Bytes(Id3v1{.Song = "Song number " + std::to_string(i),
-                                               .Artist = "Artist " + std::to_string(i % 97),
-                                               .Album = "Album " + std::to_string(i % 13),
-                                               .Year = std::to_string(1990 + i % 30),
-                                               .Genre = uint8_t(i % 44)});
-            bytes.insert(bytes.end(), tag.begin(), tag.end());
-        }
-        m3u += folder.Write("Artist " + std::to_string(i % 97) + " - Track " + std::to_string(i) + ".mp3",
-                            bytes);
+        m3u += folder.Write(LibraryTrackName(i), LibraryTrack(i, 2));
         m3u += "\r\n";
     }
     return folder.Write("remembered.m3u", m3u);

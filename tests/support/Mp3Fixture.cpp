@@ -249,3 +249,20 @@ std::string WriteSilentMp3(const std::string& path, int frames, const std::optio
         Append(data, Id3v1Bytes(*tag));
     return WriteSized(path, int64_t(data.size()), data, {});
 }
+
+Bytes LibraryTrack(int i, int frames) {
+    Bytes bytes = Frames(Mpeg1At128, frames);
+    if (i % 4 != 0) {
+        const Bytes tag = Id3v1Bytes(Id3v1{.Song = "Song number " + std::to_string(i),
+                                           .Artist = "Artist " + std::to_string(i % 97),
+                                           .Album = "Album " + std::to_string(i % 13),
+                                           .Year = std::to_string(1990 + i % 30),
+                                           .Genre = uint8_t(i % 44)});
+        bytes.insert(bytes.end(), tag.begin(), tag.end());
+    }
+    return bytes;
+}
+
+std::string LibraryTrackName(int i) {
+    return "Artist " + std::to_string(i % 97) + " - Track " + std::to_string(i) + ".mp3";
+}

@@ -50,6 +50,12 @@ struct Id3v1 {
 // The 128 bytes of the tag: each text cut to its field, zeros after it; `magic` in place of "TAG".
 Bytes Id3v1Bytes(const Id3v1& tag, const char* magic = "TAG");
 
+// Track `i` of a big made-up library, as the benchmarks write it: `frames` frames at 128 kbit/s, and
+// three in four with an ID3v1 tag ("Song number i", one of 97 artists, 13 albums, 30 years, 44 genres);
+// its file name "Artist a - Track i.mp3".
+Bytes LibraryTrack(int i, int frames);
+std::string LibraryTrackName(int i);
+
 // ---- ID3v2 ----
 
 // How a text is stored: encoding byte 0 (Latin-1), 1 (UTF-16 with a byte order mark, either order),
