@@ -351,6 +351,14 @@ TEST(TrackInfoCache, AFailedWriteIsQuietAndTriedAgain) {
     EXPECT_EQ(std::filesystem::status(blocker + "/tunaria").permissions(), std::filesystem::perms::owner_all);
 }
 
+// a.mp3, b.mp3 and c.mp3, each tagged with its name.
+std::vector<std::string> ThreeSongs(const ScratchFolder& folder) {
+    std::vector<std::string> files;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        files.push_back(folder.Write(name, TaggedBytes(name, "Band")));
+    return files;
+}
+
 ino_t InodeOf(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -358,9 +366,7 @@ ino_t InodeOf(const std::string& path) {
 
 TEST(TrackInfoCache, TheFileKeepsTheNewestEntriesAndIsWrittenOnlyWhenChanged) {
     ScratchFolder folder;
-    std::vector<std::string> files;
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
-        files.push_back(folder.Write(name, TaggedBytes(name, "Band")));
+    const std::vector<std::string> files = ThreeSongs(folder);
     const std::string cacheFile = folder.File("track-info");
     CountingReader counter;
     TrackInfoCache cache(cacheFile, Settled(counter, 2));
@@ -452,9 +458,7 @@ TEST(TrackInfoCache, TheLoaderReadsThroughItAndSavesOnceTheReadsAreDone) {
 // stay, and a cache kept in memory only keeps them. Let go, they come back from the file at the next read.
 TEST(TrackInfoCache, ALoadLetsGoOfItsEntriesOnceTheFileHoldsThem) {
     ScratchFolder folder;
-    std::vector<std::string> files;
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
-        files.push_back(folder.Write(name, TaggedBytes(name, "Band")));
+    const std::vector<std::string> files = ThreeSongs(folder);
     const std::string blocker = folder.Write("not a folder", "x");
     const struct {
         const char* Name;
@@ -482,9 +486,7 @@ TEST(TrackInfoCache, ALoadLetsGoOfItsEntriesOnceTheFileHoldsThem) {
 // A read after the entries were let go takes the file's entries back first, so the next save keeps them.
 TEST(TrackInfoCache, WhatIsReadAfterAReleaseJoinsTheFileNeverReplacesIt) {
     ScratchFolder folder;
-    std::vector<std::string> files;
-    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
-        files.push_back(folder.Write(name, TaggedBytes(name, "Band")));
+    const std::vector<std::string> files = ThreeSongs(folder);
     const std::string cacheFile = folder.File("track-info");
     CountingReader counter;
     TrackInfoCache cache(cacheFile, Settled(counter));

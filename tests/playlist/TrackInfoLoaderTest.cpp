@@ -125,15 +125,13 @@ const Command Commands[] = {
      }},
 };
 
-// Runs `command` on a model holding the fixture's M3U file (so that refreshing has rows with their
-// #EXTINF lines, and adding numbers on from them), finishing it with `finish`, and records it all.
-Snapshot RunCommand(const MixedFixture& fixture, const Command& command,
-                    const std::function<PlaylistResult(PlaylistModel&, PlaylistLoad)>& finish) {
-    PlaylistModel model;
-    model.OpenPlaylist(fixture.m3uFile);
+// Runs `act` on `model` and records what it left: the model whole, its notifications, the result, and
+// what saving it as M3U writes (the lines the model kept for each entry).
+Snapshot Record(PlaylistModel& model, const MixedFixture& fixture,
+                const std::function<PlaylistResult()>& act) {
     RecordingListener listener(model);
     model.AddListener(&listener);
-    const PlaylistResult result = finish(model, command.Begin(model, fixture));
+    const PlaylistResult result = act();
     model.RemoveListener(&listener);
     Snapshot s{model.Rows(),
                model.PlaylistPaths(),
@@ -149,6 +147,15 @@ Snapshot RunCommand(const MixedFixture& fixture, const Command& command,
     if (model.SaveAs(fixture.folder.File("saved.m3u")).Outcome == PlaylistOutcome::Done)
         s.Saved = ReadFileText(fixture.folder.File("saved.m3u"));
     return s;
+}
+
+// Runs `command` on a model holding the fixture's M3U file (so that refreshing has rows with their
+// #EXTINF lines, and adding numbers on from them), finishing it with `finish`, and records it all.
+Snapshot RunCommand(const MixedFixture& fixture, const Command& command,
+                    const std::function<PlaylistResult(PlaylistModel&, PlaylistLoad)>& finish) {
+    PlaylistModel model;
+    model.OpenPlaylist(fixture.m3uFile);
+    return Record(model, fixture, [&] { return finish(model, command.Begin(model, fixture)); });
 }
 
 PlaylistResult Serially(PlaylistModel& model, PlaylistLoad load) {
@@ -522,27 +529,10 @@ TEST(PlaylistLoad, ALoadFinishesOnlyOnTheModelItBeganOn) {
     EXPECT_EQ(second.PlaylistTitle(), UntitledPlaylistTitle);
 }
 
-// What opening `file` leaves in a new model, opened by `open`.
+// What opening leaves in a new model, opened by `open`.
 Snapshot Opened(const MixedFixture& fixture, const std::function<PlaylistResult(PlaylistModel&)>& open) {
     PlaylistModel model;
-    RecordingListener listener(model);
-    model.AddListener(&listener);
-    const PlaylistResult result = open(model);
-    model.RemoveListener(&listener);
-    Snapshot s{model.Rows(),
-               model.PlaylistPaths(),
-               model.PlaylistSeconds(),
-               model.PlaylistModified(),
-               model.PlaylistFileName(),
-               model.PlaylistTitle(),
-               listener.Events,
-               result.Outcome,
-               result.Status,
-               result.TrackListChanged,
-               {}};
-    if (model.SaveAs(fixture.folder.File("saved.m3u")).Outcome == PlaylistOutcome::Done)
-        s.Saved = ReadFileText(fixture.folder.File("saved.m3u"));
-    return s;
+    return Record(model, fixture, [&] { return open(model); });
 }
 
 // Taken over before, while or after its files are read, a load read ahead finishes as the usual
