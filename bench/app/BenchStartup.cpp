@@ -45,7 +45,7 @@ namespace {
 
 constexpr int FileCount = 10'000;
 constexpr int Runs = 7;
-constexpr int ColdRuns = 3;
+constexpr int ColdRuns = 5;
 constexpr auto Bound = std::chrono::seconds(60);
 
 using Clock = std::chrono::steady_clock;
