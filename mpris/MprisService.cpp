@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* ServiceName = "org.mpris.MediaPlayer2.tunaria";
@@ -162,7 +164,6 @@ MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), 
     new PlayerAdaptor(this);
     look_.setObjectName("MprisLook");
     look_.setSingleShot(true);
-    look_.setInterval(0);
     connect(&look_, &QTimer::timeout, this, &MprisService::Refresh);
 }
 
@@ -193,16 +194,18 @@ bool MprisService::Start() {
 }
 
 // The application's filter sees each event of the program's thread; the look's own timer does not count,
-// or it would keep itself going.
+// or it would keep itself going. Looks are at least LookGapMs apart, so a stream of events (the mouse, a
+// load's progress) costs a few looks a second, not one per pass of the event loop.
 bool MprisService::eventFilter(QObject* watched, QEvent* /*event*/) {
     if (serving_ && watched != &look_ && !look_.isActive())
-        look_.start();
+        look_.start(sinceLook_.isValid() ? int(std::max<qint64>(0, LookGapMs - sinceLook_.elapsed())) : 0);
     return false;
 }
 
 void MprisService::Refresh() {
     if (!serving_)
         return;
+    sinceLook_.start();
     const Snapshot now = host_.Look();
     const std::vector<std::string> changed = ChangedProperties(last_, now);
     const bool seeked = SeekedBetween(last_, now);
