@@ -290,9 +290,9 @@ private:
     void ShowFolderChanged() override;
     void ShowFileChanged() override;
     struct RunningLoad;
-    // The part of a load that takes events; false when it ended without its rows.
     // Builds the rows of a load whose reads have begun and finishes it, as RunLoad.
     PlaylistResult RunStarted(ParallelLoad& run, int quietMs);
+    // The part of a load that takes events; false when it ended without its rows.
     bool FollowLoad(ParallelLoad& run, int64_t started, const std::string& playlistFile);
     // The load still running ends unseen, and the commands waiting for it are dropped.
     void EndLoadsForClosing();

@@ -29,8 +29,7 @@ std::optional<std::string> FirstPlaylistEntry(const std::string& path) {
         return std::nullopt;
     for (const std::string& entry : ParseM3u(text).Entries)
         if (!entry.empty())
-            return EntryPath(entry, FolderOfFile(path),
-                             [](const std::string& file) { return access(file.c_str(), F_OK) == 0; });
+            return EntryPath(entry, FolderOfFile(path), FileExists);
     return std::nullopt;
 }
 
