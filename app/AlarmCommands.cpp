@@ -85,17 +85,11 @@ void TMainForm::SleepTimerClick() {
 }
 
 void TMainForm::RunFadeTicks(bool run) {
-    if (run)
-        FadeTimer->start();
-    else
-        FadeTimer->stop();
+    RunTimer(FadeTimer, run);
 }
 
 void TMainForm::RunSleepTicks(bool run) {
-    if (run)
-        SleepCountdown->start();
-    else
-        SleepCountdown->stop();
+    RunTimer(SleepCountdown, run);
 }
 
 void TMainForm::ShowSleepTimer(const std::string& text) {

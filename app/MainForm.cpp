@@ -542,23 +542,22 @@ void TMainForm::ShowPlaylistCaption() {
     PageControl1->setTabText(0, QString::fromStdString(Playlist.PlaylistTitle()));
 }
 
+void TMainForm::RunTimer(QTimer* timer, bool run) {
+    if (run)
+        timer->start();
+    else
+        timer->stop();
+}
+
 void TMainForm::ShowPlayback(const PlaybackDisplay& d) {
     if (d.NowPlaying) {
         StatusBar1->SetPanelText(3, QString::fromStdString(*d.NowPlaying));
         emit NowPlayingChanged(QString::fromStdString(*d.NowPlaying));
     }
-    if (d.Ticking) {
-        if (*d.Ticking)
-            Timer2->start();
-        else
-            Timer2->stop();
-    }
-    if (d.Watching) {
-        if (*d.Watching)
-            PlayerWatch->start();
-        else
-            PlayerWatch->stop();
-    }
+    if (d.Ticking)
+        RunTimer(Timer2, *d.Ticking);
+    if (d.Watching)
+        RunTimer(PlayerWatch, *d.Watching);
     if (d.Commands) {
         mnuplayPause->setEnabled(d.Commands->Pause);
         SpeedButton6->setEnabled(d.Commands->Pause);

@@ -303,6 +303,8 @@ private:
     void WireFileCommands();
     void WireAlarmCommands();
     static bool AlarmFileExists(const std::string& path);
+    // Starts `timer` (from a full interval) or stops it.
+    static void RunTimer(QTimer* timer, bool run);
     NOTIFYICONDATAA TrayData(const std::string& tip = {}) const;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
