@@ -117,6 +117,11 @@ protected:
         Clock.Ms += ms;
         Commands.FadeTick();
     }
+    // Time passes and the sleep timer's countdown ticks.
+    void SleepStep(int64_t ms) {
+        Clock.Ms += ms;
+        Commands.SleepTick();
+    }
     std::vector<std::string> LogSince(size_t from) const {
         return {Player.Log.begin() + std::ptrdiff_t(from), Player.Log.end()};
     }
@@ -235,15 +240,13 @@ TEST_F(WakeSleepCommandsTest, TheSleepTimerCountsFadesOutStopsAndLeavesTheGainFu
         const char* Shown;
     } counting[] = {{59'000, "Sleep in 2 min"}, {1'000, "Sleep in 1 min"}, {59'999, "Sleep in 1 min"}};
     for (const auto& c : counting) {
-        Clock.Ms += c.AfterMs;
-        Commands.SleepTick();
+        SleepStep(c.AfterMs);
         EXPECT_EQ(Windows.SleepText, c.Shown);
         EXPECT_EQ(Player.Gain, Full);
     }
 
     const size_t before = Player.Log.size();
-    Clock.Ms += 1;
-    Commands.SleepTick();
+    SleepStep(1);
     EXPECT_EQ(Windows.SleepText, "Sleep: fading out");
     EXPECT_FALSE(Windows.SleepTicks) << "the fade's ticks take over";
     EXPECT_TRUE(Windows.FadeTicks);
@@ -285,8 +288,7 @@ TEST_F(WakeSleepCommandsTest, ATimerThatFindsNoMusicJustEndsAndOneCanBeTurnedOff
         {"a stop in the fade",
          [this](UserCommands& c) { c.PlayFile(Songs[0]); },
          [this](UserCommands& c) {
-             Clock.Ms += 60'000;
-             c.SleepTick();
+             SleepStep(60'000);
              Step(1000);
              c.Stop();
          },
@@ -295,8 +297,7 @@ TEST_F(WakeSleepCommandsTest, ATimerThatFindsNoMusicJustEndsAndOneCanBeTurnedOff
         {"turned off in the fade",
          [this](UserCommands& c) { c.PlayFile(Songs[0]); },
          [this](UserCommands& c) {
-             Clock.Ms += 60'000;
-             c.SleepTick();
+             SleepStep(60'000);
              Step(1000);
              c.CancelSleepTimer();
          },
@@ -310,8 +311,7 @@ TEST_F(WakeSleepCommandsTest, ATimerThatFindsNoMusicJustEndsAndOneCanBeTurnedOff
         if (c.End) {
             c.End(Commands);
         } else {
-            Clock.Ms += 60'000;
-            Commands.SleepTick();
+            SleepStep(60'000);
         }
         EXPECT_EQ(LogSince(before), c.Sent) << c.Name;
         EXPECT_EQ(Sequencer.Play().Playing, c.Playing) << c.Name;
