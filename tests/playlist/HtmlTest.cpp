@@ -3,17 +3,9 @@
 
 #include "playlist/HtmlExport.h"
 
-#include <algorithm>
-
 namespace {
 
 const LocalDateTime Friday{1997, 6, 6, 5, 15, 4, 5};
-
-PlaylistRow Row(std::string_view caption, const std::array<std::string_view, 8>& items) {
-    std::array<std::string_view, PlaylistColumnCount> texts{caption};
-    std::copy(items.begin(), items.end(), texts.begin() + 1);
-    return PlaylistRow(texts);
-}
 
 TEST(HtmlPage, TimeOfDayOnTheTwelveHourClock) {
     struct Case {
@@ -69,8 +61,9 @@ TEST(HtmlPage, HeadingAndDateLine) {
 
 TEST(HtmlPage, RowCellsAreSlicedThenEscaped) {
     const std::vector<PlaylistRow> rows{
-        Row("01 - <B>Song</B>", {"Band & Co", "\"Best\"", "128 kBit", "R&B", "c>d", "1997", "4:10", "3.81"}),
-        Row("100 - Late", {"", "", "0 kBit", "", "", "", "0:00", "0.00"}),
+        PlaylistRow(1, "<B>Song</B>",
+                    {"Band & Co", "\"Best\"", "128 kBit", "R&B", "c>d", "1997", "4:10", "3.81"}),
+        PlaylistRow(100, "Late", {"", "", "0 kBit", "", "", "", "0:00", "0.00"}),
     };
     const auto lines = HtmlPageLines(rows, UntitledPlaylistTitle, Friday, "https://tunaria.example.org/");
     const std::vector<std::string> cells(lines.begin() + 21, lines.end());

@@ -10,13 +10,18 @@
 
 namespace {
 
-using Cells = std::array<std::string, 9>;
+using Texts = std::array<std::string, PlaylistColumnCount>;
+using Cells = Texts;
+
+Texts TextsOf(const PlaylistRow& row) {
+    Texts texts;
+    for (int c = 0; c < PlaylistColumnCount; ++c)
+        texts[size_t(c)] = row.Column(c);
+    return texts;
+}
 
 Cells CellsOf(const PlaylistModel& model, int row) {
-    Cells cells;
-    for (int c = 0; c < 9; ++c)
-        cells[size_t(c)] = model.CellText(row, c);
-    return cells;
+    return TextsOf(model.Row(row));
 }
 
 struct RowCase {
@@ -278,19 +283,10 @@ TEST(RowTexts, SizesAndTotals) {
         EXPECT_EQ(TotalTimeText(" Playlist Time: ", seconds), expected) << seconds;
 }
 
-using Texts = std::array<std::string, PlaylistColumnCount>;
-
 PlaylistRow RowOf(const Texts& texts) {
     std::array<std::string_view, PlaylistColumnCount> views;
     std::copy(texts.begin(), texts.end(), views.begin());
     return PlaylistRow(views);
-}
-
-Texts TextsOf(const PlaylistRow& row) {
-    Texts texts;
-    for (int c = 0; c < PlaylistColumnCount; ++c)
-        texts[size_t(c)] = row.Column(c);
-    return texts;
 }
 
 // A row keeps its nine texts in one block with their ends beside it, as 16-bit offsets up to a
