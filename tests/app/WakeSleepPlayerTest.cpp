@@ -4,11 +4,10 @@
 
 #include "app/StatusBar.h"
 #include "platform/Sound.h"
+#include "tests/support/Processes.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
@@ -50,12 +49,6 @@ protected:
     static bool Idle() {
         return !MainPart<QTimer>("FadeTimer")->isActive() && !MainPart<QTimer>("SleepCountdown")->isActive();
     }
-    // The environment the running player was started with.
-    static std::string PlayerEnvironment() {
-        std::string text = ReadFileText("/proc/" + std::to_string(Channel->InstanceProcess()) + "/environ");
-        std::replace(text.begin(), text.end(), '\0', '\n');
-        return "\n" + text;
-    }
     static int DesktopBar() {
         DWORD volume = 0;
         return waveOutGetVolume(nullptr, &volume) == MMSYSERR_NOERROR ? int(volume & 0xFFFF) / 2047 : -1;
@@ -69,8 +62,7 @@ TEST_F(WakeSleepPlayerTest, AnAlarmWithATwoSecondFadeStartsSilentAndReachesTheBa
     MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
     MainForm->CheckAlarm();
     ASSERT_EQ(NowPlaying(), "Playing... Wake");
-    EXPECT_NE(PlayerEnvironment().find(std::string("\n") + WinPlayStartGainVariable + "=0\n"),
-              std::string::npos)
+    EXPECT_EQ(StartVariable(pid_t(Channel->InstanceProcess()), WinPlayStartGainVariable), "0")
         << "the player's first sound is silent";
     EXPECT_EQ(AppliedGain(), 0);
     EXPECT_TRUE(MainPart<QTimer>("FadeTimer")->isActive());

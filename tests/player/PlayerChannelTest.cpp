@@ -4,14 +4,13 @@
 #include "player/PlayerContract.h"
 
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/Processes.h"
 #include "tests/support/StandInPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -20,20 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto Bound = 15s; // every wait for a player ends by then
-
-// The value of `name` in the environment the process was started with; nullopt when it has none.
-std::optional<std::string> StartVariable(uint32_t pid, const std::string& name) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string key = name + "=";
-    for (size_t at = 0; at < all.size();) {
-        const size_t end = std::min(all.find('\0', at), all.size());
-        if (all.compare(at, key.size(), key) == 0)
-            return all.substr(at + key.size(), end - at - key.size());
-        at = end + 1;
-    }
-    return std::nullopt;
-}
 
 class ChannelGain : public testing::Test {
 protected:
@@ -60,7 +45,7 @@ protected:
     // The gain the current instance says it plays at.
     LRESULT PlayerGain() { return SendMessageA(channel_.Window(), WINPLAY_MSG_GAIN, 0, 0); }
     std::optional<std::string> StartGainOfInstance() {
-        return StartVariable(channel_.InstanceProcess(), WinPlayStartGainVariable);
+        return StartVariable(pid_t(channel_.InstanceProcess()), WinPlayStartGainVariable);
     }
 
     static PlayerDesktop* desktop_;

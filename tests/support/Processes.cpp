@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 int RunInChild(const std::function<int()>& body) {
@@ -61,4 +63,17 @@ bool DropPageCache() {
     drop << "3\n";
     drop.flush();
     return bool(drop);
+}
+
+std::optional<std::string> StartVariable(pid_t pid, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string key = name + "=";
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = std::min(all.find('\0', at), all.size());
+        if (all.compare(at, key.size(), key) == 0)
+            return all.substr(at + key.size(), end - at - key.size());
+        at = end + 1;
+    }
+    return std::nullopt;
 }
