@@ -1,7 +1,7 @@
 #include "app/About.h"
 
 #include "app/FormFont.h"
-#include "app/MainForm.h"
+#include "platform/Win32.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -37,8 +37,8 @@ private:
 
 } // namespace
 
-TAbout::TAbout(const QString& homePage, const QString& mail, QWidget* parent)
-    : QDialog(parent), homePage_(homePage), mail_(mail) {
+TAbout::TAbout(const QString& homePage, const QString& mail, HWND owner, QWidget* parent)
+    : QDialog(parent), homePage_(homePage), mail_(mail), owner_(owner) {
     setObjectName("About");
     UseFormFont(this);
     setWindowTitle("About Tunaria");
@@ -83,12 +83,10 @@ void TAbout::LoadForm() {
 
 void TAbout::WebClick() {
     const QByteArray address = homePage_.toLocal8Bit();
-    ShellExecuteA(MainForm != nullptr ? MainForm->Handle() : nullptr, "open", address.constData(), nullptr,
-                  nullptr, SW_SHOWNORMAL);
+    ShellExecuteA(owner_, "open", address.constData(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TAbout::EmailClick() {
     const QByteArray address = ("mailto:" + mail_).toLocal8Bit();
-    ShellExecuteA(MainForm != nullptr ? MainForm->Handle() : nullptr, "open", address.constData(), nullptr,
-                  nullptr, SW_SHOWNORMAL);
+    ShellExecuteA(owner_, "open", address.constData(), nullptr, nullptr, SW_SHOWNORMAL);
 }

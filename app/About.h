@@ -1,21 +1,23 @@
 // The about box: logo, version, and the home-page and mail links.
 #pragma once
 
-#include "playlist/HtmlExport.h"
+#include "platform/WinTypes.h"
+#include "session/Settings.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
-// The addresses the about box shows are settings ("HomePage", "ContactMail"); absent, these stand.
-inline constexpr const char* DefaultHomePageAddress = DefaultHomePage;
-inline constexpr const char* DefaultContactAddress = "tunaria@example.org";
+// The addresses the about box shows are settings; absent, their defaults stand.
+inline constexpr const char* DefaultHomePageAddress = HomePageSetting.Default;
+inline constexpr const char* DefaultContactAddress = ContactMailSetting.Default;
 
 class TAbout : public QDialog {
     Q_OBJECT
 public:
-    TAbout(const QString& homePage, const QString& mail, QWidget* parent = nullptr);
+    // The links open with `owner` (the main window's layer window) as their parent.
+    TAbout(const QString& homePage, const QString& mail, HWND owner = nullptr, QWidget* parent = nullptr);
 
     void LoadForm();
     void WebClick();
@@ -29,4 +31,5 @@ private:
     QPushButton* Button1;
 
     QString homePage_, mail_;
+    HWND owner_;
 };

@@ -1,9 +1,8 @@
 #include "app/Alarms.h"
 
+#include "alarms/AlarmScheduler.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
-#include "app/MainForm.h"
-#include "app/SettingNames.h"
 #include "app/Startup.h"
 #include "clock/Clock.h"
 
@@ -27,10 +26,10 @@ QString Text(const std::string& text) {
 
 } // namespace
 
-TAlarms::TAlarms(TSettingsStore& settings, const Clock& clock, TMainForm& form, QWidget* parent)
+TAlarms::TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler& scheduler, QWidget* parent)
     : QDialog(parent),
       OpenDialog1{"Open a File...", "Playlist Files (*.m3u)|*.m3u|MP3 Files (*.mp3)|*.mp3", {}, {}, false},
-      settings_(settings), localClock_(clock), form_(form) {
+      settings_(settings), localClock_(clock), scheduler_(scheduler) {
     setObjectName("Alarms");
     UseFormFont(this);
     setWindowTitle("Alarm Setup");
@@ -176,7 +175,7 @@ void TAlarms::CloseForm() {
         throw;
     }
     PositionOnSettingsKey(settings_, false);
-    form_.Alarms.SetAlarmEntries(entries);
+    scheduler_.SetAlarmEntries(entries);
 }
 
 void TAlarms::ListBox1Click() {

@@ -17,12 +17,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TMainForm;
+class AlarmScheduler;
 
 // The settings store, positioned on the alarm key, as the alarm rules reach it.
 class TSettingsAlarmStore final : public AlarmStore {
 public:
-    explicit TSettingsAlarmStore(TSettingsStore& settings) : settings_(settings) {}
+    explicit TSettingsAlarmStore(SettingsStorePort& settings) : settings_(settings) {}
     int CountValues() override { return settings_.CountValues(); }
     std::string ReadText(const std::string& name) override { return settings_.ReadText(name); }
     void WriteText(const std::string& name, const std::string& text) override {
@@ -31,15 +31,16 @@ public:
     bool RemoveValue(const std::string& name) override { return settings_.RemoveValue(name); }
 
 private:
-    TSettingsStore& settings_;
+    SettingsStorePort& settings_;
 };
 
 class TAlarms : public QDialog {
     Q_OBJECT
 public:
     // `settings` is on the settings key; the dialog moves it to the alarm key while it is open.
-    // `clock` gives the time the dialog proposes; `form` receives the alarms when the dialog closes.
-    TAlarms(TSettingsStore& settings, const Clock& clock, TMainForm& form, QWidget* parent = nullptr);
+    // `clock` gives the time the dialog proposes; `scheduler` receives the alarms when the dialog closes.
+    TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler& scheduler,
+            QWidget* parent = nullptr);
 
     void LoadForm();
     void CloseForm();
@@ -73,10 +74,10 @@ private:
     std::optional<Alarm> ValidAlarm();
     void ShowError(const char* text);
 
-    TSettingsStore& settings_;
+    SettingsStorePort& settings_;
     TSettingsAlarmStore store_{settings_};
     const Clock& localClock_;
-    TMainForm& form_;
+    AlarmScheduler& scheduler_;
     LoadOnce load_{[this] { LoadForm(); }};
     bool onAlarmKey_ = false; // LoadForm moved the store; CloseForm puts it back
 };

@@ -2,8 +2,8 @@
 
 #include "app/FormFont.h"
 #include "app/StatusBar.h"
-#include "app/UserCommands.h"
 #include "platform/QtGlue.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QCloseEvent>

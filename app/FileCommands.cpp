@@ -7,7 +7,6 @@
 #include "app/RenameDialog.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
-#include "filepane/FileOperations.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -25,32 +24,25 @@ void TMainForm::WireFileCommands() {
 }
 
 void TMainForm::PropertiesClick() {
-    PlaylistCommands.EditFileTags(FileListBox1->FileName());
+    session_.Playlists().EditFileTags(FileListBox1->FileName());
 }
 
 void TMainForm::mnuProperties1Click() {
-    PlaylistCommands.EditRowTags(SelectedRow());
+    session_.Playlists().EditRowTags(SelectedRow());
 }
 
 void TMainForm::DeleteClick() {
-    PlaylistCommands.DeleteFile(FileListBox1->FileName());
+    session_.Playlists().DeleteFile(FileListBox1->FileName());
 }
 
 void TMainForm::mnuRenameClick() {
-    PlaylistCommands.RenameFile(FileListBox1->FileName(), size_t(FileListBox1->selectedItems().size()));
+    session_.Playlists().RenameFile(FileListBox1->FileName(), size_t(FileListBox1->selectedItems().size()));
 }
 
-std::string TMainForm::PropertiesPath() const {
-    const int row = SelectedRow();
-    return EditedPath(PropertiesSource, FileListBox1->FileName(),
-                      row >= 0 && row < Playlist.RowCount() ? Playlist.Path(row) : std::string());
-}
-
-TagEditorRun TMainForm::RunTagEditor(const std::string& source) {
-    PropertiesSource = source;
-    TProperties dialog([this] { return PropertiesPath(); }, this);
+TagEditorRun TMainForm::RunTagEditor(const std::string& file) {
+    TProperties dialog([file] { return file; }, this);
     if (dialog.LoadForm() == tiCannotOpen)
-        return {false, false, PropertiesPath()};
+        return {false, false, file};
     return {true, dialog.exec() != QDialog::Rejected, {}};
 }
 

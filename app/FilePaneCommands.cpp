@@ -48,5 +48,5 @@ void TMainForm::FileListBox1Change() {
 }
 
 void TMainForm::CheckDblClick() {
-    PlaylistCommands.FileDoubleClicked(FileListBox1->FileName(), SelectedFiles());
+    session_.Playlists().FileDoubleClicked(FileListBox1->FileName(), SelectedFiles());
 }

@@ -102,7 +102,7 @@ TrackInfoLoader& TMainForm::Loader() {
 
 PlaylistResult TMainForm::RunLoad(PlaylistLoad load, int quietMs) {
     if (load.Count() == 0) // nothing to read, or the playlist file could not be read
-        return Playlist.Finish(std::move(load));
+        return session_.Playlist().Finish(std::move(load));
     CancelLoad(); // a load still taking events is overtaken by this one
     ParallelLoad run(Loader(), std::move(load));
     return RunStarted(run, quietMs);
@@ -118,7 +118,7 @@ void TMainForm::AdoptEarlyLoad(std::unique_ptr<TrackInfoLoader> loader, std::uni
 std::optional<PlaylistResult> TMainForm::RunEarlyLoad(const std::string& path) {
     const std::unique_ptr<EarlyLoad> early = std::move(earlyLoad_);
     // A playlist changed meanwhile would abandon it: the usual load runs instead.
-    if (!early || early->PlaylistFileName() != path || !Playlist.Unchanged())
+    if (!early || early->PlaylistFileName() != path || !session_.Playlist().Unchanged())
         return std::nullopt;
     const std::unique_ptr<ParallelLoad> run = early->TakeOver();
     if (!run)
@@ -128,15 +128,15 @@ std::optional<PlaylistResult> TMainForm::RunEarlyLoad(const std::string& path) {
 }
 
 PlaylistResult TMainForm::RunStarted(ParallelLoad& run, int quietMs) {
-    const int64_t started = Clock.MonotonicMs();
+    const int64_t started = session_.SystemTime().MonotonicMs();
     std::optional<TWaitCursor> wait; // not for a load whose reads are all in (one read ahead)
     for (;;) {
         run.Step();
         if (run.Complete())
-            return ReturningFreedMemory(Playlist.Finish(run.TakeLoad()));
+            return ReturningFreedMemory(session_.Playlist().Finish(run.TakeLoad()));
         if (!wait)
             wait.emplace();
-        const int64_t left = started + quietMs - Clock.MonotonicMs();
+        const int64_t left = started + quietMs - session_.SystemTime().MonotonicMs();
         if (left <= 0)
             break;
         run.WaitReady(std::chrono::milliseconds(left));
@@ -146,7 +146,7 @@ PlaylistResult TMainForm::RunStarted(ParallelLoad& run, int quietMs) {
         abandoned.Outcome = PlaylistOutcome::Abandoned;
         return abandoned;
     }
-    return ReturningFreedMemory(Playlist.Finish(run.TakeLoad()));
+    return ReturningFreedMemory(session_.Playlist().Finish(run.TakeLoad()));
 }
 
 bool TMainForm::FollowLoad(ParallelLoad& run, int64_t started, const std::string& playlistFile) {
@@ -160,15 +160,11 @@ bool TMainForm::FollowLoad(ParallelLoad& run, int64_t started, const std::string
             Run.SetWake({});
             Form.StatusBar1->HideProgress();
             Form.runningLoad_ = Outer;
-            if (Outer == nullptr && !Form.waitingCommands_.empty())
-                QTimer::singleShot(0, &Form,
-                                   [&form = Form, commands = std::exchange(Form.waitingCommands_, {})] {
-                                       for (const std::function<void()>& command : commands)
-                                           form.WhenNotLoading(command);
-                                   });
+            Form.session_.LoadEnds(); // the commands that waited for it follow
         }
     } scope{*this, run, runningLoad_};
     runningLoad_ = &self;
+    session_.LoadBegins();
 
     LoadInputFilter filter(*this, StatusBar1->btnCancel, [this] { CancelLoad(); });
     QObject cancelContext; // the Cancel button's connection ends with this load
@@ -177,7 +173,8 @@ bool TMainForm::FollowLoad(ParallelLoad& run, int64_t started, const std::string
     reveal.setSingleShot(true);
     connect(&reveal, &QTimer::timeout, &cancelContext,
             [this, &run] { StatusBar1->ShowProgress(int(run.Built()), int(run.Count())); });
-    reveal.start(int(std::max<int64_t>(0, started + LoadProgressDelayMs - Clock.MonotonicMs())));
+    reveal.start(
+        int(std::max<int64_t>(0, started + LoadProgressDelayMs - session_.SystemTime().MonotonicMs())));
     QTimer tick;
     connect(&tick, &QTimer::timeout, &cancelContext, [] {});
     tick.start(ProgressTickMs);
@@ -209,13 +206,5 @@ void TMainForm::EndLoadsForClosing() {
     if (runningLoad_ != nullptr)
         interruptedPlaylist_ = runningLoad_->PlaylistFile;
     CancelLoad();
-    waitingCommands_.clear();
-}
-
-void TMainForm::WhenNotLoading(std::function<void()> command) {
-    if (runningLoad_ != nullptr) {
-        waitingCommands_.push_back(std::move(command));
-        return;
-    }
-    RunGuarded(command);
+    session_.DropWaitingCommands();
 }

@@ -3,30 +3,31 @@
 
 #include "app/About.h"
 #include "app/Preferences.h"
-#include "app/SettingNames.h"
 #include "mp3info/TextHelpers.h"
 #include "platform/ProgramFiles.h"
 
 void TMainForm::PreferencesClick() {
-    ShowPreferences(Settings(), this);
+    TPreferences dialog(Settings(), this, this);
+    dialog.exec();
 }
 
-void TMainForm::SetTagTextCodepage(TagCodepage codepage) {
+void TMainForm::OptionsStored(bool alarmsEnabled, TagCodepage codepage) {
+    session_.SetAlarmsEnabled(alarmsEnabled);
     if (codepage == CurrentTagCodepage())
         return;
     SetTagCodepage(codepage);
-    PlaylistCommands.Refresh();
-    PlaylistCommands.CheckTrack(SelectedRow());
+    session_.Playlists().Refresh();
+    session_.Playlists().CheckTrack(SelectedRow());
 }
 
 // The addresses are settings; absent, the defaults stand.
 std::string TMainForm::HomePageAddress() {
-    return ReadTextOr(SettingsStore.get(), SettingHomePage, DefaultHomePageAddress);
+    return ReadTextOrDefault(session_.SettingsIfOpen(), HomePageSetting);
 }
 
 void TMainForm::mnuhelpAboutClick() {
-    const std::string mail = ReadTextOr(SettingsStore.get(), SettingContactMail, DefaultContactAddress);
-    TAbout about(QString::fromStdString(HomePageAddress()), QString::fromStdString(mail), this);
+    const std::string mail = ReadTextOrDefault(session_.SettingsIfOpen(), ContactMailSetting);
+    TAbout about(QString::fromStdString(HomePageAddress()), QString::fromStdString(mail), Handle(), this);
     about.exec();
 }
 

@@ -27,8 +27,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 
 constexpr int ClientWidth = 618;
@@ -47,7 +45,7 @@ void Separator(QMenu* menu, const char* name) {
 
 } // namespace
 
-TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent), Player(player) {
+TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("MainForm");
     UseFormFont(this);
     setWindowTitle("Tunaria v0.91 Beta");
@@ -81,7 +79,7 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
     Timer2->setInterval(1000);
     Timer3 = new QTimer(this);
     Timer3->setObjectName("Timer3");
-    Timer3->setInterval(5000);
+    Timer3->setInterval(Session::AlarmCheckMs);
     Timer3->start();
     PlayerWatch = new QTimer(this);
     PlayerWatch->setObjectName("PlayerWatch");
@@ -100,6 +98,10 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
     Mpris = new MprisService(MprisPort, this);
     Mpris->setObjectName("Mpris");
     Mpris->Start(); // without a session bus Tunaria runs as before
+    MprisPort.Announce(Mpris);
+    session_.AddObserver(PlaybackView);
+    session_.AddObserver(MprisPort);
+    session_.AttachWindows(*this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layerHandle_ = platform::qt::CreateWidgetWindow(this, "TMainForm", &TMainForm::WindowProc, this);
@@ -107,16 +109,11 @@ TMainForm::TMainForm(PlayerPort& player, QWidget* parent) : QMainWindow(parent),
 }
 
 TMainForm::~TMainForm() {
-    // The list's model reads Playlist, which members' destruction ends before Qt deletes the children.
+    session_.RemoveObserver(MprisPort);
+    session_.RemoveObserver(PlaybackView);
     delete ListView1;
     if (layerHandle_ != nullptr)
         DestroyWindow(layerHandle_);
-}
-
-TSettingsStore& TMainForm::Settings() {
-    if (!SettingsStore)
-        throw TSettingsError("The settings are not open yet", "");
-    return *SettingsStore;
 }
 
 // ---- Building the window ----
@@ -160,8 +157,8 @@ void TMainForm::BuildMenus() {
     wire(findItem_, &TMainForm::FindClick);
     wire(findNextItem_, &TMainForm::FindNextClick);
     wire(findPreviousItem_, &TMainForm::FindPreviousClick);
-    connect(removeDuplicatesItem_, &QAction::triggered, this, [this] { Commands.RemoveDuplicates(); });
-    connect(removeMissingItem_, &QAction::triggered, this, [this] { Commands.RemoveMissingFiles(); });
+    connect(removeDuplicatesItem_, &QAction::triggered, this, [this] { session_.RemoveDuplicates(); });
+    connect(removeMissingItem_, &QAction::triggered, this, [this] { session_.RemoveMissingFiles(); });
 
     Options1 = bar->addMenu("&Options");
     Options1->setObjectName("Options1");
@@ -303,7 +300,7 @@ void TMainForm::BuildPlaylist(QWidget* central) {
 
     ListView1 = new QTreeView(TabPlayList);
     ListView1->setObjectName("ListView1");
-    ListModel = new TPlaylistItemModel(Playlist, ListView1);
+    ListModel = new TPlaylistItemModel(session_.Playlist(), ListView1);
     ListModel->setObjectName("ListModel");
     ListView1->setModel(ListModel);
     ListView1->setRootIsDecorated(false);
@@ -327,22 +324,20 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     ListView1->setDropIndicatorShown(false);
     ListModel->Dropped = [this](const std::vector<std::string>& paths) {
         // After the drop has ended: opening may ask a question.
-        QTimer::singleShot(0, this, [this, paths] {
-            WhenNotLoading([this, paths] { PlaylistCommands.OpenFiles(paths, false); });
-        });
+        QTimer::singleShot(0, this, [this, paths] { session_.OpenFiles(paths, false); });
     };
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ListPopup1->popup(ListView1->viewport()->mapToGlobal(at)); });
     connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    PlaylistCommands.CheckTrack(current.row());
+                    session_.Playlists().CheckTrack(current.row());
             });
     BuildFindBar();
 }
 
 void TMainForm::BuildFindBar() {
-    findBar_ = new TFindBar(Playlist, TabPlayList);
+    findBar_ = new TFindBar(session_.Playlist(), TabPlayList);
     findBar_->setGeometry(2, 132, 604, 26);
     findBar_->hide();
     connect(findBar_, &TFindBar::Found, this, &TMainForm::SelectFoundRow);
@@ -464,18 +459,6 @@ void TMainForm::Dispatch(TMessage& message) {
     case WM_TRAYICON:
         TrayIconMessage(message);
         break;
-    case WM_PLAYSTARTED:
-        PlayStarted(message);
-        break;
-    case WM_PLAYFINISHED:
-        PlayFinished(message);
-        break;
-    case WM_PLAYADVANCED:
-        PlayAdvanced(message);
-        break;
-    case WM_PLAYNEXTFAILED:
-        PlayNextFailed(message);
-        break;
     case WM_COPYDATA:
         CopyDataMessage(message);
         break;
@@ -493,9 +476,6 @@ void TMainForm::InheritedDispatch(TMessage& message) {
 // ---- Creation ----
 
 void TMainForm::CreateForm() {
-    Sequencer.Play().Playing = false;
-    Sequencer.Play().CurrentTrack = 0;
-    Sequencer.SetRepeatPlay(false);
     if (layerHandle_ != nullptr)
         SetForegroundWindow(layerHandle_);
     ClearFileSelection();
@@ -507,7 +487,7 @@ void TMainForm::ClearFileSelection() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     bool canClose = true;
-    RunGuarded([&] { canClose = PlaylistCommands.ConfirmDiscard(); });
+    RunGuarded([&] { canClose = session_.Playlists().ConfirmDiscard(); });
     if (!canClose) {
         event->ignore();
         return;
@@ -535,11 +515,11 @@ void TMainForm::ShowStatus(const StatusTexts& status) {
     if (status.PlaylistTime)
         StatusBar1->SetPanelText(2, QString::fromStdString(*status.PlaylistTime));
     if (status.PlayStatus)
-        Sequencer.TrackMoved();
+        session_.TrackMoved();
 }
 
 void TMainForm::ShowPlaylistCaption() {
-    PageControl1->setTabText(0, QString::fromStdString(Playlist.PlaylistTitle()));
+    PageControl1->setTabText(0, QString::fromStdString(session_.Playlist().PlaylistTitle()));
 }
 
 void TMainForm::RunTimer(QTimer* timer, bool run) {
@@ -550,10 +530,8 @@ void TMainForm::RunTimer(QTimer* timer, bool run) {
 }
 
 void TMainForm::ShowPlayback(const PlaybackDisplay& d) {
-    if (d.NowPlaying) {
+    if (d.NowPlaying)
         StatusBar1->SetPanelText(3, QString::fromStdString(*d.NowPlaying));
-        emit NowPlayingChanged(QString::fromStdString(*d.NowPlaying));
-    }
     if (d.Ticking)
         RunTimer(Timer2, *d.Ticking);
     if (d.Watching)

@@ -1,26 +1,18 @@
-// The main window: its components, the cores it composes (the playlist, the sequencer, the player port,
-// the alarm scheduler, the command surfaces UserCommands and PlaylistUserCommands), and the handlers of
-// its own commands. The handlers live beside it by subject (playlist commands in
-// app/PlaylistCommands.cpp, the file pane in app/FilePaneCommands.cpp, player and tray in
-// app/PlayerCommands.cpp, ...).
+// The main window: its components, what it shows of the session it renders, and the handlers of its
+// own commands, which add what the window knows (the row or files selected) and call the session's
+// commands. The handlers live beside it by subject (playlist commands in app/PlaylistCommands.cpp, the
+// file pane in app/FilePaneCommands.cpp, player and tray in app/PlayerCommands.cpp, ...).
 #pragma once
 
-#include "alarms/AlarmScheduler.h"
 #include "app/MprisBridge.h"
 #include "app/PlaybackWindow.h"
-#include "app/PlaylistUserCommands.h"
-#include "app/SettingsStore.h"
-#include "app/UserCommands.h"
+#include "app/Preferences.h"
 #include "app/UserDialogs.h"
-#include "clock/Clock.h"
 #include "mp3info/TextEncoding.h"
 #include "platform/Win32.h"
-#include "player/PlaybackSequencer.h"
-#include "player/PlayerContract.h"
-#include "player/PlayerPort.h"
 #include "playlist/EarlyLoad.h"
-#include "playlist/PlaylistModel.h"
 #include "playlist/TrackInfoLoader.h"
+#include "session/Session.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -50,8 +42,8 @@ class TPlaylistItemModel;
 class TStatusBar;
 class MprisService;
 
-// The tray icon's callback; the main window's other two private messages, WM_PLAYSTARTED and
-// WM_PLAYFINISHED, come from tunhook (player/PlayerContract.h).
+// The tray icon's callback. (The player's reports are posted to this window too; its port takes them
+// off the queue before the window sees them.)
 constexpr UINT WM_TRAYICON = WM_USER + 400; // 1424
 
 // A second start hands its files to the running Tunaria in WM_COPYDATA batches (NUL-separated
@@ -67,23 +59,22 @@ struct TMessage {
     LRESULT Result;
 };
 
-class TMainForm : public QMainWindow, private PlaylistWindows {
+class TMainForm : public QMainWindow, private PlaylistWindows, public PreferencesPort {
     Q_OBJECT
+    // First: the members below are made on it.
+    Session& session_;
+
 public:
-    // `player` is the player the program was started with (player/PlayerChannel.h for the stand-in).
-    explicit TMainForm(PlayerPort& player, QWidget* parent = nullptr);
+    // Renders `session` and calls its commands; the session outlives the window.
+    explicit TMainForm(Session& session, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The layer window of class "TMainForm" that tunhook posts to.
     HWND Handle() const { return layerHandle_; }
+    Session& Core() { return session_; }
 
-    // Routes the private messages and WM_COPYDATA to their handlers, everything else to InheritedDispatch.
+    // Routes the tray's message and WM_COPYDATA to their handlers, everything else to InheritedDispatch.
     void Dispatch(TMessage& message);
-    virtual void PlayStarted(TMessage& message);
-    virtual void PlayFinished(TMessage& message);
-    // A player holding the next file went on to it (wParam its token), or cannot play it.
-    virtual void PlayAdvanced(TMessage& message);
-    virtual void PlayNextFailed(TMessage& message);
     virtual void TrayIconMessage(TMessage& message);
     // Files from a second start (WM_COPYDATA): opened once the sender has its answer, then the
     // main window comes forward.
@@ -93,33 +84,13 @@ public:
     void AttachConsole(TConsole* console) { console_ = console; }
     TConsole* ConsoleWindow() const { return console_; }
 
-    // The settings store, created by the start-up sequence. Throws TSettingsError when it is missing.
-    TSettingsStore& Settings();
+    // The session's settings store (the start-up opens it); throws while none is open.
+    SettingsStorePort& Settings() { return session_.Settings(); }
 
-    // ---- Run-time state ----
-    std::string PropertiesSource;
-    std::unique_ptr<TSettingsStore> SettingsStore;
-    // PlaylistPaths, PlaylistSeconds, PlaylistModified and PlaylistFileName, with the rows.
-    PlaylistModel Playlist;
-    // The outside player, behind its port.
-    PlayerPort& Player;
-    SystemClock Clock;
-    // The local time the alarms go by: the system clock, or a test's.
-    const ::Clock* AlarmClock = &Clock;
-    // What the alarm timer starts: each alarm once each time it falls due.
-    AlarmScheduler Alarms{&TMainForm::AlarmFileExists};
-    TPlaybackWindow PlaybackView{*this};
-    TConsoleCommands ConsolePort{*this}; // what the console's controls ask for
-    TMprisBridge MprisPort{*this};       // what the desktop's media controls see and ask for
-    // The play state (CurrentTrack, Playing, PlayingPlaylist, Paused, RepeatPlay, the current track and
-    // its clock) and what plays next.
-    PlaybackSequencer Sequencer{Player, Playlist, Clock, PlaybackView};
-    // Every way a user acts on playback calls these: menus, toolbar, keys, console, tray, media controls,
-    // a second start's files, drops and alarms.
-    UserCommands Commands{Sequencer, Player, PlaybackView, Playlist, Clock};
-    // The playlist's and the file pane's commands, whichever way the user asks for them.
-    PlaylistUserCommands PlaylistCommands{Playlist, Sequencer, Commands,
-                                          *this,    Clock,     [this] { return SettingsStore.get(); }};
+    // The windows' observer of the session, and the two ports the session's outside sources see.
+    TPlaybackWindow PlaybackView{session_, *this};
+    TConsoleCommands ConsolePort{session_, *this}; // what the console's controls ask for
+    TMprisBridge MprisPort{session_, *this};       // what the desktop's media controls see and ask for
 
     // ---- Handlers ----
     // A menu item's, button's or key's handler adds what the window knows (the row or files
@@ -129,7 +100,7 @@ public:
     // Start-up: the file pane's folder, its selection cleared, and the playlist's column widths.
     void RestoreFolder(std::string folder);
     void ClearFileSelection();
-    void RestoreColumnWidths(TSettingsStore& settings);
+    void RestoreColumnWidths(SettingsStorePort& settings);
     void CleanupForm();
     void ExitClick();
     // Player control: what the window shows of playback; the commands are UserCommands'. These
@@ -152,19 +123,18 @@ public:
     void mnuShowMainFormClick();
     void mnuShowConsole();
     void UpdateTrayTip(const std::string& tip);
-    // Alarms: the editor, the alarm timer's tick, and the entries the editor leaves.
+    // Alarms: the editor; the alarm timer runs while the session asks.
     void SpeedButton20Click();
-    void CheckAlarm();
-    // Alarms fall due (the alarm timer runs) or not.
-    void SetAlarmsEnabled(bool enabled);
+    void RunAlarmTicks(bool run);
     // "Sleep Timer..." (WinPlay3 menu and tray): sets, changes or turns off the sleep timer.
     void SleepTimerClick();
     // The fade's and the sleep timer's ticks, run while the commands ask; the timer's minutes left.
     void RunFadeTicks(bool run);
     void RunSleepTicks(bool run);
     void ShowSleepTimer(const std::string& text);
-    // Tag text that is not UTF-8 is read in this codepage from now on; the rows are read anew.
-    void SetTagTextCodepage(TagCodepage codepage);
+    // PreferencesPort: alarms on or off, and tag text that is not UTF-8 read in this codepage from now
+    // on (the rows are read anew).
+    void OptionsStored(bool alarmsEnabled, TagCodepage codepage) override;
     // Options, about, readme. The home page is a setting ("HomePage"); the HTML export links it too.
     std::string HomePageAddress();
     void PreferencesClick();
@@ -198,24 +168,15 @@ public:
     void DropEarlyLoad() { earlyLoad_.reset(); }
     bool Loading() const { return runningLoad_ != nullptr; }
     void CancelLoad();
-    // Commands from outside the window (a second start, drops, the media controls, alarms) wait for
-    // the load that runs, then run in the order they came.
-    void WhenNotLoading(std::function<void()> command);
     // How the loads read a file; the worker threads take it when the first load starts.
     TrackReader LoadReader;
     int LoadQuietMs = 300;
     int LoadProgressDelayMs = 300;
-    // The file the tag editor edits, by PropertiesSource.
-    std::string PropertiesPath() const;
 
     // The row selected in the playlist, -1 for none.
     int SelectedRow() const;
     // Shows the status texts an operation wrote; a now-playing text is the sequencer's to give.
     void ShowStatus(const StatusTexts& status) override;
-
-signals:
-    // The now-playing text (status panel 3) was written by the player control.
-    void NowPlayingChanged(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -283,7 +244,7 @@ private:
     std::optional<std::string> ChooseFileToSave(const FileChoice& choice) override;
     bool AskYesNo(const std::string& question, const std::string& caption) override;
     void ShowError(const std::string& text) override;
-    TagEditorRun RunTagEditor(const std::string& source) override;
+    TagEditorRun RunTagEditor(const std::string& file) override;
     void RunRename() override;
     void ShowEdited(const PlaylistResult& result) override;
     void ShowTracksChanged() override;
@@ -302,7 +263,6 @@ private:
     void WirePlaylistCommands();
     void WireFileCommands();
     void WireAlarmCommands();
-    static bool AlarmFileExists(const std::string& path);
     // Starts `timer` (from a full interval) or stops it.
     static void RunTimer(QTimer* timer, bool run);
     NOTIFYICONDATAA TrayData(const std::string& tip = {}) const;
@@ -317,10 +277,6 @@ private:
     std::unique_ptr<TrackInfoLoader> trackLoader_;
     std::unique_ptr<EarlyLoad> earlyLoad_; // its reads end before the loader does
     RunningLoad* runningLoad_ = nullptr;
-    std::vector<std::function<void()>> waitingCommands_;
     // The M3U file whose load the closing window cut short: it stays the remembered playlist.
     std::string interruptedPlaylist_;
 };
-
-// The main window and the console window, set once by the entry point.
-extern TMainForm* MainForm;

@@ -3,6 +3,7 @@
 #include "app/ErrorBox.h"
 #include "app/MainForm.h"
 #include "mp3info/TextEncoding.h"
+#include "mpris/MprisService.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ template <size_t N> std::string Field(const char (&field)[N]) {
 } // namespace
 
 Snapshot TMprisBridge::Look() const {
-    const PlaybackSequencer& seq = form_.Sequencer;
+    const PlaybackSequencer& seq = session_.Playback();
     const PlayState& play = seq.Play();
     Snapshot s;
     s.PlaybackStatus = !play.Playing ? Status::Stopped : seq.Paused() ? Status::Paused : Status::Playing;
@@ -31,7 +32,7 @@ Snapshot TMprisBridge::Look() const {
         track.Seconds = seq.TrackSeconds();
     }
     DescribeTrack(s, track);
-    s.VolumeBar = form_.Commands.VolumeBar();
+    s.VolumeBar = session_.VolumeStep();
     s.Loop = seq.RepeatPlay();
     s.CanGoNext = s.CanGoPrevious = seq.Enabled().Skip;
     s.CanSeek = seq.CanSeek();
@@ -40,7 +41,7 @@ Snapshot TMprisBridge::Look() const {
 }
 
 int64_t TMprisBridge::PositionUs() const {
-    return form_.Sequencer.Play().Playing ? form_.Sequencer.ElapsedMs() * 1000 : 0;
+    return session_.Playback().Play().Playing ? session_.Playback().ElapsedMs() * 1000 : 0;
 }
 
 void TMprisBridge::Raise() {
@@ -52,59 +53,56 @@ void TMprisBridge::Quit() {
     RunGuarded([this] { form_.ExitClick(); });
 }
 
-// The media controls' commands in MPRIS terms, on the same commands the menus use.
+// The media controls' commands in MPRIS terms, on the session's commands of those names; Next and
+// Previous only while the session has them enabled.
 
 void TMprisBridge::Play() {
-    const PlaybackSequencer& seq = form_.Sequencer;
-    if (seq.Play().Playing && seq.Paused())
-        form_.Commands.Pause(); // resumes
-    else if (!seq.Play().Playing)
-        form_.Commands.Play();
+    session_.PlayOrResume();
 }
 
 void TMprisBridge::Pause() {
-    if (form_.Sequencer.Play().Playing && !form_.Sequencer.Paused())
-        form_.Commands.Pause();
+    session_.PauseIfPlaying();
 }
 
 void TMprisBridge::PlayPause() {
-    if (form_.Sequencer.Play().Playing)
-        form_.Commands.Pause();
-    else
-        form_.Commands.Play();
+    session_.PlayPause();
 }
 
 void TMprisBridge::Stop() {
-    if (form_.Sequencer.Play().Playing)
-        form_.Commands.Stop();
+    session_.StopIfPlaying();
 }
 
 void TMprisBridge::Next() {
-    if (form_.Sequencer.Enabled().Skip)
-        form_.Commands.Next();
+    if (session_.Enabled().Skip)
+        session_.Next();
 }
 
 void TMprisBridge::Previous() {
-    if (form_.Sequencer.Enabled().Skip)
-        form_.Commands.Previous();
+    if (session_.Enabled().Skip)
+        session_.Previous();
 }
 
 void TMprisBridge::SetVolumeBar(int bar) {
-    form_.Commands.SetVolume(bar);
+    session_.SetVolume(bar);
 }
 
 void TMprisBridge::SetLoop(bool loop) {
-    form_.Commands.SetRepeat(loop);
+    session_.SetRepeat(loop);
 }
 
 void TMprisBridge::SeekTo(int64_t positionUs) {
-    form_.Commands.SeekTo(positionUs / 1000);
+    session_.SeekTo(positionUs / 1000);
 }
 
 void TMprisBridge::SeekBy(int64_t offsetUs) {
-    form_.Commands.SeekBy(offsetUs / 1000);
+    session_.SeekBy(offsetUs / 1000);
 }
 
 void TMprisBridge::OpenFile(const std::string& path) {
-    form_.WhenNotLoading([this, path] { form_.PlaylistCommands.OpenAndPlay(path); });
+    session_.OpenAndPlay(path);
+}
+
+void TMprisBridge::Settled() {
+    if (service_ != nullptr)
+        service_->Refresh();
 }

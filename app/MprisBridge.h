@@ -1,15 +1,21 @@
-// The main window as the media-control service sees it: its play state in MPRIS terms, and the
-// service's commands carried out as the main window's own commands.
+// The session as the media-control service sees it: its play state in MPRIS terms, the service's
+// commands carried out as the session's own, and each settled change announced at once (nothing polls).
 #pragma once
 
 #include "mpris/MprisHost.h"
+#include "session/Session.h"
 
+class MprisService;
 class TMainForm;
 
-class TMprisBridge : public MprisHost {
+class TMprisBridge : public MprisHost, public SessionObserver {
 public:
-    explicit TMprisBridge(TMainForm& form) : form_(form) {}
+    // The facts and commands are `session`'s; Raise and Quit are `form`'s, the window's own.
+    TMprisBridge(Session& session, TMainForm& form) : session_(session), form_(form) {}
+    // The service that announces the changes; nullptr: none.
+    void Announce(MprisService* service) { service_ = service; }
 
+    // MprisHost.
     Snapshot Look() const override;
     int64_t PositionUs() const override;
     void Raise() override;
@@ -26,6 +32,11 @@ public:
     void SeekBy(int64_t offsetUs) override;
     void OpenFile(const std::string& path) override;
 
+    // SessionObserver: a command or a report ended, so the service looks and says what changed.
+    void Settled() override;
+
 private:
+    Session& session_;
     TMainForm& form_;
+    MprisService* service_ = nullptr;
 };

@@ -1,4 +1,4 @@
-// Files a second start hands to Tunaria: opened by PlaylistUserCommands::OpenFiles, as the command
+// Files a second start hands to Tunaria: opened by Session::OpenFiles, as the command
 // line's, drops' and the media controls' files are.
 #include "app/MainForm.h"
 
@@ -16,9 +16,9 @@ void TMainForm::CopyDataMessage(TMessage& message) {
     message.Result = 1;
     // Not inside the send: a question may wait for the user, and the other start should end now.
     QTimer::singleShot(0, this, [this, paths, play] {
-        WhenNotLoading([this, paths, play] {
+        session_.WhenNotLoading([this, paths, play] {
             mnuShowMainFormClick();
-            PlaylistCommands.OpenFiles(paths, play);
+            session_.OpenFiles(paths, play);
         });
     });
 }

@@ -3,10 +3,9 @@
 #include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/MainForm.h"
-#include "app/SettingNames.h"
 #include "app/UserDialogs.h"
 
-void TPlaybackWindow::Show(const PlaybackDisplay& d) {
+void TPlaybackWindow::PlaybackChanged(const PlaybackDisplay& d) {
     form_.ShowPlayback(d);
     if (d.TrayTip)
         form_.UpdateTrayTip(*d.TrayTip);
@@ -21,33 +20,37 @@ void TPlaybackWindow::Show(const PlaybackDisplay& d) {
     ShowPlayWindow(d.Window);
 }
 
-void TPlaybackWindow::ShowVolume(int bar) {
-    form_.ShowVolume(bar);
+void TPlaybackWindow::VolumeChanged(int step) {
+    form_.ShowVolume(step);
     if (TConsole* console = form_.ConsoleWindow())
-        console->ShowVolume(bar);
+        console->ShowVolume(step);
 }
 
-void TPlaybackWindow::ShowRepeat(bool repeat) {
+void TPlaybackWindow::RepeatChanged(bool repeat) {
     form_.ShowRepeat(repeat);
 }
 
-void TPlaybackWindow::ShowPlayerVisible(bool shown) {
+void TPlaybackWindow::PlayerVisibleChanged(bool shown) {
     form_.ShowPlayerVisible(shown);
 }
 
-void TPlaybackWindow::ShowCleanup(const PlaylistResult& result, const std::string& note) {
+void TPlaybackWindow::CleanupDone(const PlaylistResult& result, const std::string& note) {
     form_.ShowCleanup(result, note);
 }
 
-void TPlaybackWindow::RunFadeTicks(bool run) {
+void TPlaybackWindow::FadeTicksWanted(bool run) {
     form_.RunFadeTicks(run);
 }
 
-void TPlaybackWindow::RunSleepTicks(bool run) {
+void TPlaybackWindow::SleepTicksWanted(bool run) {
     form_.RunSleepTicks(run);
 }
 
-void TPlaybackWindow::ShowSleepTimer(const std::string& text) {
+void TPlaybackWindow::AlarmTicksWanted(bool run) {
+    form_.RunAlarmTicks(run);
+}
+
+void TPlaybackWindow::SleepTimerChanged(const std::string& text) {
     form_.ShowSleepTimer(text);
     if (TConsole* console = form_.ConsoleWindow())
         console->ShowSleepTimer(QString::fromStdString(text));
@@ -57,7 +60,7 @@ void TPlaybackWindow::RefillTracks() {
     TConsole* console = form_.ConsoleWindow();
     if (console == nullptr)
         return;
-    const TrackListing tracks = form_.Playlist.ListTracks(form_.Sequencer.Play().CurrentTrack);
+    const TrackListing tracks = session_.Playlist().ListTracks(session_.Playback().Play().CurrentTrack);
     console->ShowTracks(tracks.Captions, tracks.Selected);
 }
 
@@ -69,7 +72,7 @@ void TPlaybackWindow::ShowPlayWindow(PlayWindow window) {
     if (window == PlayWindow::ConsoleIfVisible && !IsWindowVisible(form_.Handle()) &&
         !IsWindowVisible(console->Handle()))
         return;
-    if (form_.Settings().ReadFlag(SettingShowConsole)) {
+    if (Read(session_.Settings(), ShowConsoleSetting)) {
         ShowWindow(form_.Handle(), SW_HIDE);
         ShowWindow(console->Handle(), SW_SHOW);
         console->raise();
@@ -81,39 +84,39 @@ void TPlaybackWindow::ShowPlayWindow(PlayWindow window) {
 // ---- The console's controls ----
 
 void TConsoleCommands::Play() {
-    form_.Commands.Play();
+    session_.Play();
 }
 
 void TConsoleCommands::Pause() {
-    form_.Commands.Pause();
+    session_.Pause();
 }
 
 void TConsoleCommands::Stop() {
-    form_.Commands.Stop();
+    session_.Stop();
 }
 
 void TConsoleCommands::Previous() {
-    form_.Commands.Previous();
+    session_.Previous();
 }
 
 void TConsoleCommands::Next() {
-    form_.Commands.Next();
+    session_.Next();
 }
 
 void TConsoleCommands::ChooseTrack(int row) {
-    form_.Commands.PlayFromRow(row);
+    session_.PlayFromRow(row);
 }
 
-void TConsoleCommands::SetVolume(int bar) {
-    form_.Commands.SetVolume(bar);
+void TConsoleCommands::SetVolume(int step) {
+    session_.SetVolume(step);
 }
 
 void TConsoleCommands::SeekBy(int64_t ms) {
-    form_.Commands.SeekBy(ms);
+    session_.SeekBy(ms);
 }
 
 void TConsoleCommands::SeekToShare(double share) {
-    form_.Commands.SeekToShare(share);
+    session_.SeekToShare(share);
 }
 
 void TConsoleCommands::Closing() {
@@ -122,10 +125,10 @@ void TConsoleCommands::Closing() {
         return;
     // A place that cannot be stored is reported; the console still goes to the tray.
     RunGuarded([this, console] {
-        TSettingsStore& settings = form_.Settings();
-        settings.WriteInt(SettingConsoleX, console->x());
-        settings.WriteInt(SettingConsoleY, console->y());
-        settings.WriteInt(SettingConsoleW, console->width());
+        SettingsStorePort& settings = session_.Settings();
+        Write(settings, ConsoleXSetting, console->x());
+        Write(settings, ConsoleYSetting, console->y());
+        Write(settings, ConsoleWSetting, console->width());
     });
     // Without a tray the main window stays the way back.
     RunGuarded([this] {

@@ -1,11 +1,8 @@
-// The main window's player controls wired to the command surface (UserCommands), the player's reports,
-// and the tray icon.
+// The main window's player controls wired to the session's commands, and the tray icon.
 #include "app/MainForm.h"
 
 #include "app/Console.h"
 #include "app/ErrorBox.h"
-#include "app/SettingNames.h"
-#include "app/WaitCursor.h"
 #include "filepane/FileBoxes.h"
 #include "platform/QtGlue.h"
 
@@ -21,22 +18,22 @@
 #include <cstring>
 
 void TMainForm::WirePlayerCommands() {
-    using Command = void (UserCommands::*)();
-    auto command = [this](Command c) { return [this, c] { (Commands.*c)(); }; };
+    using Command = void (Session::*)();
+    auto command = [this](Command c) { return [this, c] { (session_.*c)(); }; };
     const std::pair<QAction*, Command> commands[] = {
-        {mnuplayPlay, &UserCommands::Play},         {mnuplayPause, &UserCommands::Pause},
-        {mnuplayStop, &UserCommands::Stop},         {mnuplayRW, &UserCommands::Previous},
-        {mnuplayFF, &UserCommands::Next},           {HideShowWinPlay31, &UserCommands::TogglePlayerWindow},
-        {mnuPlaylist, &UserCommands::PlayPlaylist}, {mnuTrayPlay, &UserCommands::Play},
-        {mnuTrayPause, &UserCommands::Pause},       {mnuTrayStop, &UserCommands::Stop},
-        {mnuTrayRW, &UserCommands::Previous},       {mnuTrayFF, &UserCommands::Next},
+        {mnuplayPlay, &Session::Play},         {mnuplayPause, &Session::Pause},
+        {mnuplayStop, &Session::Stop},         {mnuplayRW, &Session::Previous},
+        {mnuplayFF, &Session::Next},           {HideShowWinPlay31, &Session::TogglePlayerWindow},
+        {mnuPlaylist, &Session::PlayPlaylist}, {mnuTrayPlay, &Session::Play},
+        {mnuTrayPause, &Session::Pause},       {mnuTrayStop, &Session::Stop},
+        {mnuTrayRW, &Session::Previous},       {mnuTrayFF, &Session::Next},
     };
     for (const auto& [action, c] : commands)
         connect(action, &QAction::triggered, this, command(c));
     const std::pair<QToolButton*, Command> buttons[] = {
-        {SpeedButton5, &UserCommands::PlayPlaylist}, {SpeedButton6, &UserCommands::Pause},
-        {SpeedButton7, &UserCommands::Stop},         {SpeedButton8, &UserCommands::Previous},
-        {SpeedButton9, &UserCommands::Next},         {btnRepeat, &UserCommands::ToggleRepeat},
+        {SpeedButton5, &Session::PlayPlaylist}, {SpeedButton6, &Session::Pause},
+        {SpeedButton7, &Session::Stop},         {SpeedButton8, &Session::Previous},
+        {SpeedButton9, &Session::Next},         {btnRepeat, &Session::ToggleRepeat},
     };
     for (const auto& [button, c] : buttons)
         connect(button, &QToolButton::clicked, this, command(c));
@@ -52,47 +49,28 @@ void TMainForm::WirePlayerCommands() {
     connect(SpeedButton10, &QToolButton::clicked, this, Guarded(this, &TMainForm::ShowConsole));
     connect(SpeedButton11, &QToolButton::clicked, this, Guarded(this, &TMainForm::PlayFile));
     connect(ListView1, &QAbstractItemView::doubleClicked, this, Guarded(this, &TMainForm::ListDblClick));
-    connect(VolumeTrackBar1, &QSlider::valueChanged, this, [this](int bar) { Commands.SetVolume(bar); });
-    connect(Timer2, &QTimer::timeout, this, [this] { RunGuarded([this] { Sequencer.Tick(); }); });
-    connect(PlayerWatch, &QTimer::timeout, this, [this] { RunGuarded([this] { Sequencer.CheckPlayer(); }); });
+    connect(VolumeTrackBar1, &QSlider::valueChanged, this, [this](int step) { session_.SetVolume(step); });
+    connect(Timer2, &QTimer::timeout, this, [this] { session_.Tick(); });
+    connect(PlayerWatch, &QTimer::timeout, this, [this] { session_.CheckPlayer(); });
     // Left and Right in the playlist move within the playing track.
     for (const auto& [key, ms] : {std::pair{Qt::Key_Left, -SeekStepMs}, std::pair{Qt::Key_Right, SeekStepMs}})
         connect(new QShortcut(QKeySequence(key), ListView1, nullptr, nullptr, Qt::WidgetShortcut),
-                &QShortcut::activated, this, [this, ms] { Commands.SeekBy(ms); });
-}
-
-// ---- The player's reports ----
-
-void TMainForm::PlayStarted(TMessage&) {
-    Sequencer.PlayStarted(platform::PostingProcess());
-}
-
-void TMainForm::PlayFinished(TMessage&) {
-    TWaitCursor wait;
-    Sequencer.PlayFinished(platform::PostingProcess());
-}
-
-void TMainForm::PlayAdvanced(TMessage& message) {
-    Sequencer.PlayAdvanced(platform::PostingProcess(), uint32_t(message.WParam));
-}
-
-void TMainForm::PlayNextFailed(TMessage& message) {
-    Sequencer.NextFailed(platform::PostingProcess(), uint32_t(message.WParam));
+                &QShortcut::activated, this, [this, ms] { session_.SeekBy(ms); });
 }
 
 // ---- What the window adds to a command ----
 
 void TMainForm::PlayOneSong() {
-    Commands.PlayRow(SelectedRow());
+    session_.PlayRow(SelectedRow());
 }
 
 void TMainForm::PlayFile() {
-    Commands.PlayFile(FileListBox1->FileName());
+    session_.PlayFile(FileListBox1->FileName());
 }
 
 void TMainForm::ListDblClick() {
-    if (Settings().ReadFlag(SettingListDoubleClick))
-        Commands.PlayPlaylist();
+    if (Read(Settings(), ListDoubleClickSetting))
+        session_.PlayPlaylist();
     else
         PlayOneSong();
 }
@@ -125,7 +103,7 @@ void TMainForm::UpdateTrayTip(const std::string& tip) {
 }
 
 bool TMainForm::TrayIconShow() {
-    NOTIFYICONDATAA data = TrayData(TrayTipText(Sequencer.NowPlaying()));
+    NOTIFYICONDATAA data = TrayData(TrayTipText(session_.Playback().NowPlaying()));
     // Only where the desktop has a tray may every window go: otherwise the user could not come back.
     if (!Shell_NotifyIconA(NIM_ADD, &data) &&
         !Shell_NotifyIconA(NIM_MODIFY, &data)) // an icon shown already serves as well

@@ -48,7 +48,7 @@ void TMainForm::WirePlaylistCommands() {
     };
     for (const auto& [c, sources] : commands)
         for (QObject* source : sources)
-            wire(source, [this, c] { (PlaylistCommands.*c)(); });
+            wire(source, [this, c] { (session_.Playlists().*c)(); });
     // These act on the selected row.
     using RowCommand = void (PlaylistUserCommands::*)(int);
     const std::pair<RowCommand, std::vector<QObject*>> rowCommands[] = {
@@ -58,9 +58,9 @@ void TMainForm::WirePlaylistCommands() {
     };
     for (const auto& [c, sources] : rowCommands)
         for (QObject* source : sources)
-            wire(source, [this, c] { (PlaylistCommands.*c)(SelectedRow()); });
+            wire(source, [this, c] { (session_.Playlists().*c)(SelectedRow()); });
     for (QObject* source : std::initializer_list<QObject*>{mnueditAdd, mnuAdd, SpeedButton12})
-        wire(source, [this] { PlaylistCommands.AddFiles(SelectedFiles()); });
+        wire(source, [this] { session_.Playlists().AddFiles(SelectedFiles()); });
 }
 
 // The file box's selected files, each as its folder and name joined.

@@ -2,9 +2,8 @@
 
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
-#include "app/MainForm.h"
-#include "app/SettingNames.h"
 #include "app/UserDialogs.h"
+#include "session/Settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,7 +18,8 @@
 
 #include <algorithm>
 
-TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
+TPreferences::TPreferences(SettingsStorePort& settings, PreferencesPort* port, QWidget* parent)
+    : QDialog(parent), settings_(settings), port_(port) {
     setObjectName("Preferences");
     UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
@@ -40,18 +40,18 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     GroupBox1 = new QGroupBox("General Tunaria Options:", this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(10, 58, 220, 130);
-    auto check = [this](const char* name, const char* caption, int y) {
+    auto check = [this](const char* name, const char* caption, const FlagSetting& setting, int y) {
         auto* box = new QCheckBox(QString::fromLatin1(caption), GroupBox1);
         box->setObjectName(QString::fromLatin1(name));
-        box->setChecked(true);
+        box->setChecked(setting.Default);
         box->setGeometry(10, y, 205, 20);
         return box;
     };
-    chkPlaylist = check("chkPlaylist", "Remember last Playlist", 20);
-    chkShowConsole = check("chkShowConsole", "Show console during playback", 42);
-    chkCloseWinplay = check("chkCloseWinplay", "Shut down WinPlay3 on exit", 64);
-    chkAlarms = check("chkAlarms", "Enable Alarms", 86);
-    chkConfirmDelete = check("chkConfirmDelete", "Confirm file delete", 108);
+    chkPlaylist = check("chkPlaylist", "Remember last Playlist", RememberPlaylistSetting, 20);
+    chkShowConsole = check("chkShowConsole", "Show console during playback", ShowConsoleSetting, 42);
+    chkCloseWinplay = check("chkCloseWinplay", "Shut down WinPlay3 on exit", CloseWinplaySetting, 64);
+    chkAlarms = check("chkAlarms", "Enable Alarms", EnableAlarmsSetting, 86);
+    chkConfirmDelete = check("chkConfirmDelete", "Confirm file delete", ConfirmDeleteSetting, 108);
 
     auto radio = [](QWidget* parent, const char* name, const char* caption, int x, int y) {
         auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
@@ -68,14 +68,14 @@ TPreferences::TPreferences(TSettingsStore& settings, QWidget* parent) : QDialog(
     auto* fileGroup = new QButtonGroup(this);
     fileGroup->addButton(radAddFile);
     fileGroup->addButton(radPlayFile);
-    radAddFile->setChecked(true);
+    (DoubleClickSetting.Default ? radPlayFile : radAddFile)->setChecked(true);
 
     GroupBox2 = new QGroupBox("On Double Click in the List Box:", this);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setGeometry(238, 126, 190, 62);
     radPlaySelect = radio(GroupBox2, "radPlaySelect", "Play Selected File", 10, 18);
     radPlaylist = radio(GroupBox2, "radPlaylist", "Play Playlist", 10, 38);
-    radPlaySelect->setChecked(true);
+    (ListDoubleClickSetting.Default ? radPlaylist : radPlaySelect)->setChecked(true);
 
     relativePaths_ = new QCheckBox("Save playlists with paths relative to the playlist", this);
     relativePaths_->setObjectName("chkRelativePaths");
@@ -134,21 +134,21 @@ void TPreferences::showEvent(QShowEvent* event) {
     load_.OnShow();
 }
 
+// Before the options were first stored, the dialog shows the defaults (a first run asks with them).
 void TPreferences::LoadForm() {
-    relativePaths_->setChecked(settings_.HasValue(SettingRelativePaths) &&
-                               settings_.ReadFlag(SettingRelativePaths));
+    relativePaths_->setChecked(Read(settings_, RelativePathsSetting));
     codepage_->setCurrentIndex(int(StoredTagCodepage(settings_)));
-    alarmFade_->setValue(StoredNumber(settings_, AlarmFadeSecondsSetting));
-    if (!settings_.HasValue(SettingWinPlay3))
+    alarmFade_->setValue(Read(settings_, AlarmFadeSecondsSetting));
+    if (!settings_.HasValue(WinPlay3Setting.Name))
         return;
-    txtWinPlayLoc->setText(QString::fromStdString(settings_.ReadText(SettingWinPlay3)));
-    chkPlaylist->setChecked(settings_.ReadFlag(SettingRememberPlaylist));
-    chkShowConsole->setChecked(settings_.ReadFlag(SettingShowConsole));
-    chkCloseWinplay->setChecked(settings_.ReadFlag(SettingCloseWinplay));
-    chkAlarms->setChecked(settings_.ReadFlag(SettingEnableAlarms));
-    chkConfirmDelete->setChecked(settings_.ReadFlag(SettingConfirmDelete));
-    (settings_.ReadFlag(SettingDoubleClick) ? radPlayFile : radAddFile)->setChecked(true);
-    (settings_.ReadFlag(SettingListDoubleClick) ? radPlaylist : radPlaySelect)->setChecked(true);
+    txtWinPlayLoc->setText(QString::fromStdString(Read(settings_, WinPlay3Setting)));
+    chkPlaylist->setChecked(settings_.ReadFlag(RememberPlaylistSetting.Name));
+    chkShowConsole->setChecked(settings_.ReadFlag(ShowConsoleSetting.Name));
+    chkCloseWinplay->setChecked(settings_.ReadFlag(CloseWinplaySetting.Name));
+    chkAlarms->setChecked(settings_.ReadFlag(EnableAlarmsSetting.Name));
+    chkConfirmDelete->setChecked(settings_.ReadFlag(ConfirmDeleteSetting.Name));
+    (settings_.ReadFlag(DoubleClickSetting.Name) ? radPlayFile : radAddFile)->setChecked(true);
+    (settings_.ReadFlag(ListDoubleClickSetting.Name) ? radPlaylist : radPlaySelect)->setChecked(true);
 }
 
 void TPreferences::btnBrowseClick() {
@@ -160,37 +160,22 @@ void TPreferences::btnBrowseClick() {
 }
 
 void TPreferences::butOKClick() {
-    settings_.WriteText(SettingWinPlay3, txtWinPlayLoc->text().toStdString());
-    settings_.WriteFlag(SettingRememberPlaylist, chkPlaylist->isChecked());
-    settings_.WriteFlag(SettingShowConsole, chkShowConsole->isChecked());
-    settings_.WriteFlag(SettingCloseWinplay, chkCloseWinplay->isChecked());
-    settings_.WriteFlag(SettingEnableAlarms, chkAlarms->isChecked());
-    settings_.WriteFlag(SettingConfirmDelete, chkConfirmDelete->isChecked());
-    settings_.WriteFlag(SettingDoubleClick, !radAddFile->isChecked());
-    settings_.WriteFlag(SettingListDoubleClick, !radPlaySelect->isChecked());
-    settings_.WriteFlag(SettingRelativePaths, relativePaths_->isChecked());
+    Write(settings_, WinPlay3Setting, txtWinPlayLoc->text().toStdString());
+    Write(settings_, RememberPlaylistSetting, chkPlaylist->isChecked());
+    Write(settings_, ShowConsoleSetting, chkShowConsole->isChecked());
+    Write(settings_, CloseWinplaySetting, chkCloseWinplay->isChecked());
+    Write(settings_, EnableAlarmsSetting, chkAlarms->isChecked());
+    Write(settings_, ConfirmDeleteSetting, chkConfirmDelete->isChecked());
+    Write(settings_, DoubleClickSetting, !radAddFile->isChecked());
+    Write(settings_, ListDoubleClickSetting, !radPlaySelect->isChecked());
+    Write(settings_, RelativePathsSetting, relativePaths_->isChecked());
     const TagCodepage codepage = TagCodepageNames[size_t(std::max(codepage_->currentIndex(), 0))].Codepage;
-    settings_.WriteText(SettingTagCodepage, NameOf(codepage).Stored);
-    settings_.WriteInt(AlarmFadeSecondsSetting.Name, alarmFade_->value());
-    if (MainForm != nullptr) {
-        MainForm->SetAlarmsEnabled(settings_.ReadFlag(SettingEnableAlarms));
-        MainForm->SetTagTextCodepage(codepage);
-    }
+    Write(settings_, TagCodepageSetting, NameOf(codepage).Stored);
+    Write(settings_, AlarmFadeSecondsSetting, alarmFade_->value());
+    if (port_ != nullptr)
+        port_->OptionsStored(settings_.ReadFlag(EnableAlarmsSetting.Name), codepage);
 }
 
-int StoredNumber(TSettingsStore& settings, const NumberSetting& setting) {
-    return setting.Read(settings.HasValue(setting.Name)
-                            ? std::optional<int32_t>(settings.ReadInt(setting.Name))
-                            : std::nullopt);
-}
-
-TagCodepage StoredTagCodepage(TSettingsStore& settings) {
-    if (!settings.HasValue(SettingTagCodepage))
-        return TagCodepage::Western;
-    return TagCodepageOf(settings.ReadText(SettingTagCodepage)).value_or(TagCodepage::Western);
-}
-
-void ShowPreferences(TSettingsStore& settings, QWidget* parent) {
-    TPreferences dialog(settings, parent);
-    dialog.exec();
+TagCodepage StoredTagCodepage(SettingsStorePort& settings) {
+    return TagCodepageOf(Read(settings, TagCodepageSetting)).value_or(TagCodepage::Western);
 }

@@ -15,12 +15,21 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class TSettingsStore;
+class SettingsStorePort;
+
+// What the options change at once, besides what they store: told to whoever opened the dialog.
+class PreferencesPort {
+public:
+    virtual ~PreferencesPort() = default;
+    virtual void OptionsStored(bool alarmsEnabled, TagCodepage codepage) = 0;
+};
 
 class TPreferences : public QDialog {
     Q_OBJECT
 public:
-    explicit TPreferences(TSettingsStore& settings, QWidget* parent = nullptr);
+    // `port` hears what OK stored; nullptr: nobody.
+    explicit TPreferences(SettingsStorePort& settings, PreferencesPort* port = nullptr,
+                          QWidget* parent = nullptr);
 
     void LoadForm();
     void btnBrowseClick();
@@ -37,7 +46,8 @@ private:
     QCheckBox *chkPlaylist, *chkShowConsole, *chkCloseWinplay, *chkAlarms, *chkConfirmDelete;
     QRadioButton *radAddFile, *radPlayFile, *radPlaySelect, *radPlaylist;
 
-    TSettingsStore& settings_;
+    SettingsStorePort& settings_;
+    PreferencesPort* port_;
     QCheckBox* relativePaths_;
     QLabel* codepageCaption_;
     QComboBox* codepage_;
@@ -46,11 +56,5 @@ private:
     LoadOnce load_{[this] { LoadForm(); }};
 };
 
-// Runs the options dialog modally, as the toolbar, the menu and a first start do.
-void ShowPreferences(TSettingsStore& settings, QWidget* parent);
-
-// A whole-number option as stored, brought into its range; its default when none is stored.
-int StoredNumber(TSettingsStore& settings, const NumberSetting& setting);
-
 // The codepage the settings name for tag text that is not UTF-8; Western when none is stored.
-TagCodepage StoredTagCodepage(TSettingsStore& settings);
+TagCodepage StoredTagCodepage(SettingsStorePort& settings);

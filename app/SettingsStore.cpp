@@ -181,8 +181,3 @@ bool TSettingsStore::RemoveValue(const std::string& name) {
     CheckFile(result);
     return result == ERROR_SUCCESS;
 }
-
-std::string ReadTextOr(TSettingsStore* settings, const std::string& name, const std::string& fallback) {
-    const std::string stored = settings != nullptr ? settings->ReadText(name) : std::string();
-    return stored.empty() ? fallback : stored;
-}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Registry.h"
+#include "session/Settings.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -30,43 +31,40 @@ public:
     explicit TSettingsFileError(const std::string& message) : TSettingsError(message, message) {}
 };
 
-class TSettingsStore {
+class TSettingsStore final : public SettingsStorePort {
 public:
     // On HKEY_CURRENT_USER, with no current key.
     TSettingsStore() = default;
-    ~TSettingsStore();
+    ~TSettingsStore() override;
     TSettingsStore(const TSettingsStore&) = delete;
     TSettingsStore& operator=(const TSettingsStore&) = delete;
 
     // Makes the key current. A path is relative to the current key (the root when none is current);
     // a leading backslash makes it relative to the root. With create, a missing key is created.
     // Returns false and leaves the store as it was when the key cannot be opened.
-    bool OpenPath(const std::string& path, bool create);
+    bool OpenPath(const std::string& path, bool create) override;
     // No key is current afterwards.
-    void ClosePath();
+    void ClosePath() override;
     // Whether the key exists, resolved as OpenPath does; the current key does not change.
-    bool HasKey(const std::string& path);
+    bool HasKey(const std::string& path) override;
 
-    bool HasValue(const std::string& name);
+    bool HasValue(const std::string& name) override;
     // The text up to its first NUL; empty when the value is absent or of size 0.
-    std::string ReadText(const std::string& name);
-    int32_t ReadInt(const std::string& name);
+    std::string ReadText(const std::string& name) override;
+    int32_t ReadInt(const std::string& name) override;
     // ReadInt, true when non-zero.
-    bool ReadFlag(const std::string& name);
+    bool ReadFlag(const std::string& name) override;
 
     // Each write is on disk when it returns.
-    void WriteText(const std::string& name, const std::string& text);
-    void WriteInt(const std::string& name, int32_t value);
-    void WriteFlag(const std::string& name, bool value);
+    void WriteText(const std::string& name, const std::string& text) override;
+    void WriteInt(const std::string& name, int32_t value) override;
+    void WriteFlag(const std::string& name, bool value) override;
 
     // The number of values of the current key; 0 when it cannot be queried.
-    int CountValues();
+    int CountValues() override;
     // False when the value cannot be deleted (absent, or no key current).
-    bool RemoveValue(const std::string& name);
+    bool RemoveValue(const std::string& name) override;
 
 private:
     HKEY current_ = nullptr;
 };
-
-// A text setting with a built-in value: `fallback` while there is no store or the text is empty.
-std::string ReadTextOr(TSettingsStore* settings, const std::string& name, const std::string& fallback);

@@ -2,7 +2,6 @@
 // let go (put back for the user, or closed when the options ask for that).
 #include "app/MainForm.h"
 
-#include "app/SettingNames.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
 
@@ -12,19 +11,18 @@ void TMainForm::CleanupForm() {
     // A failed settings write is shown once; the tray icon still goes and the player is still let go.
     bool closePlayer = false;
     try {
-        TSettingsStore& settings = Settings();
-        closePlayer = settings.ReadFlag(SettingCloseWinplay);
-        settings.WriteText(SettingLastDirectory, DirectoryListBox1->Directory());
+        SettingsStorePort& settings = Settings();
+        closePlayer = Read(settings, CloseWinplaySetting);
+        Write(settings, LastDirectorySetting, DirectoryListBox1->Directory());
         // A playlist whose opening the closing cut short is still the one to open next time.
         const std::string& shown =
-            interruptedPlaylist_.empty() ? Playlist.PlaylistFileName() : interruptedPlaylist_;
-        settings.WriteText(SettingLastPlaylist,
-                           settings.ReadFlag(SettingRememberPlaylist) ? shown : std::string());
-        settings.WriteInt(SettingLeft, x());
-        settings.WriteInt(SettingTop, y());
+            interruptedPlaylist_.empty() ? session_.Playlist().PlaylistFileName() : interruptedPlaylist_;
+        Write(settings, LastPlaylistSetting, Read(settings, RememberPlaylistSetting) ? shown : std::string());
+        Write(settings, LeftSetting, x());
+        Write(settings, TopSetting, y());
         for (int c = 1; c <= PlaylistColumnCount; ++c)
-            settings.WriteInt(SettingListColumn(c), ListView1->columnWidth(c - 1));
-        settings.WriteFlag(SettingRepeat, Sequencer.RepeatPlay());
+            settings.WriteInt(ListColumnSettingName(c), ListView1->columnWidth(c - 1));
+        Write(settings, RepeatSetting, session_.Playback().RepeatPlay());
     } catch (const std::exception& error) {
         UserDialogs().MessageBox(this, QString::fromLocal8Bit(error.what()), "Tunaria", TMsgIcon::Error,
                                  TMsgButtons::Ok);
@@ -32,6 +30,6 @@ void TMainForm::CleanupForm() {
 
     NOTIFYICONDATAA tray = TrayData();
     Shell_NotifyIconA(NIM_DELETE, &tray);
-    Commands.EndFadeAndSleep();
-    Player.Disconnect(closePlayer);
+    session_.EndFadeAndSleep();
+    session_.Player().Disconnect(closePlayer);
 }

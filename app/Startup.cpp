@@ -4,7 +4,6 @@
 #include "app/Console.h"
 #include "app/MainForm.h"
 #include "app/Preferences.h"
-#include "app/SettingNames.h"
 #include "app/StartupMarks.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
@@ -24,27 +23,19 @@
 #include <string_view>
 #include <utility>
 
-void PositionOnSettingsKey(TSettingsStore& settings, bool create) {
-    settings.ClosePath();
-    settings.OpenPath(SoftwareKey, create);
-    settings.OpenPath(TunariaKey, create);
-}
-
 namespace {
 
-// The first run's options dialog. Cancelled, it still stores the dialog's initial options, so that
-// every later read of an option finds a value.
-void FirstRunOptions(TSettingsStore& settings, QWidget* parent) {
-    TPreferences dialog(settings, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        TPreferences initial(settings, parent);
-        initial.butOKClick();
-    }
+// The first run's options dialog. Cancelled, the options are stored at their defaults, so that every
+// later read of an option finds a value.
+void FirstRunOptions(TMainForm& form) {
+    TPreferences dialog(form.Settings(), &form, &form);
+    if (dialog.exec() != QDialog::Accepted)
+        WriteOptionDefaults(form.Settings());
 }
 
 // The player, found or started, and hooked; what went wrong is told at once.
 void StartPlayer(TMainForm& form, const std::string& location) {
-    for (const std::string& problem : form.Player.Connect(location))
+    for (const std::string& problem : form.Core().Player().Connect(location))
         UserDialogs().MessageBox(&form, QString::fromLocal8Bit(problem.c_str()), "Error", TMsgIcon::Error,
                                  TMsgButtons::Ok);
 }
@@ -64,20 +55,20 @@ void TMainForm::RestoreFolder(std::string folder) {
 }
 
 // The first column keeps its width; the others as the last run left them.
-void TMainForm::RestoreColumnWidths(TSettingsStore& settings) {
-    if (!settings.HasValue(SettingListColumn(1)))
+void TMainForm::RestoreColumnWidths(SettingsStorePort& settings) {
+    if (!settings.HasValue(ListColumnSettingName(1)))
         return;
     ListView1->setColumnWidth(0, 359);
     for (int c = 2; c <= PlaylistColumnCount; ++c)
-        ListView1->setColumnWidth(c - 1, settings.ReadInt(SettingListColumn(c)));
+        ListView1->setColumnWidth(c - 1, settings.ReadInt(ListColumnSettingName(c)));
 }
 
 namespace {
 
 // The M3U file of the last run, when it is to be reopened and is still there; else empty.
-std::string RememberedPlaylist(TSettingsStore& settings) {
+std::string RememberedPlaylist(SettingsStorePort& settings) {
     std::string last =
-        settings.ReadFlag(SettingRememberPlaylist) ? settings.ReadText(SettingLastPlaylist) : std::string();
+        Read(settings, RememberPlaylistSetting) ? Read(settings, LastPlaylistSetting) : std::string();
     // An M3U8 file, opened like an M3U file, is reopened like one too.
     const auto endsIn = [&last](std::string_view ending) {
         return last.size() >= ending.size() &&
@@ -93,7 +84,7 @@ std::string RememberedPlaylist(TSettingsStore& settings) {
 void RestorePlaylist(TMainForm& form) {
     const std::string last = RememberedPlaylist(form.Settings());
     if (!last.empty())
-        form.PlaylistCommands.ReopenLastPlaylist(last);
+        form.Core().Playlists().ReopenLastPlaylist(last);
     form.DropEarlyLoad(); // begun for a playlist that is not reopened after all
 }
 
@@ -101,10 +92,10 @@ std::optional<StoredStart> ReadStoredStart() {
     try {
         TSettingsStore settings;
         if (!settings.OpenPath(SoftwareKey, false) || !settings.OpenPath(TunariaKey, false) ||
-            !settings.HasValue(SettingLeft))
+            !settings.HasValue(LeftSetting.Name))
             return std::nullopt;
         StoredStart stored;
-        stored.PlayerLocation = settings.ReadText(SettingWinPlay3);
+        stored.PlayerLocation = Read(settings, WinPlay3Setting);
         try {
             stored.Playlist = RememberedPlaylist(settings);
             stored.Codepage = StoredTagCodepage(settings);
@@ -133,8 +124,9 @@ EarlyPlaylist BeginEarlyPlaylist(const StoredStart& stored) {
 
 void RunStartup(TMainForm& form, TConsole& console) {
     MarkStartup("splash");
-    form.SettingsStore = std::make_unique<TSettingsStore>();
-    TSettingsStore& settings = *form.SettingsStore;
+    Session& session = form.Core();
+    session.OpenSettings(std::make_unique<TSettingsStore>());
+    SettingsStorePort& settings = session.Settings();
     settings.OpenPath(SoftwareKey, true);
 
     std::string lastDirectory, playerLocation;
@@ -143,26 +135,26 @@ void RunStartup(TMainForm& form, TConsole& console) {
     settings.OpenPath(TunariaKey, true);
     // A first run that ended before it stored the window's place (killed in the options dialog)
     // counts as a first run again.
-    if (!keyExisted || !settings.HasValue(SettingLeft)) {
-        FirstRunOptions(settings, &form);
-        playerLocation = settings.ReadText(SettingWinPlay3);
-        settings.WriteInt(SettingLeft, 13);
-        settings.WriteInt(SettingTop, 55);
-        settings.WriteInt(SettingConsoleX, console.x());
-        settings.WriteInt(SettingConsoleY, console.y());
-        form.Commands.SetRepeat(false);
-        settings.WriteFlag(SettingRepeat, form.Sequencer.RepeatPlay());
+    if (!keyExisted || !settings.HasValue(LeftSetting.Name)) {
+        FirstRunOptions(form);
+        playerLocation = Read(settings, WinPlay3Setting);
+        Write(settings, LeftSetting, LeftSetting.Default);
+        Write(settings, TopSetting, TopSetting.Default);
+        Write(settings, ConsoleXSetting, console.x());
+        Write(settings, ConsoleYSetting, console.y());
+        session.SetRepeat(RepeatSetting.Default);
+        Write(settings, RepeatSetting, session.Playback().RepeatPlay());
     } else {
-        playerLocation = settings.ReadText(SettingWinPlay3);
-        lastDirectory = settings.ReadText(SettingLastDirectory);
-        left = settings.ReadInt(SettingLeft);
-        top = settings.ReadInt(SettingTop);
-        form.Commands.SetRepeat(settings.ReadFlag(SettingRepeat));
+        playerLocation = Read(settings, WinPlay3Setting);
+        lastDirectory = Read(settings, LastDirectorySetting);
+        left = Read(settings, LeftSetting);
+        top = Read(settings, TopSetting);
+        session.SetRepeat(Read(settings, RepeatSetting));
     }
 
-    form.Commands.ReadVolume();
+    session.ReadVolume();
     form.move(left, top);
-    console.move(settings.ReadInt(SettingConsoleX), settings.ReadInt(SettingConsoleY));
+    console.move(Read(settings, ConsoleXSetting), Read(settings, ConsoleYSetting));
     MarkStartup("settings");
     SetTagCodepage(StoredTagCodepage(settings)); // before any tag is read
 
@@ -170,17 +162,17 @@ void RunStartup(TMainForm& form, TConsole& console) {
     MarkStartup("player");
     form.RestoreFolder(lastDirectory);
     MarkStartup("file-pane");
-    form.SetAlarmsEnabled(settings.ReadFlag(SettingEnableAlarms));
+    session.SetAlarmsEnabled(Read(settings, EnableAlarmsSetting));
 
     settings.OpenPath(AlarmsKey, true);
     TSettingsAlarmStore alarms(settings);
-    form.Alarms.SetAlarmEntries(ReadAlarmEntries(alarms));
+    session.Alarms().SetAlarmEntries(ReadAlarmEntries(alarms));
     PositionOnSettingsKey(settings, false);
 
     form.ClearFileSelection();
 
-    if (settings.HasValue(SettingConsoleW))
-        console.resize(settings.ReadInt(SettingConsoleW), console.height());
+    if (settings.HasValue(ConsoleWSetting.Name))
+        console.resize(Read(settings, ConsoleWSetting), console.height());
     form.RestoreColumnWidths(settings);
     MarkStartup("startup");
 }

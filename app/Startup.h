@@ -11,7 +11,6 @@
 
 class TMainForm;
 class TConsole;
-class TSettingsStore;
 
 void RunStartup(TMainForm& form, TConsole& console);
 // What start-up will find in the settings of a later run, read before Qt so that the slow parts begin
@@ -33,5 +32,3 @@ struct EarlyPlaylist {
 EarlyPlaylist BeginEarlyPlaylist(const StoredStart& stored);
 // Opens the playlist of the last run, when one is remembered; after RunStartup.
 void RestorePlaylist(TMainForm& form);
-// Puts the store on Software\Tunaria (closing whatever key is current).
-void PositionOnSettingsKey(TSettingsStore& settings, bool create);

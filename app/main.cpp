@@ -3,6 +3,8 @@
 #include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/MainForm.h"
+#include "app/ProgramPorts.h"
+#include "app/SettingsStore.h"
 #include "app/Splash.h"
 #include "app/Startup.h"
 #include "app/StartupMarks.h"
@@ -23,6 +25,9 @@
 
 #include <string>
 #include <vector>
+
+// The main window, made and ended here.
+TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -93,8 +98,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The stand-in player; another kind of player would be chosen here. It comes up while Qt and the
-    // windows do; start-up waits for it where it always did.
+    // The stand-in player; another kind of player would be chosen here, on this one line. It comes up
+    // while Qt and the windows do; start-up waits for it where it always did.
     PlayerChannel player;
     const std::optional<StoredStart> stored = ReadStoredStart();
     if (stored)
@@ -110,8 +115,13 @@ int main(int argc, char** argv) {
     ShowTagWriteFailures();
     MarkStartup("display");
 
-    RunGuarded([&files, &player, &early] {
-        MainForm = new TMainForm(player);
+    // The session: what the windows render and every command calls.
+    TProgramPorts ports;
+    SystemClock clock;
+    Session session(player, clock, ports.Ports());
+
+    RunGuarded([&files, &player, &early, &session] {
+        MainForm = new TMainForm(session);
         MainForm->AdoptEarlyLoad(std::move(early.Loader), std::move(early.Load));
         player.ReportWindow = MainForm->Handle();
         QApplication::setWindowIcon(MainForm->windowIcon());
@@ -142,7 +152,7 @@ int main(int argc, char** argv) {
             RunGuarded([] { RestorePlaylist(*MainForm); });
             MarkStartup("playlist");
             if (!files.empty())
-                RunGuarded([&] { MainForm->PlaylistCommands.OpenFiles(files, true); });
+                RunGuarded([&] { MainForm->Core().Playlists().OpenFiles(files, true); });
         });
         MainForm->show();
         QApplication::exec();

@@ -39,15 +39,6 @@ bool MoveWithoutReplacing(const char* from, const char* to) {
 
 } // namespace
 
-std::string EditedPath(const std::string& source, const std::string& fileBoxFile,
-                       const std::string& playlistFile) {
-    if (source == "FileBox")
-        return fileBoxFile;
-    if (source == "ListView")
-        return playlistFile;
-    return {};
-}
-
 std::string TagEditorSizeText(int32_t fileSize) {
     char text[128];
     std::snprintf(text, sizeof text, "%.02fMB (%s bytes)", double(fileSize) / 1048576,

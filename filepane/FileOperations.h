@@ -6,11 +6,6 @@
 
 #include <string>
 
-// The file a tag editor edits: the file box's current file for "FileBox", the selected playlist
-// row's file for "ListView", nothing (empty) for any other source.
-std::string EditedPath(const std::string& source, const std::string& fileBoxFile,
-                       const std::string& playlistFile);
-
 // "%.02fMB (%s bytes)": the size in megabytes and in bytes with thousands separators.
 std::string TagEditorSizeText(int32_t fileSize);
 

@@ -2,7 +2,6 @@
 
 #include "playlist/PlaylistText.h"
 
-#include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -149,11 +148,8 @@ signals:
 
 private:
     Snapshot Look() const { return service_->Host().Look(); }
-    // A command, then what it changed announced at once.
-    template <typename Command> void Run(Command command) {
-        command(service_->Host());
-        service_->Refresh();
-    }
+    // A command: the host announces what it changed.
+    template <typename Command> void Run(Command command) { command(service_->Host()); }
     MprisService* service_;
 };
 
@@ -162,14 +158,9 @@ private:
 MprisService::MprisService(MprisHost& host, QObject* parent) : QObject(parent), host_(host) {
     new RootAdaptor(this);
     new PlayerAdaptor(this);
-    look_.setObjectName("MprisLook");
-    look_.setSingleShot(true);
-    connect(&look_, &QTimer::timeout, this, &MprisService::Refresh);
 }
 
 MprisService::~MprisService() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->removeEventFilter(this);
     if (serving_) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.unregisterObject(ObjectPath);
@@ -189,23 +180,13 @@ bool MprisService::Start() {
     }
     serving_ = true;
     last_ = host_.Look();
-    QCoreApplication::instance()->installEventFilter(this);
     return true;
-}
-
-// The application's filter sees each event of the program's thread; the look's own timer does not count,
-// or it would keep itself going. Looks are at least LookGapMs apart, so a stream of events (the mouse, a
-// load's progress) costs a few looks a second, not one per pass of the event loop.
-bool MprisService::eventFilter(QObject* watched, QEvent* /*event*/) {
-    if (serving_ && watched != &look_ && !look_.isActive())
-        look_.start(sinceLook_.isValid() ? int(std::max<qint64>(0, LookGapMs - sinceLook_.elapsed())) : 0);
-    return false;
 }
 
 void MprisService::Refresh() {
     if (!serving_)
         return;
-    sinceLook_.start();
+    ++looks_;
     const Snapshot now = host_.Look();
     const std::vector<std::string> changed = ChangedProperties(last_, now);
     const bool seeked = SeekedBetween(last_, now);

@@ -4,9 +4,9 @@
 
 #include "mpris/MprisHost.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
+
+#include <cstdint>
 
 class MprisService : public QObject {
     Q_OBJECT
@@ -18,25 +18,17 @@ public:
     // when another instance holds the name.
     bool Start();
     bool Serving() const { return serving_; }
-    // Looks at the player again and announces what changed (PropertiesChanged). While serving it also
-    // runs by itself, at most every LookGapMs, once the events at hand are handled, after any event of
-    // the program's thread: every change the program makes starts with one (a click, a key, a timer, a
-    // player's report, a call on the bus), so none goes unannounced, and an idle program, which gets
-    // none, is not woken.
+    // Looks at the player again and announces what changed (PropertiesChanged, Seeked). The host calls
+    // it once per change it makes, so nothing is looked for: an idle program is never woken for it.
     void Refresh();
-    // Whether such a look is due (the timer "MprisLook" runs); for tests.
-    bool LookPending() const { return look_.isActive(); }
-    static constexpr int LookGapMs = 50;
+    // How many looks were taken while serving.
+    uint64_t Looks() const { return looks_; }
 
     MprisHost& Host() { return host_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MprisHost& host_;
     Snapshot last_;
-    QTimer look_;
-    QElapsedTimer sinceLook_; // since the last look; invalid before the first, which is then due at once
+    uint64_t looks_ = 0;
     bool serving_ = false;
 };

@@ -146,14 +146,18 @@ bool PlaybackSequencer::StartTrack(const std::string& path, int trackIndex) {
 // The texts of a track that starts: the now-playing text, the tip, the track's fields and "Playing...".
 void PlaybackSequencer::ShowTrackStart(const std::string& path, int trackIndex) {
     const std::string name = ShownName(path);
+    ShowPlayingText(name, trackIndex);
+    ShowPlaying(name);
+    pending_.PlayStatus = PlayingStatus;
+}
+
+void PlaybackSequencer::ShowPlayingText(const std::string& name, int trackIndex) {
     const std::string status =
         CutText(std::string(PlayingPrefix) +
-                    (trackIndex < 0 ? name : Format("%s (Track %d)", name.c_str(), trackIndex + 1)),
+                    (trackIndex < 0 ? name : name + " (Track " + std::to_string(trackIndex + 1) + ")"),
                 StatusTextLimit);
     ShowNowPlaying(status);
     pending_.TrayTip = TrayTipText(status);
-    ShowPlaying(name);
-    pending_.PlayStatus = PlayingStatus;
 }
 
 void PlaybackSequencer::PlayAsSingleFile(const std::string& path) {
@@ -218,7 +222,7 @@ void PlaybackSequencer::ReplayCurrentFile() {
     state_.Playing = true;
     state_.PlayingPlaylist = false;
     const std::string name = ShownName(currentFile_);
-    ShowNowPlaying(CutText(std::string(PlayingPrefix) + name, StatusTextLimit));
+    ShowPlayingText(name, -1);
     ShowPlaying(name);
     pending_.PlaylistTime = NoPlaylistTime;
     pending_.PlayStatus = PlayingStatus;
@@ -296,10 +300,10 @@ void PlaybackSequencer::PlayPlaylist() {
     });
 }
 
-void PlaybackSequencer::PlayOneSong(int selectedRow) {
-    Run([this, selectedRow] {
-        if (selectedRow >= 0 && selectedRow < playlist_.RowCount())
-            PlayAsSingleFile(playlist_.Path(selectedRow));
+void PlaybackSequencer::PlayRow(int row) {
+    Run([this, row] {
+        if (row >= 0 && row < playlist_.RowCount())
+            PlayAsSingleFile(playlist_.Path(row));
     });
 }
 
@@ -318,10 +322,8 @@ void PlaybackSequencer::Resume() {
         playStartMs_ = now;
     }
     paused_ = false;
-    const std::string text = CutText(std::string(PlayingPrefix) + pausedText_, StatusTextLimit);
-    ShowNowPlaying(text);
+    ShowPlayingText(pausedText_, -1);
     pending_.PlayStatus = PlayingStatus;
-    pending_.TrayTip = TrayTipText(text);
 }
 
 // The pause shows what the now-playing text named, whatever showed it last.
@@ -337,7 +339,7 @@ void PlaybackSequencer::Pause() {
     paused_ = true;
 }
 
-void PlaybackSequencer::PauseClick() {
+void PlaybackSequencer::TogglePause() {
     Run([this] {
         if (!state_.Playing)
             return;
@@ -348,7 +350,7 @@ void PlaybackSequencer::PauseClick() {
     });
 }
 
-void PlaybackSequencer::StopClick() {
+void PlaybackSequencer::Stop() {
     Run([this] {
         if (state_.Playing)
             stopMs_ = clock_.MonotonicMs();
@@ -362,11 +364,11 @@ void PlaybackSequencer::SetRepeatPlay(bool repeat) {
     Run([this, repeat] { repeatPlay_ = repeat; });
 }
 
-void PlaybackSequencer::RWClick() {
+void PlaybackSequencer::Previous() {
     Run([this] { Skip(-1); });
 }
 
-void PlaybackSequencer::FFClick() {
+void PlaybackSequencer::Next() {
     Run([this] { Skip(+1); });
 }
 
@@ -393,9 +395,14 @@ void PlaybackSequencer::TrackMoved() {
         const int track = state_.CurrentTrack;
         if (!state_.Playing || !state_.PlayingPlaylist || track < 0 || track >= playlist_.RowCount())
             return;
-        ShowNowPlaying(std::string(PlayingPrefix) + ShownName(currentFile_) + " (Track " +
-                       std::to_string(track + 1) + ")");
+        ShowPlayingText(ShownName(currentFile_), track);
     });
+}
+
+PlaylistResult PlaybackSequencer::EditRows(const std::function<PlaylistResult(PlayState&)>& edit) {
+    PlaylistResult result;
+    Run([&] { result = edit(state_); });
+    return result;
 }
 
 // The file played last, again: in the player that holds it, or in a new one when that one is gone.
@@ -420,19 +427,17 @@ void PlaybackSequencer::ReplayInPlayer() {
     state_.Playing = true;
     state_.PlayingPlaylist = false;
     const std::string name = ShownName(currentFile_);
-    const std::string status = CutText(std::string(PlayingPrefix) + name, StatusTextLimit);
-    ShowNowPlaying(status);
-    pending_.TrayTip = TrayTipText(status);
+    ShowPlayingText(name, -1);
     ShowPlaying(name);
     pending_.PlaylistTime = NoPlaylistTime;
     pending_.PlayStatus = PlayingStatus;
     pending_.Window = PlayWindow::ConsoleIfVisible;
 }
 
-void PlaybackSequencer::ConsolePlay() {
+void PlaybackSequencer::StartOrResume() {
     Run([this] {
         if (paused_) {
-            PauseClick();
+            TogglePause();
             return;
         }
         if (state_.Playing)
@@ -448,7 +453,7 @@ void PlaybackSequencer::ConsolePlay() {
     });
 }
 
-void PlaybackSequencer::ChangeTrack(int row) {
+void PlaybackSequencer::PlayFromRow(int row) {
     Run([this, row] {
         if (row < 0 || row >= playlist_.RowCount())
             return;
@@ -464,15 +469,11 @@ void PlaybackSequencer::ChangeTrack(int row) {
 
 // ---- The player's reports and the clock ----
 
-void PlaybackSequencer::PlayStarted(uint32_t sender) {
-    if (sender == 0 || sender != player_.InstanceProcess())
-        return;
+void PlaybackSequencer::PlayStarted() {
     Run([this] { StartClock(); });
 }
 
-void PlaybackSequencer::PlayFinished(uint32_t sender) {
-    if (sender == 0 || sender != player_.InstanceProcess())
-        return;
+void PlaybackSequencer::PlayFinished() {
     if (swallowEnd_) {
         const bool late = clock_.MonotonicMs() <= *swallowEnd_;
         swallowEnd_.reset();
@@ -552,14 +553,14 @@ void PlaybackSequencer::Advance() {
     StartClock();
 }
 
-void PlaybackSequencer::PlayAdvanced(uint32_t sender, uint32_t token) {
-    if (sender == 0 || sender != player_.InstanceProcess() || !held_ || token != held_->Token)
+void PlaybackSequencer::PlayAdvanced(uint32_t token) {
+    if (!held_ || token != held_->Token)
         return;
     Run([this] { Advance(); });
 }
 
-void PlaybackSequencer::NextFailed(uint32_t sender, uint32_t token) {
-    if (sender == 0 || sender != player_.InstanceProcess() || !held_ || token != held_->Token)
+void PlaybackSequencer::NextFailed(uint32_t token) {
+    if (!held_ || token != held_->Token)
         return;
     // The player dropped it and ends with its file: the end takes the usual steps, which pass over a
     // file that cannot be played. Nothing more is offered to this file, so nothing loops.

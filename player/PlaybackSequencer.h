@@ -87,32 +87,35 @@ public:
     PlaybackSequencer(const PlaybackSequencer&) = delete;
     PlaybackSequencer& operator=(const PlaybackSequencer&) = delete;
 
-    // The main window's play commands. `selectedRow` is the playlist's selected row, -1 for none.
+    // The play commands. A row is the playlist's, -1 for none.
     void PlayPlaylist();
-    void PlayOneSong(int selectedRow);
+    void PlayRow(int row);
     void PlayFile(const std::string& path);
-    void PauseClick();
-    void StopClick();
-    void RWClick();
-    void FFClick();
+    // The playlist from `row` on.
+    void PlayFromRow(int row);
+    // Play: resumes a pause, replays the last single file, or starts the playlist (again).
+    void StartOrResume();
+    // Pauses, or resumes a pause.
+    void TogglePause();
+    void Stop();
+    void Previous();
+    void Next();
     // Repeat play: the playlist (or single file) starts again when it ends.
     void SetRepeatPlay(bool repeat);
     // Sets the player commands as a playlist operation asks.
     void ApplyControls(PlayerControls controls);
     // The playlist's rows moved while it plays: the now-playing text names the track's new number.
     void TrackMoved();
+    // An edit of the playlist's rows, which moves the current track with them.
+    PlaylistResult EditRows(const std::function<PlaylistResult(PlayState&)>& edit);
 
-    // The console: its play button (also the tray's Play) and its track box.
-    void ConsolePlay();
-    void ChangeTrack(int row);
-
-    // The player's reports, with the process that posted them.
-    void PlayStarted(uint32_t sender);
-    void PlayFinished(uint32_t sender);
+    // The player's reports (PlayerEvents), already checked by the port to be the current instance's.
+    void PlayStarted();
+    void PlayFinished();
     // A player that took the next file ahead of time: it went on to the file named `token` (that
     // file's start), or cannot play it (the end then takes the usual steps, which pass it over).
-    void PlayAdvanced(uint32_t sender, uint32_t token);
-    void NextFailed(uint32_t sender, uint32_t token);
+    void PlayAdvanced(uint32_t token);
+    void NextFailed(uint32_t token);
 
     // Seeking, while a track plays or is paused and the player can seek: to `ms` from the track's
     // start, by `ms` from where it is, or to a share (0..1) of the track's length. A pause stays a
@@ -137,8 +140,7 @@ public:
     // Every second while Ticking: the elapsed time and the progress.
     void Tick();
 
-    // The play state: the playlist's editing reads and moves CurrentTrack.
-    PlayState& Play() { return state_; }
+    // The play state, changed by the commands above and by EditRows only.
     const PlayState& Play() const { return state_; }
     bool Paused() const { return paused_; }
     bool RepeatPlay() const { return repeatPlay_; }
@@ -175,6 +177,9 @@ private:
     void WithdrawNext();
     void Advance();
     void ShowTrackStart(const std::string& path, int trackIndex);
+    // "Playing... " and the track's name (with its number in the playlist, from 0; -1 for none), cut to
+    // the status bar's size, as the now-playing text and the tip.
+    void ShowPlayingText(const std::string& name, int trackIndex);
     void ShowElapsed();
 
     void ReadTrack(const std::string& path);

@@ -50,7 +50,57 @@ void ClosePlayer(HWND window) {
     WaitGone(window, CloseWaitMs);
 }
 
+// The channels listening on this thread; the hook has no other way to reach them.
+thread_local std::vector<PlayerChannel*> Listening;
+
+// Sees each message this thread takes from its queue before its window does, with its poster known.
+LRESULT CALLBACK FindReports(int code, WPARAM remove, LPARAM lParam) {
+    if (code == HC_ACTION && remove == PM_REMOVE) {
+        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        for (PlayerChannel* channel : std::vector<PlayerChannel*>(Listening))
+            channel->TakeReport(message.message, message.wParam, platform::PostingProcess());
+    }
+    return CallNextHookEx(nullptr, code, remove, lParam);
+}
+
 } // namespace
+
+PlayerChannel::PlayerChannel() {
+    Listening.push_back(this);
+    listener_ = SetWindowsHookExA(WH_GETMESSAGE, &FindReports, nullptr, GetCurrentThreadId());
+}
+
+PlayerChannel::~PlayerChannel() {
+    if (listener_ != nullptr)
+        UnhookWindowsHookEx(listener_);
+    std::erase(Listening, this);
+}
+
+bool PlayerChannel::TakeReport(UINT message, WPARAM wParam, DWORD sender) {
+    if (message != WM_PLAYSTARTED && message != WM_PLAYFINISHED && message != WM_PLAYADVANCED &&
+        message != WM_PLAYNEXTFAILED)
+        return false;
+    PlayerEvents* events = Events();
+    if (events == nullptr || sender == 0 || sender != process_)
+        return false;
+    if (message == WM_PLAYSTARTED) {
+        events->PlayStarted();
+        return true;
+    }
+    if (message == WM_PLAYFINISHED) {
+        events->PlayFinished();
+        return true;
+    }
+    const uint32_t token = uint32_t(wParam);
+    if (token == 0 || token != heldToken_)
+        return false;
+    heldToken_ = 0;
+    if (message == WM_PLAYADVANCED)
+        events->PlayAdvanced(token);
+    else
+        events->NextFailed(token);
+    return true;
+}
 
 std::string HookStatusText(HookStatus status) {
     switch (status) {
@@ -201,6 +251,7 @@ bool PlayerChannel::StartFile(const std::string& path) {
     window_ = nullptr;
     controls_.fill(nullptr);
     process_ = 0;
+    heldToken_ = 0;
     canHandOver_ = canSeek_ = false;
     // A player started twice while the first was slow to come up may still run: one instance only.
     for (int i = 0; i < 4; ++i) {
@@ -250,8 +301,11 @@ bool PlayerChannel::HandOver(uint32_t token, uint32_t after, const std::string& 
     data.dwData = WINPLAY_COPY_NEXT;
     data.cbData = DWORD(bytes.size());
     data.lpData = bytes.data();
-    return SendMessageA(window_, WM_COPYDATA, reinterpret_cast<WPARAM>(ReportWindow),
-                        reinterpret_cast<LPARAM>(&data)) == WinPlayNextTaken;
+    if (SendMessageA(window_, WM_COPYDATA, reinterpret_cast<WPARAM>(ReportWindow),
+                     reinterpret_cast<LPARAM>(&data)) != WinPlayNextTaken)
+        return false; // what it held stays: it may have gone on to it
+    heldToken_ = path.empty() ? 0 : token;
+    return true;
 }
 
 bool PlayerChannel::Seek(int64_t ms) {

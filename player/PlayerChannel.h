@@ -22,6 +22,13 @@ std::string HookStatusText(HookStatus status);
 
 class PlayerChannel : public PlayerPort {
 public:
+    // Listens for the instances' reports on the calling thread (the thread whose windows they are
+    // posted to) from construction to destruction.
+    PlayerChannel();
+    ~PlayerChannel() override;
+    PlayerChannel(const PlayerChannel&) = delete;
+    PlayerChannel& operator=(const PlayerChannel&) = delete;
+
     // PlayerPort.
     std::vector<std::string> Connect(const std::string& location) override;
     void BeginConnect(const std::string& location) override;
@@ -31,7 +38,8 @@ public:
     bool StartFile(const std::string& path) override;
     void Send(PlayerCommand command) override;
     bool InstanceAlive() override;
-    uint32_t InstanceProcess() const override;
+    // The process of the current instance, 0 when there is none.
+    uint32_t InstanceProcess() const;
     bool InstanceReports() const override { return hook_ != nullptr; }
     bool CanHandOver() const override { return canHandOver_; }
     bool HandOver(uint32_t token, uint32_t after, const std::string& path) override;
@@ -60,6 +68,12 @@ public:
     // The window the player's hand-over reports go to; without one the player looks for the main window.
     HWND ReportWindow = nullptr;
 
+    // A message taken from this thread's queue, posted by `sender`: a report of the current instance
+    // (tunhook's start and end, the player's own of a file handed over) is raised to the events; any
+    // other process's is stale (an instance already closed) and dropped, as is a hand-over report that
+    // names no file the instance holds. Returns whether the message was a report that was raised.
+    bool TakeReport(UINT message, WPARAM wParam, DWORD sender);
+
 private:
     // Hooks the current player's thread with the library's GetMsgProc and calls its _InitHook.
     HookStatus InstallHook();
@@ -84,5 +98,7 @@ private:
     // The program's instances show WinPlayGainItemId: learnt from each instance found ready and kept
     // between them, so a gain can be set before the instance that plays at it is started.
     bool canSetGain_ = false;
-    int gain_ = FullGain; // what the current instance plays at and each later one starts at
+    int gain_ = FullGain;      // what the current instance plays at and each later one starts at
+    uint32_t heldToken_ = 0;   // the file the instance holds as next, as last handed over
+    HHOOK listener_ = nullptr; // this thread's message hook that finds the reports
 };

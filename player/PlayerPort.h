@@ -14,9 +14,25 @@ enum class PlayerCommand {
     TogglePause, // pause, or resume a pause
 };
 
+// What a player reports of the current instance, raised by the port once it has checked that the
+// report is the current instance's (never one already closed) and, for a file handed over, that it
+// names the file it holds. Nothing else reaches the program: no process, no message.
+class PlayerEvents {
+public:
+    virtual ~PlayerEvents() = default;
+    virtual void PlayStarted() = 0;
+    virtual void PlayFinished() = 0;
+    // The instance went on to the file handed over as `token` (that file's start), or cannot play it.
+    virtual void PlayAdvanced(uint32_t token) = 0;
+    virtual void NextFailed(uint32_t token) = 0;
+};
+
 class PlayerPort {
 public:
     virtual ~PlayerPort() = default;
+
+    // Who hears the reports from now on (nullptr: nobody).
+    void SetEvents(PlayerEvents* events) { events_ = events; }
 
     // Start-up: finds or starts the player (at `location`, empty for the one beside the program) and
     // makes its start and end reach the program. Returns what the user must be told, in order; none
@@ -39,9 +55,6 @@ public:
     virtual void Send(PlayerCommand command) = 0;
     // Whether the current instance still runs.
     virtual bool InstanceAlive() = 0;
-    // The process of the current instance, 0 when there is none. Reports posted by any other process
-    // come from an instance already closed (or from elsewhere) and are stale.
-    virtual uint32_t InstanceProcess() const = 0;
     // Whether the current instance's start and end reach the program (it is hooked).
     virtual bool InstanceReports() const = 0;
 
@@ -77,4 +90,10 @@ public:
     // The gain of each instance started later, leaving the current one at its own: one about to give
     // way to a new instance is not heard jumping to the new gain first.
     virtual void SetStartGain(int /*gain*/) {}
+
+protected:
+    PlayerEvents* Events() const { return events_; }
+
+private:
+    PlayerEvents* events_ = nullptr;
 };

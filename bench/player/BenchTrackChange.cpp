@@ -67,19 +67,22 @@ struct Program {
         Track();
         CloseAllPlayers();
         window = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
+        player.SetEvents(&reports);
         player.Connect(WINPLAY3_PATH);
         std::vector<std::string> paths(Changes + 2, Track());
         playlist.LoadPlaylistRows(paths);
     }
     ~Program() { DestroyWindow(window); }
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-        auto* self = static_cast<Program*>(platform::WindowUserData(hwnd));
-        if (self != nullptr && message == WM_PLAYSTARTED)
-            self->sequencer.PlayStarted(platform::PostingProcess());
-        if (self != nullptr && message == WM_PLAYFINISHED)
-            self->sequencer.PlayFinished(platform::PostingProcess());
-        return 0;
-    }
+    // The reports reach the channel before this window; it hands the current instance's on.
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+    struct Reports final : PlayerEvents {
+        explicit Reports(PlaybackSequencer& sequencer) : sequencer_(sequencer) {}
+        void PlayStarted() override { sequencer_.PlayStarted(); }
+        void PlayFinished() override { sequencer_.PlayFinished(); }
+        void PlayAdvanced(uint32_t) override {}
+        void NextFailed(uint32_t) override {}
+        PlaybackSequencer& sequencer_;
+    };
     bool WaitStarted() {
         const auto start = Clock::now();
         while (!watch.Started && Clock::now() - start < Bound)
@@ -93,6 +96,7 @@ struct Program {
     SystemClock clock;
     StartWatch watch;
     PlaybackSequencer sequencer{player, playlist, clock, watch};
+    Reports reports{sequencer};
 };
 
 // Runs first: its last player is closed by the next measurement.
@@ -140,7 +144,7 @@ void BM_NextTrackToPlayingReport(benchmark::State& state) {
     for (auto _ : state) {
         program.watch.Started = false;
         const auto start = Clock::now();
-        program.sequencer.FFClick();
+        program.sequencer.Next();
         if (!program.WaitStarted()) {
             state.SkipWithError("the new player never reported playing");
             break;

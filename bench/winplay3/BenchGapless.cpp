@@ -1,3 +1,6 @@
+// One file on purpose, longer than our others: the recording, the stage and the peer that every figure
+// shares would otherwise be split into headers used by this program alone.
+//
 // Heard, not assumed: the stand-in player on a private PulseAudio server (a null sink, its monitor recorded
 // at 8 kHz mono), each figure beside the bare decoder's (the mpg123 program) in the same run.
 //
@@ -549,6 +552,7 @@ public:
 struct Program {
     explicit Program(const std::vector<std::string>& paths, bool handOvers) {
         window = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Program::Proc, this);
+        player.SetEvents(&reports);
         player.HandOvers = handOvers;
         player.ReportWindow = window;
         player.Connect(WINPLAY3_PATH);
@@ -558,21 +562,16 @@ struct Program {
         player.Disconnect(true);
         DestroyWindow(window);
     }
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
-        auto* self = static_cast<Program*>(platform::WindowUserData(hwnd));
-        if (self == nullptr)
-            return 0;
-        const uint32_t sender = platform::PostingProcess();
-        if (message == WM_PLAYSTARTED)
-            self->sequencer.PlayStarted(sender);
-        else if (message == WM_PLAYFINISHED)
-            self->sequencer.PlayFinished(sender);
-        else if (message == WM_PLAYADVANCED)
-            self->sequencer.PlayAdvanced(sender, uint32_t(wParam));
-        else if (message == WM_PLAYNEXTFAILED)
-            self->sequencer.NextFailed(sender, uint32_t(wParam));
-        return 0;
-    }
+    // The reports reach the channel before this window; it hands the current instance's on.
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+    struct Reports final : PlayerEvents {
+        explicit Reports(PlaybackSequencer& sequencer) : sequencer_(sequencer) {}
+        void PlayStarted() override { sequencer_.PlayStarted(); }
+        void PlayFinished() override { sequencer_.PlayFinished(); }
+        void PlayAdvanced(uint32_t token) override { sequencer_.PlayAdvanced(token); }
+        void NextFailed(uint32_t token) override { sequencer_.NextFailed(token); }
+        PlaybackSequencer& sequencer_;
+    };
     bool WaitFor(const std::string& text) {
         for (const auto end = Clock::now() + Bound; watch.Text != text && Clock::now() < end;)
             Pump(5);
@@ -585,6 +584,7 @@ struct Program {
     SystemClock clock;
     NowPlayingWatch watch;
     PlaybackSequencer sequencer{player, playlist, clock, watch};
+    Reports reports{sequencer};
 };
 
 void BM_TunariaGapBetweenTracks(benchmark::State& state) {
@@ -625,19 +625,19 @@ void BM_TunariaControlsHeard(benchmark::State& state) {
             program.sequencer.PlayPlaylist();
             PumpFor(700ms); // in the silence
             auto t = Clock::now();
-            program.sequencer.FFClick();
+            program.sequencer.Next();
             PumpFor(700ms);
             next = MsUntil(rec, t, false);
-            program.sequencer.StopClick();
+            program.sequencer.Stop();
             PumpFor(300ms);
             program.sequencer.PlayPlaylist();
             c = RunControls(rec, [&](const std::string& what) {
                 if (what == "seek")
                     program.sequencer.SeekTo(5000);
                 else if (what == "pause")
-                    program.sequencer.PauseClick();
+                    program.sequencer.TogglePause();
                 else
-                    program.sequencer.StopClick();
+                    program.sequencer.Stop();
                 Pump(0);
             });
         } else {

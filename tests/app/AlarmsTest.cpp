@@ -73,7 +73,7 @@ protected:
     }
     // The editor as SpeedButton20 opens it, shown (so loaded), on the test's store and clock.
     TAlarms& Open() {
-        Editor = std::make_unique<TAlarms>(Store, Clock, *MainForm);
+        Editor = std::make_unique<TAlarms>(Store, Clock, TheSession->Alarms());
         Editor->show();
         return *Editor;
     }
@@ -357,11 +357,11 @@ TEST_F(AlarmsTest, BrowseOffersPlaylistsFirstAndTakesTheChosenPath) {
 
 TEST_F(AlarmsTest, ClosingHandsTheStoredAlarmsToTheMainWindowAndLeavesTheAlarmKey) {
     StoreAlarms({"01/00/0/-1/0//m/1.mp3", "02/00/0/-1/0//m/2.mp3"});
-    MainForm->Alarms.SetAlarmEntries({"stale 1", "stale 2", "stale 3", "stale 4", "stale 5"});
+    TheSession->Alarms().SetAlarmEntries({"stale 1", "stale 2", "stale 3", "stale 4", "stale 5"});
     for (const bool byCloseBox : {false, true}) {
         SCOPED_TRACE(byCloseBox ? "close box" : "OK");
         TAlarms& d = Open();
-        EXPECT_EQ(MainForm->Alarms.AlarmCount(), byCloseBox ? 3 : 5)
+        EXPECT_EQ(TheSession->Alarms().AlarmCount(), byCloseBox ? 3 : 5)
             << "nothing changes while the dialog is open";
         Fill(d, "11", "11", 1, byCloseBox ? "/m/b.mp3" : "/m/a.mp3");
         PartOf<QPushButton>(&d, "Button3")->click();
@@ -372,10 +372,10 @@ TEST_F(AlarmsTest, ClosingHandsTheStoredAlarmsToTheMainWindowAndLeavesTheAlarmKe
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(Store.ReadText("Marker"), "on the settings key");
         const std::vector<std::string> stored = StoredAlarms();
-        ASSERT_EQ(MainForm->Alarms.AlarmCount(), int(stored.size()));
-        EXPECT_EQ(MainForm->Alarms.AlarmEntries(), stored);
+        ASSERT_EQ(TheSession->Alarms().AlarmCount(), int(stored.size()));
+        EXPECT_EQ(TheSession->Alarms().AlarmEntries(), stored);
     }
-    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[3], "11/11/1/-1/0//m/b.mp3");
+    EXPECT_EQ(TheSession->Alarms().AlarmEntries()[3], "11/11/1/-1/0//m/b.mp3");
 }
 
 TEST_F(AlarmsTest, TheToolButtonAndTheMenuOpenTheEditorModally) {
@@ -397,19 +397,19 @@ TEST_F(AlarmsTest, TheToolButtonAndTheMenuOpenTheEditorModally) {
             MainPart<QToolButton>("SpeedButton20")->click();
         EXPECT_EQ(title, "Alarm Setup");
         EXPECT_EQ(lines, 1);
-        EXPECT_EQ(MainForm->Alarms.AlarmCount(), 1);
-        EXPECT_EQ(MainForm->Alarms.AlarmEntries()[0], "01/00/0/-1/0//m/1.mp3");
+        EXPECT_EQ(TheSession->Alarms().AlarmCount(), 1);
+        EXPECT_EQ(TheSession->Alarms().AlarmEntries()[0], "01/00/0/-1/0//m/1.mp3");
     }
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(AlarmsTest, AnAlarmWhoseFileIsGoneStartsNothing) {
-    MainForm->AlarmClock = &Clock;
+    TheSession->UseAlarmClock(Clock);
     Clock.Now = At(Wednesday, 7, 30);
-    MainForm->Alarms.SetAlarmEntries(
+    TheSession->Alarms().SetAlarmEntries(
         {"07/30/0/-1/0/" + Music("gone.mp3"), "07/30/0/-1/0/" + Music("gone.m3u")});
-    MainForm->CheckAlarm();
-    EXPECT_FALSE(MainForm->Sequencer.Play().Playing);
+    TheSession->CheckAlarms();
+    EXPECT_FALSE(TheSession->Playback().Play().Playing);
     EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3), "Stopped");
     EXPECT_EQ(Channel->InstanceProcess(), 0u);
     EXPECT_TRUE(Dialogs.Messages.empty());
@@ -423,7 +423,7 @@ class AlarmPlaybackTest : public AlarmsTest {
 protected:
     void SetUp() override {
         AlarmsTest::SetUp();
-        MainForm->AlarmClock = &Clock;
+        TheSession->UseAlarmClock(Clock);
         StoreLaterRun([](TSettingsStore& s) { s.WriteFlag("RememberPlaylist", false); });
         RunStartup(*MainForm, *Console);
         ASSERT_NE(Channel->Hook(), nullptr);
@@ -450,17 +450,17 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
     const std::string earlier = Music("earlier.mp3"), wake = Music("wake up.mp3");
     WriteSilentMp3(earlier, Long, Id3v1{.Song = "Earlier Song", .Artist = "Someone"});
     WriteSilentMp3(wake, Long, Id3v1{.Song = "Wake Up", .Artist = "Rooster"});
-    MainForm->Sequencer.PlayFile(earlier); // the track read before
+    TheSession->PlayFile(earlier); // the track read before
     ASSERT_TRUE(WaitForClock());
     StopAndWait();
 
-    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
+    TheSession->Alarms().SetAlarmEntries({"07/30/0/-1/0/" + wake});
     Clock.Now = At(Wednesday, 7, 30, 2);
-    MainForm->CheckAlarm();
+    TheSession->CheckAlarms();
     EXPECT_EQ(NowPlaying(), "Playing... Wake Up");
     EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "Wake Up");
     EXPECT_EQ(ConsolePart<QLabel>("lblArtist")->text(), "Rooster");
-    EXPECT_TRUE(MainForm->Sequencer.Play().Playing);
+    EXPECT_TRUE(TheSession->Playback().Play().Playing);
     // What stops and pauses it is on.
     for (QToolButton* b : {MainPart<QToolButton>("SpeedButton6"), MainPart<QToolButton>("SpeedButton7")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -472,9 +472,9 @@ TEST_F(AlarmPlaybackTest, ADueAlarmPlaysItsOwnTrackOnceAndStopSilencesIt) {
     StopAndWait();
     for (const int second : {7, 30, 59}) {
         Clock.Now = At(Wednesday, 7, 30, second);
-        MainForm->CheckAlarm();
+        TheSession->CheckAlarms();
         EXPECT_EQ(NowPlaying(), "Stopped") << second;
-        EXPECT_FALSE(MainForm->Sequencer.Play().Playing) << second;
+        EXPECT_FALSE(TheSession->Playback().Play().Playing) << second;
     }
     EXPECT_EQ(Channel->InstanceProcess(), player) << "no player started again";
 
@@ -492,15 +492,15 @@ TEST_F(AlarmPlaybackTest, AnAlarmDueWhilePlayingIsPassedOver) {
     const std::string song = Music("song.mp3"), wake = Music("wake.mp3");
     WriteSilentMp3(song, Long, Id3v1{.Song = "Song", .Artist = "Band"});
     WriteSilentMp3(wake, Long, Id3v1{.Song = "Wake", .Artist = "Rooster"});
-    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
-    MainForm->Sequencer.PlayFile(song);
+    TheSession->Alarms().SetAlarmEntries({"07/30/0/-1/0/" + wake});
+    TheSession->PlayFile(song);
     ASSERT_TRUE(WaitForClock());
     Clock.Now = At(Wednesday, 7, 30, 1);
-    MainForm->CheckAlarm();
+    TheSession->CheckAlarms();
     EXPECT_EQ(NowPlaying(), "Playing... Song");
     StopAndWait();
     Clock.Now = At(Wednesday, 7, 30, 6);
-    MainForm->CheckAlarm();
+    TheSession->CheckAlarms();
     EXPECT_EQ(NowPlaying(), "Stopped");
 }
 
@@ -509,29 +509,29 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
     WriteSilentMp3(alpha, Long, Id3v1{.Song = "Alpha", .Artist = "Band"});
     WriteSilentMp3(beta, Long, Id3v1{.Song = "Beta", .Artist = "Band"});
     std::ofstream(list, std::ios::binary) << "\r\n" << alpha << "\r\n" << beta << "\r\n";
-    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + list});
+    TheSession->Alarms().SetAlarmEntries({"07/30/0/-1/0/" + list});
 
     // An unchanged playlist gives way: the alarm's playlist is shown and plays from its first track.
     Clock.Now = At(Wednesday, 7, 30);
-    MainForm->CheckAlarm();
+    TheSession->CheckAlarms();
     EXPECT_EQ(NowPlaying(), "Playing... Alpha (Track 1)");
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - wake.m3u");
-    EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), (std::vector<std::string>{alpha, beta}));
-    EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
+    EXPECT_EQ(TheSession->Playlist().PlaylistPaths(), (std::vector<std::string>{alpha, beta}));
+    EXPECT_FALSE(TheSession->Playlist().PlaylistModified());
     ASSERT_TRUE(WaitForClock());
     StopAndWait();
 
     // Unsaved changes stay: no question, and the alarm playlist's first track plays alone.
     const std::string own = Music("own.mp3");
     WriteSilentMp3(own, Long, Id3v1{.Song = "Own", .Artist = "Band"});
-    MainForm->Playlist.NewPlaylist(MainForm->Sequencer.Play());
-    MainForm->Playlist.AddFiles({own});
-    ASSERT_TRUE(MainForm->Playlist.PlaylistModified());
+    TheSession->EditRows([](PlaylistModel& rows, PlayState& play) { return rows.NewPlaylist(play); });
+    TheSession->Playlist().AddFiles({own});
+    ASSERT_TRUE(TheSession->Playlist().PlaylistModified());
     Clock.Now = At(Wednesday + 1, 7, 30, 0, 16);
-    MainForm->CheckAlarm();
+    TheSession->CheckAlarms();
     EXPECT_EQ(NowPlaying(), "Playing... Alpha");
-    EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), (std::vector<std::string>{own}));
-    EXPECT_TRUE(MainForm->Playlist.PlaylistModified());
+    EXPECT_EQ(TheSession->Playlist().PlaylistPaths(), (std::vector<std::string>{own}));
+    EXPECT_TRUE(TheSession->Playlist().PlaylistModified());
     EXPECT_TRUE(Dialogs.Messages.empty());
     ASSERT_TRUE(WaitForClock());
     StopAndWait();
@@ -540,11 +540,11 @@ TEST_F(AlarmPlaybackTest, APlaylistAlarmShowsItsPlaylistUnlessThatWouldLoseChang
 TEST_F(AlarmPlaybackTest, AnAlarmFallingDueWhileTheEditorIsOpenStartsWithoutAnError) {
     const std::string wake = Music("wake.mp3");
     WriteSilentMp3(wake, Long, Id3v1{.Song = "Wake", .Artist = "Rooster"});
-    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
+    TheSession->Alarms().SetAlarmEntries({"07/30/0/-1/0/" + wake});
     Clock.Now = At(Wednesday, 7, 30);
     QString shownWhileOpen;
     OnNextModal([&](QWidget* modal) {
-        RunGuarded([] { MainForm->CheckAlarm(); });
+        RunGuarded([] { TheSession->CheckAlarms(); });
         shownWhileOpen = NowPlaying();
         PartOf<QPushButton>(static_cast<TAlarms*>(modal), "Button2")->click();
     });

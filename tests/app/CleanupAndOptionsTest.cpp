@@ -33,7 +33,7 @@ protected:
         SetTagCodepage(TagCodepage::Western);
         FormsTest::TearDown();
     }
-    TSettingsStore& Settings() { return *MainForm->SettingsStore; }
+    SettingsStorePort& Settings() { return TheSession->Settings(); }
     void Trigger(const char* name) {
         QAction* action = MainForm->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
@@ -48,7 +48,7 @@ protected:
     }
     // Runs the options dialog, lets `change` set it, and presses OK.
     void ChangeOptions(const std::function<void(TPreferences&)>& change) {
-        TPreferences dialog(Settings());
+        TPreferences dialog(Settings(), MainForm);
         dialog.show();
         change(dialog);
         PartOf<QPushButton>(&dialog, "butOK")->click();
@@ -63,9 +63,9 @@ TEST_F(CleanupAndOptionsTest, CleanUpsRemoveTheirRowsAndSayHowManyWent) {
     const std::string c = WriteSilentMp3(Music("c.mp3"), 40, Id3v1{.Song = "C"});
     const std::string gone = WriteSilentMp3(Music("gone.mp3"), 40, Id3v1{.Song = "G"});
     std::filesystem::create_symlink(b, Music("link to b.mp3"));
-    MainForm->Playlist.AddFiles({a, b, Music("sub/../a.mp3"), Music("link to b.mp3"), c, gone, gone});
+    TheSession->Playlist().AddFiles({a, b, Music("sub/../a.mp3"), Music("link to b.mp3"), c, gone, gone});
     MainForm->PlaybackView.RefillTracks();
-    ASSERT_EQ(MainForm->Playlist.RowCount(), 7);
+    ASSERT_EQ(TheSession->Playlist().RowCount(), 7);
     for (const std::string& file : {c, gone})
         ASSERT_EQ(::unlink(file.c_str()), 0);
 
@@ -81,15 +81,15 @@ TEST_F(CleanupAndOptionsTest, CleanUpsRemoveTheirRowsAndSayHowManyWent) {
         {"mnueditRemoveMissing", "No missing files", {"01 - A", "02 - B"}},
     };
     for (const auto& step : steps) {
-        MainForm->Playlist.SaveAs(Music("saved.m3u")); // nothing unsaved before the step
+        TheSession->Playlist().SaveAs(Music("saved.m3u")); // nothing unsaved before the step
         Trigger(step.Command);
         EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->currentMessage().toStdString(), step.Note)
             << step.Command;
         std::vector<QString> rows;
-        for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
+        for (int row = 0; row < TheSession->Playlist().RowCount(); ++row)
             rows.push_back(Row(row));
         EXPECT_EQ(rows, step.Rows) << step.Note;
-        EXPECT_EQ(MainForm->Playlist.PlaylistModified(), std::string(step.Note).find("No ") != 0)
+        EXPECT_EQ(TheSession->Playlist().PlaylistModified(), std::string(step.Note).find("No ") != 0)
             << step.Note;
         EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->count(), int(step.Rows.size())) << step.Note;
     }
@@ -125,7 +125,7 @@ TEST_F(CleanupAndOptionsTest, TheOptionsOfferTheAlarmsFadeInAndStoreItBesideTheO
     for (const auto& c : cases) {
         if (c.Stored)
             Settings().WriteInt("AlarmFadeSeconds", *c.Stored);
-        TPreferences dialog(Settings());
+        TPreferences dialog(Settings(), MainForm);
         dialog.show();
         EXPECT_EQ(PartOf<QLabel>(&dialog, "lblAlarmFade")->text(), "Fade in alarms over");
         EXPECT_EQ(PartOf<QLabel>(&dialog, "lblAlarmFadeUnit")->text(), "seconds");
@@ -147,10 +147,10 @@ TEST_F(CleanupAndOptionsTest, ARelativeSaveWritesEntriesFromThePlaylistsFolder) 
         ChangeOptions(
             [&](TPreferences& d) { d.findChild<QCheckBox*>("chkRelativePaths")->setChecked(relativeSaves); });
         EXPECT_EQ(Settings().ReadFlag("RelativePaths"), relativeSaves);
-        MainForm->PlaylistCommands.New();
-        MainForm->Playlist.AddFiles({song});
+        TheSession->Playlists().New();
+        TheSession->Playlist().AddFiles({song});
         Dialogs.FileAnswers = {QString::fromStdString(list)};
-        MainForm->PlaylistCommands.SaveAs();
+        TheSession->Playlists().SaveAs();
         EXPECT_EQ(ReadAll(list), relativeSaves ? "../music/one.mp3\r\n" : song + "\r\n");
     }
 }
@@ -158,7 +158,7 @@ TEST_F(CleanupAndOptionsTest, ARelativeSaveWritesEntriesFromThePlaylistsFolder) 
 TEST_F(CleanupAndOptionsTest, AChosenCodepageIsStoredUsedAndTheRowsReadAnew) {
     const Id3v1 cyrillic{.Song = "\xCA\xE8\xED\xEE"}; // "Кино" in Windows-1251
     const std::string song = WriteSilentMp3(Music("kino.mp3"), 40, cyrillic);
-    MainForm->Playlist.AddFiles({song});
+    TheSession->Playlist().AddFiles({song});
     EXPECT_EQ(Row(0), "01 - \xC3\x8A\xC3\xA8\xC3\xAD\xC3\xAE"); // Western's reading
     ChangeOptions([](TPreferences& d) {
         d.findChild<QComboBox*>("cmbTagCodepage")->setCurrentText("Cyrillic (Windows-1251)");
@@ -197,18 +197,18 @@ TEST_F(CleanupAndOptionsTest, SaveAsOfAnM3u8PlaylistOffersAndKeepsM3u8) {
         std::filesystem::create_directories(MusicFolder() / "out");
         if (*c.Opened != '\0') {
             std::ofstream(Music(c.Opened), std::ios::binary) << song << "\n";
-            ASSERT_TRUE(MainForm->PlaylistCommands.OpenPlaylistFile(Music(c.Opened))) << c.Opened;
+            ASSERT_TRUE(TheSession->Playlists().OpenPlaylistFile(Music(c.Opened))) << c.Opened;
         } else {
-            MainForm->PlaylistCommands.New();
-            MainForm->Playlist.AddFiles({song});
+            TheSession->Playlists().New();
+            TheSession->Playlist().AddFiles({song});
         }
         Dialogs.FileAnswers = {QString::fromStdString(Music("out/copy"))};
-        MainForm->PlaylistCommands.SaveAs();
+        TheSession->Playlists().SaveAs();
         const QString filter = Dialogs.FileDialogs.back().Filter;
         EXPECT_TRUE(filter.startsWith(c.FirstKind)) << filter.toStdString();
         EXPECT_TRUE(filter.contains("(*.m3u8)|*.m3u8")) << filter.toStdString();
         EXPECT_TRUE(std::filesystem::exists(Music(std::string("out/") + c.Written))) << c.Written;
-        EXPECT_EQ(MainForm->Playlist.PlaylistFileName(), Music(std::string("out/") + c.Written));
+        EXPECT_EQ(TheSession->Playlist().PlaylistFileName(), Music(std::string("out/") + c.Written));
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEith
 TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebuildsRows) {
     WriteSilentMp3(Music("row.mp3"), 100, Id3v1{.Song = "Row Song"});
     WriteSilentMp3(Music("box.mp3"), 100, Id3v1{.Song = "Box Song"});
-    MainForm->Playlist.AddFiles({Music("row.mp3")});
+    TheSession->Playlist().AddFiles({Music("row.mp3")});
     ShowFolder();
     Select("box.mp3"); // the file box shows another file
     MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(0, 0));
@@ -116,7 +116,7 @@ TEST_F(FileOperationsTest, TagEditorFromThePlaylistEditsTheRowsFileAndOnlyOkRebu
 TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
     WriteSilentMp3(Music("gone.mp3"), 100, Id3v1{.Song = "Gone"});
     WriteSilentMp3(Music("other.mp3"), 100, Id3v1{.Song = "Other"});
-    MainForm->Playlist.AddFiles({Music("gone.mp3"), Music("other.mp3")});
+    TheSession->Playlist().AddFiles({Music("gone.mp3"), Music("other.mp3")});
     MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(0, 0));
     OnTagEditor(
         [this](TProperties& d) {
@@ -234,7 +234,7 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
     EXPECT_EQ(MainPart<QLabel>("lblArtist")->text(), "Q & A");
 
     MainPart<QToolButton>("SpeedButton12")->click();
-    ASSERT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{latin});
+    ASSERT_EQ(TheSession->Playlist().PlaylistPaths(), std::vector<std::string>{latin});
 
     OnTagEditor(
         [](TProperties& d) {
@@ -331,7 +331,6 @@ TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
                    Id3v1{.Song = "Shown Song", .Artist = "The Artist", .Genre = 17});
     ShowFolder();
     Select("Shown Song.mp3");
-    MainForm->PropertiesSource = "FileBox";
     TProperties properties([] { return Music("Shown Song.mp3"); });
     TRename rename(*MainPart<TFileListBox>("FileListBox1"));
     QTest::keyClicks(PartOf<QPlainTextEdit>(&rename, "txtNewName"), "New Name.mp3");

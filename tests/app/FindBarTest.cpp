@@ -106,7 +106,7 @@ TEST_F(FindBarTest, TypingF3AndShiftF3WalkTheMatchesWrappingBothWays) {
             EXPECT_EQ(Bar()->CountText(), step.Count) << keys;
         }
     }
-    for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
+    for (int row = 0; row < TheSession->Playlist().RowCount(); ++row)
         EXPECT_FALSE(MainPart<QTreeView>("ListView1")->isRowHidden(row, QModelIndex()))
             << row; // nothing hidden
 }
@@ -122,7 +122,7 @@ TEST_F(FindBarTest, EscapeClosesTheBarAndLeavesTheSelectionEnterPlaysTheFoundRow
     EXPECT_FALSE(Bar()->isVisible());
     EXPECT_EQ(MainPart<QTreeView>("ListView1")->height(), listHeight);
     EXPECT_EQ(MainForm->SelectedRow(), 1);
-    EXPECT_FALSE(MainForm->Sequencer.Play().Playing);
+    EXPECT_FALSE(TheSession->Playback().Play().Playing);
 
     // F3 with the bar closed searches on with the text it had.
     QTest::keyClick(MainPart<QTreeView>("ListView1"), Qt::Key_F3);

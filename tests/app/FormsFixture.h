@@ -4,6 +4,8 @@
 
 #include "app/Console.h"
 #include "app/MainForm.h"
+#include "app/ProgramPorts.h"
+#include "app/SettingsStore.h"
 #include "app/Startup.h"
 #include "app/UserDialogs.h"
 #include "player/PlayerChannel.h"
@@ -152,8 +154,13 @@ inline void StoreLaterRun(const std::function<void(TSettingsStore&)>& extra = {}
         extra(s);
 }
 
-// The player the main window of a test speaks to, as the entry point gives it.
+// The player the session of a test speaks to, the session and its main window, as the entry point
+// makes them.
 inline PlayerChannel* Channel = nullptr;
+inline Session* TheSession = nullptr;
+inline TMainForm* MainForm = nullptr;
+inline TProgramPorts ProgramPorts;
+inline SystemClock ProgramClock;
 
 template <class T> T* MainPart(const char* name) {
     return PartOf<T>(MainForm, name);
@@ -170,7 +177,8 @@ protected:
         setenv("XDG_CONFIG_HOME", (MusicFolder() / "config").c_str(), 1);
         SetUserDialogs(&Dialogs);
         Channel = new PlayerChannel;
-        MainForm = new TMainForm(*Channel);
+        TheSession = new Session(*Channel, ProgramClock, ProgramPorts.Ports());
+        MainForm = new TMainForm(*TheSession);
         Console = new TConsole(&MainForm->ConsolePort);
         MainForm->AttachConsole(Console);
     }
@@ -180,18 +188,19 @@ protected:
         MainForm->AttachConsole(nullptr);
         delete Console;
         delete MainForm;
+        delete TheSession;
         delete Channel;
         Console = nullptr;
         MainForm = nullptr;
+        TheSession = nullptr;
         Channel = nullptr;
         SetUserDialogs(nullptr);
     }
     // The main window's settings on Software\Tunaria, as start-up leaves them.
-    static TSettingsStore& OpenMainSettings() {
-        MainForm->SettingsStore = std::make_unique<TSettingsStore>();
-        MainForm->SettingsStore->OpenPath("Software", true);
-        MainForm->SettingsStore->OpenPath("Tunaria", true);
-        return *MainForm->SettingsStore;
+    static SettingsStorePort& OpenMainSettings() {
+        TheSession->OpenSettings(std::make_unique<TSettingsStore>());
+        PositionOnSettingsKey(TheSession->Settings(), true);
+        return TheSession->Settings();
     }
     // A folder of the test's own for its music and playlists.
     static std::filesystem::path MusicFolder() {
@@ -208,7 +217,7 @@ protected:
             paths.push_back(
                 WriteSilentMp3(Music(name + ".mp3"), frames, Id3v1{.Song = name, .Artist = "Band"}));
         }
-        MainForm->Playlist.AddFiles(paths);
+        TheSession->Playlist().AddFiles(paths);
         MainForm->PlaybackView.RefillTracks();
     }
     ScriptedDialogs Dialogs;

@@ -57,10 +57,10 @@ struct Shown {
 };
 
 Shown WhatTheWindowShows() {
-    Shown shown{MainForm->Playlist.Rows(),
-                MainForm->Playlist.PlaylistPaths(),
-                MainForm->Playlist.PlaylistSeconds(),
-                MainForm->Playlist.PlaylistModified(),
+    Shown shown{TheSession->Playlist().Rows(),
+                TheSession->Playlist().PlaylistPaths(),
+                TheSession->Playlist().PlaylistSeconds(),
+                TheSession->Playlist().PlaylistModified(),
                 MainPart<QTabWidget>("PageControl1")->tabText(0),
                 {},
                 ConsolePart<QComboBox>("cmbTrack")->count()};
@@ -108,9 +108,9 @@ public:
     // The playlist shown before each command: small.m3u, read serially past the gate.
     void ShowBefore() {
         gate_->Close();
-        MainForm->ShowStatus(MainForm->Playlist.OpenPlaylist(Music("small.m3u")).Status);
+        MainForm->ShowStatus(TheSession->Playlist().OpenPlaylist(Music("small.m3u")).Status);
         MainPart<QTabWidget>("PageControl1")
-            ->setTabText(0, QString::fromStdString(MainForm->Playlist.PlaylistTitle()));
+            ->setTabText(0, QString::fromStdString(TheSession->Playlist().PlaylistTitle()));
         MainForm->PlaybackView.RefillTracks();
     }
     void Choose(const std::string& file) { Dialogs.FileAnswers = {QString::fromStdString(file)}; }
@@ -126,7 +126,7 @@ public:
             gate_->OpenAll();
         });
         RestorePlaylist(*MainForm);
-        EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
+        EXPECT_EQ(TheSession->Playlist().RowCount(), 0);
         EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
         EXPECT_FALSE(MainForm->Loading());
         if (MainForm->isVisible()) {
@@ -156,11 +156,11 @@ TEST_F(LoadingTest, ALongLoadShowsItsProgressTakesNoInputAndEndsWithTheRowsOfThe
         ASSERT_NE(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         // The list shows the former playlist meanwhile; the window's commands take no input.
-        EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
+        EXPECT_EQ(TheSession->Playlist().RowCount(), 3);
         QTest::mouseClick(MainPart<QToolButton>("SpeedButton1"), Qt::LeftButton); // New
         QTest::keyClick(MainPart<QTreeView>("ListView1"), Qt::Key_Down);
         EXPECT_EQ(MainForm->SelectedRow(), -1);
-        EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
+        EXPECT_EQ(TheSession->Playlist().RowCount(), 3);
         const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
         folder.mkpath(".");
         EXPECT_TRUE(MainForm->grab().save(folder.filePath("loading-progress.png")));
@@ -172,9 +172,9 @@ TEST_F(LoadingTest, ALongLoadShowsItsProgressTakesNoInputAndEndsWithTheRowsOfThe
 
     PlaylistModel serial;
     serial.OpenPlaylist(Music("big.m3u"));
-    EXPECT_EQ(MainForm->Playlist.Rows(), serial.Rows());
-    EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), big_);
-    EXPECT_EQ(MainForm->Playlist.PlaylistSeconds(), serial.PlaylistSeconds());
+    EXPECT_EQ(TheSession->Playlist().Rows(), serial.Rows());
+    EXPECT_EQ(TheSession->Playlist().PlaylistPaths(), big_);
+    EXPECT_EQ(TheSession->Playlist().PlaylistSeconds(), serial.PlaylistSeconds());
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - big.m3u");
     EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(2).toStdString(),
               TotalTimeText(" Playlist Time: ", serial.PlaylistSeconds()));
@@ -184,7 +184,7 @@ TEST_F(LoadingTest, ALongLoadShowsItsProgressTakesNoInputAndEndsWithTheRowsOfThe
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Input reaches the window again.
     QTest::mouseClick(MainPart<QToolButton>("SpeedButton1"), Qt::LeftButton);
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 0);
 }
 
 TEST_F(LoadingTest, CancelOrEscapeLeavesThePlaylistAsItWasBeforeTheCommand) {
@@ -206,7 +206,7 @@ TEST_F(LoadingTest, CancelOrEscapeLeavesThePlaylistAsItWasBeforeTheCommand) {
              MainPart<QAction>("mnuImportMuse")->trigger();
          },
          LetThrough},
-        {"files from outside", [](LoadingTest& t) { MainForm->PlaylistCommands.OpenFiles(t.big_, false); },
+        {"files from outside", [](LoadingTest& t) { TheSession->Playlists().OpenFiles(t.big_, false); },
          LetThrough},
         {"refresh",
          [](LoadingTest& t) {
@@ -255,7 +255,7 @@ TEST_F(LoadingTest, AChangeOfThePlaylistDuringALoadIsNotOverwritten) {
         QString TabCaption;
     };
     const Change changes[] = {
-        {"new playlist", [] { MainForm->PlaylistCommands.New(); }, {}, "Current Playlist - Untitled"},
+        {"new playlist", [] { TheSession->Playlists().New(); }, {}, "Current Playlist - Untitled"},
         {"row removed",
          [] {
              MainPart<QTreeView>("ListView1")
@@ -277,8 +277,8 @@ TEST_F(LoadingTest, AChangeOfThePlaylistDuringALoadIsNotOverwritten) {
         Choose(Music("big.m3u"));
         MainPart<QAction>("mnufileOpen")->trigger();
         std::vector<std::string> captions;
-        for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
-            captions.emplace_back(MainForm->Playlist.CellText(row, 0));
+        for (int row = 0; row < TheSession->Playlist().RowCount(); ++row)
+            captions.emplace_back(TheSession->Playlist().CellText(row, 0));
         EXPECT_EQ(captions, change.Captions) << change.Name;
         EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), change.TabCaption) << change.Name;
         EXPECT_FALSE(MainForm->Loading()) << change.Name;
@@ -296,15 +296,15 @@ TEST_F(LoadingTest, FilesFromASecondStartWaitForTheLoadThenJoinThePlaylist) {
         TMessage message{WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), 0};
         MainForm->Dispatch(message);
         QCoreApplication::processEvents(); // the handover's own step: it finds the load running
-        EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
+        EXPECT_EQ(TheSession->Playlist().RowCount(), 3);
         gate_->OpenAll();
     });
     Choose(Music("big.m3u"));
     MainPart<QAction>("mnufileOpen")->trigger();
-    ASSERT_TRUE(WaitUntil([] { return MainForm->Playlist.RowCount() == BigCount + 1; }))
-        << MainForm->Playlist.RowCount();
-    EXPECT_EQ(MainForm->Playlist.CellText(0, 0), "01 - Big 0");
-    EXPECT_EQ(MainForm->Playlist.CellText(BigCount, 0), "31 - Extra");
+    ASSERT_TRUE(WaitUntil([] { return TheSession->Playlist().RowCount() == BigCount + 1; }))
+        << TheSession->Playlist().RowCount();
+    EXPECT_EQ(TheSession->Playlist().CellText(0, 0), "01 - Big 0");
+    EXPECT_EQ(TheSession->Playlist().CellText(BigCount, 0), "31 - Extra");
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - big.m3u");
 }
 

@@ -36,10 +36,18 @@ template <typename T> T* Find(QObject* root, const char* name) {
 
 // Settings that the handlers read, on the settings key.
 void OpenSettings(TMainForm& form, bool doubleClickPlays = false) {
-    form.SettingsStore = std::make_unique<TSettingsStore>();
-    form.SettingsStore->OpenPath("Software", true);
-    form.SettingsStore->OpenPath("Tunaria", true);
-    form.SettingsStore->WriteFlag("DoubleClick", doubleClickPlays);
+    form.Core().OpenSettings(std::make_unique<TSettingsStore>());
+    form.Core().Settings().OpenPath("Software", true);
+    form.Core().Settings().OpenPath("Tunaria", true);
+    form.Core().Settings().WriteFlag("DoubleClick", doubleClickPlays);
+}
+
+// The play state as a play leaves it, set through the edit that may move it.
+void PlayAs(const PlayState& state) {
+    TheSession->EditRows([&state](PlaylistModel&, PlayState& play) {
+        play = state;
+        return PlaylistResult{};
+    });
 }
 
 std::string ReadAll(const std::string& path) {
@@ -190,12 +198,8 @@ namespace {
 // Records which of the message handlers ran.
 class RecordingForm : public TMainForm {
 public:
-    RecordingForm() : TMainForm(*Channel) {}
+    RecordingForm() : TMainForm(*TheSession) {}
     std::vector<std::string> Calls;
-    void PlayStarted(TMessage&) override { Calls.push_back("started"); }
-    void PlayFinished(TMessage&) override { Calls.push_back("finished"); }
-    void PlayAdvanced(TMessage& m) override { Calls.push_back("advanced " + std::to_string(m.WParam)); }
-    void PlayNextFailed(TMessage& m) override { Calls.push_back("next failed " + std::to_string(m.WParam)); }
     void TrayIconMessage(TMessage&) override { Calls.push_back("tray"); }
 
 protected:
@@ -204,13 +208,16 @@ protected:
 
 } // namespace
 
+// The player's reports (1425 to 1428) are its port's: posted by a process that is no player's, they
+// reach the window as any other message it does not take.
 TEST_F(FormsTest, PrivateMessagesReachTheirHandlersThroughTheLayer) {
     RecordingForm form;
     for (UINT message : {1423u, 1424u, 1425u, 1426u, 1427u, 1428u, 1429u})
         ASSERT_TRUE(PostMessageA(form.Handle(), message, message - 1420, 0));
     ASSERT_TRUE(WaitUntil([&] { return form.Calls.size() == 7; }));
-    EXPECT_EQ(form.Calls, (std::vector<std::string>{"inherited 1423", "tray", "started", "finished",
-                                                    "advanced 7", "next failed 8", "inherited 1429"}));
+    EXPECT_EQ(form.Calls,
+              (std::vector<std::string>{"inherited 1423", "tray", "inherited 1425", "inherited 1426",
+                                        "inherited 1427", "inherited 1428", "inherited 1429"}));
 }
 
 TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
@@ -225,13 +232,13 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     ASSERT_TRUE(MainPart<QToolButton>("SpeedButton12")->isEnabled()); // the first selection enabled it
     MainPart<QToolButton>("SpeedButton12")->click();
 
-    ASSERT_EQ(MainForm->Playlist.RowCount(), 3);
+    ASSERT_EQ(TheSession->Playlist().RowCount(), 3);
     QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "01 - Alpha");
     EXPECT_EQ(rows->data(rows->index(0, 4)).toString(), "R&B");
     EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "02 - b.mp3");
     EXPECT_TRUE(MainPart<TStatusBar>("StatusBar1")->PanelText(2).startsWith(" Total Time: "));
-    EXPECT_TRUE(MainForm->Playlist.PlaylistModified());
+    EXPECT_TRUE(TheSession->Playlist().PlaylistModified());
     EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->count(), 3);
 
     // Untitled: Save asks for a name and adds the ending.
@@ -245,19 +252,19 @@ TEST_F(FormsTest, AddingSavingAndReopeningAPlaylistThroughTheWindow) {
     EXPECT_EQ(ReadAll(list + ".m3u"),
               Music("a.mp3") + "\r\n" + Music("b.mp3") + "\r\n" + Music("c.mp3") + "\r\n");
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - mix.m3u");
-    EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
+    EXPECT_FALSE(TheSession->Playlist().PlaylistModified());
 
     MainPart<QToolButton>("SpeedButton1")->click(); // New: nothing unsaved, so no question
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 0);
     EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(2), "Playlist Time: 00:00");
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
-    EXPECT_EQ(MainForm->Sequencer.Play().CurrentTrack, -1);
+    EXPECT_EQ(TheSession->Playback().Play().CurrentTrack, -1);
 
     Dialogs.FileAnswers = {QString::fromStdString(list + ".m3u")};
     MainPart<QToolButton>("SpeedButton2")->click();
     EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Load a Playlist");
     EXPECT_EQ(Dialogs.FileDialogs.back().Filter, "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8");
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 3);
     EXPECT_TRUE(MainPart<TStatusBar>("StatusBar1")->PanelText(2).startsWith(" Playlist Time: "));
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -277,13 +284,13 @@ TEST(FileDialogFilters, QtFiltersByThePatternsAfterEachBar) {
 
 TEST_F(FormsTest, ReplacingAnUnsavedPlaylistAsksFirst) {
     WriteSilentMp3(Music("x.mp3"), 50);
-    MainForm->Playlist.AddFiles({Music("x.mp3")});
+    TheSession->Playlist().AddFiles({Music("x.mp3")});
     Dialogs.Answers = {idCancel};
     MainPart<QAction>("mnufileNew")->trigger();
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 1);
     Dialogs.Answers = {idNo};
     MainPart<QAction>("mnufileNew")->trigger();
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 0);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 0);
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[1].Icon, TMsgIcon::Question);
 }
@@ -291,7 +298,7 @@ TEST_F(FormsTest, ReplacingAnUnsavedPlaylistAsksFirst) {
 TEST_F(FormsTest, EditingCommandsActOnTheSelectedRow) {
     for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
         WriteSilentMp3(Music(name), 50, Id3v1{.Song = std::string("Song ") + name[0]});
-    MainForm->Playlist.AddFiles({Music("1.mp3"), Music("2.mp3"), Music("3.mp3")});
+    TheSession->Playlist().AddFiles({Music("1.mp3"), Music("2.mp3"), Music("3.mp3")});
     auto select = [&](int row) {
         MainPart<QTreeView>("ListView1")
             ->selectionModel()
@@ -308,16 +315,16 @@ TEST_F(FormsTest, EditingCommandsActOnTheSelectedRow) {
     EXPECT_EQ(MainForm->SelectedRow(), 1);
 
     // The track that plays cannot be removed.
-    MainForm->Sequencer.Play() = PlayState{1, true, true};
+    PlayAs(PlayState{1, true, true});
     MainPart<QToolButton>("SpeedButton21")->click();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "You cannot remove a file while it is playing!");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 3);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 3);
 
-    MainForm->Sequencer.Play() = PlayState{};
+    PlayAs(PlayState{});
     MainPart<QToolButton>("SpeedButton21")->click();
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 2);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 2);
     EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->count(), 2);
 }
 
@@ -328,7 +335,7 @@ TEST_F(FormsTest, ExportsAndImportUseTheirDialogs) {
     MainPart<QAction>("mnumuseArc")->trigger();
     EXPECT_TRUE(Dialogs.FileDialogs.empty());
 
-    MainForm->Playlist.AddFiles({Music("e.mp3")});
+    TheSession->Playlist().AddFiles({Music("e.mp3")});
     Dialogs.FileAnswers = {QString::fromStdString(Music("page")), QString::fromStdString(Music("list.pls"))};
     MainPart<QAction>("mnufileHTML")->trigger();
     MainPart<QAction>("mnumuseArc")->trigger();
@@ -345,9 +352,9 @@ TEST_F(FormsTest, ExportsAndImportUseTheirDialogs) {
     Dialogs.FileAnswers = {QString::fromStdString(Music("list.pls"))};
     MainPart<QAction>("mnuImportMuse")->trigger();
     EXPECT_EQ(Dialogs.FileDialogs.back().Title, "Import a museArc Playlist...");
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 1);
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - list.pls");
-    EXPECT_TRUE(MainForm->Playlist.PlaylistFileName().empty());
+    EXPECT_TRUE(TheSession->Playlist().PlaylistFileName().empty());
 }
 
 TEST_F(FormsTest, SelectingAFileFillsTheInformationPanel) {
@@ -405,7 +412,7 @@ TEST_F(FormsTest, F5ListsFilesAddedFromOutsideAndADoubleClickAdds) {
     MainPart<TFileListBox>("FileListBox1")->setCurrentRow(0);
     MainPart<TFileListBox>("FileListBox1")->item(0)->setSelected(true);
     MainForm->CheckDblClick();
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 1);
 }
 
 TEST_F(FormsTest, TheConsoleFollowsItsResizeRules) {
@@ -437,9 +444,9 @@ TEST_F(FormsTest, TheConsoleFollowsItsResizeRules) {
 TEST_F(FormsTest, EveryWindowIsRenderedForReview) {
     WriteSilentMp3(Music("Shown.mp3"), 300, Id3v1{.Song = "Shown Song", .Artist = "The Artist", .Genre = 17});
     MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
-    MainForm->Playlist.AddFiles({Music("Shown.mp3")});
+    TheSession->Playlist().AddFiles({Music("Shown.mp3")});
     OpenSettings(*MainForm);
-    TPreferences preferences(*MainForm->SettingsStore);
+    TPreferences preferences(TheSession->Settings());
     TAbout about(DefaultHomePageAddress, DefaultContactAddress);
     TSplash splash({}); // no start-up: it stays on screen
     splash.LoadForm1();
@@ -476,7 +483,7 @@ TEST_F(FormsTest, TheSplashRunsStartUpOnceWhileItShowsTheLogoAndThenCloses) {
 
 TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
     OpenSettings(*MainForm);
-    TSettingsStore& s = *MainForm->SettingsStore;
+    SettingsStorePort& s = TheSession->Settings();
     {
         TPreferences first(s); // nothing stored yet: the design's initial state
         first.LoadForm();
@@ -492,7 +499,7 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
     s.WriteFlag("DoubleClick", true);
     s.WriteFlag("ListDoubleClick", true);
 
-    TPreferences dialog(s);
+    TPreferences dialog(s, MainForm);
     dialog.LoadForm();
     EXPECT_EQ(PartOf<QLineEdit>(&dialog, "txtWinPlayLoc")->text(), "/opt/player/winplay3");
     EXPECT_FALSE(PartOf<QCheckBox>(&dialog, "chkConfirmDelete")->isChecked());
@@ -511,7 +518,7 @@ TEST_F(FormsTest, TheOptionsDialogShowsAndStoresTheOptions) {
     EXPECT_FALSE(s.ReadFlag("EnableAlarms"));
     EXPECT_FALSE(s.ReadFlag("DoubleClick"));
     EXPECT_TRUE(s.ReadFlag("ListDoubleClick"));
-    EXPECT_FALSE(MainForm->Alarms.AlarmsEnabled());
+    EXPECT_FALSE(TheSession->Alarms().AlarmsEnabled());
     EXPECT_FALSE(MainPart<QTimer>("Timer3")->isActive());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

@@ -87,13 +87,13 @@ TEST_F(MprisTest, PlayPauseNextAndTheTrackThroughTheMediaControls) {
     EXPECT_EQ(Playerctl({"metadata", "artist"}), "Band");
     EXPECT_EQ(Playerctl({"metadata", "xesam:url"}), "file://" + Music("One.mp3"));
     EXPECT_EQ(Playerctl({"metadata", "mpris:length"}),
-              std::to_string(int64_t(MainForm->Sequencer.TrackSeconds()) * 1'000'000));
+              std::to_string(int64_t(TheSession->Playback().TrackSeconds()) * 1'000'000));
 
     Playerctl({"pause"});
     EXPECT_EQ(Playerctl({"status"}), "Paused");
-    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_TRUE(TheSession->Playback().Paused());
     Playerctl({"pause"}); // already paused: stays so
-    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_TRUE(TheSession->Playback().Paused());
     Playerctl({"play"});
     EXPECT_EQ(Playerctl({"status"}), "Playing");
 
@@ -114,7 +114,7 @@ TEST_F(MprisTest, VolumeAndRepeatBothWays) {
     EXPECT_DOUBLE_EQ(std::stod(Playerctl({"volume"})), 0.25);
 
     Playerctl({"loop", "Playlist"});
-    EXPECT_TRUE(MainForm->Sequencer.RepeatPlay());
+    EXPECT_TRUE(TheSession->Playback().RepeatPlay());
     EXPECT_TRUE(MainPart<QToolButton>("btnRepeat")->isChecked());
     MainPart<QToolButton>("btnRepeat")->click();
     EXPECT_EQ(Playerctl({"loop"}), "None");
@@ -123,39 +123,42 @@ TEST_F(MprisTest, VolumeAndRepeatBothWays) {
 TEST_F(MprisTest, ChangesAreAnnouncedAndTheEndOfThePlaylistIsStopped) {
     FollowStatus();
     MakePlaylist({"Only"}, 1000);
-    MainForm->Commands.PlayPlaylist(); // started in the window: the media controls hear of it
+    TheSession->PlayPlaylist(); // started in the window: the media controls hear of it
     ASSERT_TRUE(WaitUntil([&] { return Followed().contains("Playing"); }));
     ASSERT_TRUE(NowPlaying("Finished playing.")); // played to its end
     EXPECT_TRUE(WaitUntil([&] { return Followed().endsWith("Stopped\n"); })) << Followed().toStdString();
     EXPECT_EQ(Playerctl({"status"}), "Stopped");
 }
 
-// Nothing polls: an idle Tunaria has no look at the player due once the events at hand are handled, and
-// its own announcement wakes nothing again. A change that comes with an event is announced.
+// Nothing polls: the session announces each change it makes, so an idle Tunaria takes no look at the
+// player however long it waits, while a change is announced at once.
 TEST_F(MprisTest, AnIdleTunariaIsNotWokenForTheMediaControls) {
     auto* service = MainPart<MprisService>("Mpris");
-    auto settled = [&] {
-        if (!WaitUntil([&] { return !service->LookPending(); }))
-            return false;
-        QCoreApplication::processEvents(); // whatever the last look posted
-        return !service->LookPending();
+    // No look is taken while nothing changes, however many events pass.
+    auto idle = [&] {
+        const uint64_t before = service->Looks();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return service->Looks() == before;
     };
-    EXPECT_TRUE(settled()) << "a look keeps itself going";
+    EXPECT_TRUE(idle()) << "a look keeps itself going";
     EXPECT_FALSE(MainPart<QTimer>("PlayerWatch")->isActive());
     EXPECT_FALSE(MainPart<QTimer>("Timer2")->isActive());
 
     FollowStatus();
     MakePlaylist({"Woken"}, 4000);
     QMetaObject::invokeMethod(
-        MainForm, [] { MainForm->Commands.PlayPlaylist(); }, Qt::QueuedConnection);
+        MainForm, [] { TheSession->PlayPlaylist(); }, Qt::QueuedConnection);
     ASSERT_TRUE(WaitUntil([&] { return Followed().contains("Playing"); })) << Followed().toStdString();
     QMetaObject::invokeMethod(
-        MainForm, [] { MainForm->Commands.Stop(); }, Qt::QueuedConnection);
+        MainForm, [] { TheSession->Stop(); }, Qt::QueuedConnection);
     ASSERT_TRUE(WaitUntil([&] { return Followed().endsWith("Stopped\n"); })) << Followed().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return !MainPart<QTimer>("PlayerWatch")->isActive(); }));
     Follow.kill(); // its calls on the bus are events too
     Follow.waitForFinished(2000);
-    EXPECT_TRUE(settled()) << "idle again";
+    EXPECT_TRUE(idle()) << "idle again";
 }
 
 TEST_F(MprisTest, OpenUriPlaysAFileAndRaiseShowsTheWindow) {
@@ -163,8 +166,9 @@ TEST_F(MprisTest, OpenUriPlaysAFileAndRaiseShowsTheWindow) {
     MainForm->hide();
     Playerctl({"open", QString::fromStdString(FileUrl(Music("caf\xE9 & co.mp3")))});
     ASSERT_TRUE(NowPlaying("Playing... Opened"));
-    EXPECT_EQ(MainForm->Sequencer.CurrentFile(), Music("caf\xE9 & co.mp3")); // its bytes, not a re-encoding
-    EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
+    EXPECT_EQ(TheSession->Playback().CurrentFile(),
+              Music("caf\xE9 & co.mp3")); // its bytes, not a re-encoding
+    EXPECT_FALSE(TheSession->Playback().Play().PlayingPlaylist);
     EXPECT_EQ(Playerctl({"metadata", "xesam:url"}), FileUrl(Music("caf\xE9 & co.mp3")));
 
     QProcess raise;
@@ -191,7 +195,7 @@ TEST_F(MprisTest, PositionSeekAndSeekedThroughTheMediaControls) {
     Playerctl({"play"});
     ASSERT_TRUE(NowPlaying("Playing... Long (Track 1)"));
     Playerctl({"pause"});
-    ASSERT_TRUE(MainForm->Sequencer.Paused());
+    ASSERT_TRUE(TheSession->Playback().Paused());
     EXPECT_EQ(PlayerProperty("CanSeek"), "(<true>,)");
     Follow.start("playerctl", {"-p", "tunaria", "--follow", "position"});
     ASSERT_TRUE(Follow.waitForStarted(5000));
@@ -204,11 +208,11 @@ TEST_F(MprisTest, PositionSeekAndSeekedThroughTheMediaControls) {
     EXPECT_EQ(Playerctl({"position"}), "32.000000");
     EXPECT_TRUE(WaitUntil([] { return std::abs(Channel->PositionMs() - 32'000) <= 100; }));
     EXPECT_TRUE(WaitUntil([&] { return Followed().contains("32.0"); })) << Followed().toStdString();
-    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_TRUE(TheSession->Playback().Paused());
     EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3), "Paused... Long (Track 1)");
 
     // Another track's id, or a place past the end, moves nothing.
-    const QString length = QString::number(int64_t(MainForm->Sequencer.TrackSeconds()) * 1'000'000 + 1);
+    const QString length = QString::number(int64_t(TheSession->Playback().TrackSeconds()) * 1'000'000 + 1);
     for (const auto& [track, at] : {std::pair{QString("/org/tunaria/track/7"), QString("1000000")},
                                     std::pair{QString("/org/tunaria/track/0"), length}}) {
         QProcess set;

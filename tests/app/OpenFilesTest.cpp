@@ -34,33 +34,33 @@ TEST_F(OpenFilesTest, ASecondStartHandsItsFilesOverAndTheFirstPlays) {
     second.start(program, {"one.mp3", "two.mp3"});
     ASSERT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    ASSERT_TRUE(WaitUntil([] { return MainForm->Playlist.RowCount() == 2; }))
-        << MainForm->Playlist.RowCount() << " rows; "
+    ASSERT_TRUE(WaitUntil([] { return TheSession->Playlist().RowCount() == 2; }))
+        << TheSession->Playlist().RowCount() << " rows; "
         << (Dialogs.Messages.empty() ? std::string("no message") : Dialogs.Messages[0].Text);
-    EXPECT_EQ(MainForm->Playlist.PlaylistPaths()[0], Music("one.mp3"));
+    EXPECT_EQ(TheSession->Playlist().PlaylistPaths()[0], Music("one.mp3"));
     ASSERT_TRUE(NowPlaying("Playing... One (Track 1)"));
-    EXPECT_TRUE(MainForm->Sequencer.Play().PlayingPlaylist); // several files: on through the list
+    EXPECT_TRUE(TheSession->Playback().Play().PlayingPlaylist); // several files: on through the list
     EXPECT_TRUE(MainForm->isVisible());
 }
 
 TEST_F(OpenFilesTest, EachKindDoesWhatItsMenuCommandDoes) {
     WriteSilentMp3(Music("single.mp3"), 4000, Id3v1{.Song = "Single"});
-    MainForm->PlaylistCommands.OpenFiles({Music("single.mp3")}, true); // one file: as "Play Selected File"
+    TheSession->Playlists().OpenFiles({Music("single.mp3")}, true); // one file: as "Play Selected File"
     ASSERT_TRUE(NowPlaying("Playing... Single"));
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
-    EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 1);
+    EXPECT_FALSE(TheSession->Playback().Play().PlayingPlaylist);
 
     std::ofstream(Music("list.m3u"), std::ios::binary) << Music("single.mp3") << "\r\n";
     Dialogs.Answers = {idOk, idNo}; // the error box, then: the playlist has unsaved changes, do not save
-    MainForm->PlaylistCommands.OpenFiles({Music("list.m3u"), Music("readme.txt")}, true);
+    TheSession->Playlists().OpenFiles({Music("list.m3u"), Music("readme.txt")}, true);
     ASSERT_TRUE(NowPlaying("Playing... Single (Track 1)"))
         << MainPart<TStatusBar>("StatusBar1")->PanelText(3).toStdString();
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error"); // the file it cannot open
     EXPECT_NE(Dialogs.Messages[0].Text.find("readme.txt"), std::string::npos);
-    EXPECT_EQ(MainForm->Playlist.PlaylistFileName(), Music("list.m3u"));
+    EXPECT_EQ(TheSession->Playlist().PlaylistFileName(), Music("list.m3u"));
 
-    MainForm->PlaylistCommands.OpenFiles({Music("missing.pls")}, true); // what the menu's import shows
+    TheSession->Playlists().OpenFiles({Music("missing.pls")}, true); // what the menu's import shows
     ASSERT_EQ(Dialogs.Messages.size(), 3u);
     EXPECT_EQ(Dialogs.Messages[2].Text, "Cannot open file " + Music("missing.pls"));
 }
@@ -76,11 +76,11 @@ TEST_F(OpenFilesTest, DroppedFilesAndFoldersJoinThePlaylist) {
     QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();
     ASSERT_TRUE(rows->canDropMimeData(&data, Qt::CopyAction, -1, -1, {}));
     ASSERT_TRUE(rows->dropMimeData(&data, Qt::CopyAction, -1, -1, {}));
-    ASSERT_TRUE(WaitUntil([] { return MainForm->Playlist.RowCount() == 3; }));
+    ASSERT_TRUE(WaitUntil([] { return TheSession->Playlist().RowCount() == 3; }));
     EXPECT_EQ(
-        MainForm->Playlist.PlaylistPaths(),
+        TheSession->Playlist().PlaylistPaths(),
         (std::vector<std::string>{Music("loose \xE9.mp3"), Music("album/1.mp3"), Music("album/2.mp3")}));
-    EXPECT_FALSE(MainForm->Sequencer.Play().Playing); // a drop adds, it does not play
+    EXPECT_FALSE(TheSession->Playback().Play().Playing); // a drop adds, it does not play
 
     QMimeData text;
     text.setText("not a file");

@@ -54,14 +54,30 @@ struct PlayerEnvironment {
     const char* Name;
 };
 
+// Hears each now-playing text the session tells its observers, while it lives.
+class NowPlayingHeard final : public SessionObserver {
+public:
+    explicit NowPlayingHeard(std::function<void(const std::string&)> heard) : heard_(std::move(heard)) {
+        TheSession->AddObserver(*this);
+    }
+    ~NowPlayingHeard() override { TheSession->RemoveObserver(*this); }
+    void PlaybackChanged(const PlaybackDisplay& changes) override {
+        if (changes.NowPlaying)
+            heard_(*changes.NowPlaying);
+    }
+
+private:
+    std::function<void(const std::string&)> heard_;
+};
+
 class PlaybackTest : public FormsTest {
 protected:
     void SetUp() override {
         FormsTest::SetUp();
-        QObject::connect(MainForm, &TMainForm::NowPlayingChanged,
-                         [this](const QString& text) { Shown.push_back(text.toStdString()); });
+        heard_.emplace([this](const std::string& text) { Shown.push_back(text); });
     }
     void TearDown() override {
+        heard_.reset();
         // The icon belongs to the layer's glue and would outlive the window in this process.
         NOTIFYICONDATAA icon{};
         icon.hWnd = MainForm->Handle();
@@ -88,6 +104,7 @@ protected:
     }
 
     std::vector<std::string> Shown; // every now-playing text, in order
+    std::optional<NowPlayingHeard> heard_;
 };
 
 constexpr int Short = 1000; // about half a second at the tests' pace
@@ -128,9 +145,7 @@ TEST_F(PlaybackTest, APlaylistPlaysThroughOnePlayerEachTrackShownInTurn) {
     Start();
     MakePlaylist({"One", "Two", "Three"}, Short);
     std::vector<uint32_t> players;
-    QObject guard;
-    QObject::connect(MainForm, &TMainForm::NowPlayingChanged, &guard,
-                     [&](const QString&) { players.push_back(Channel->InstanceProcess()); });
+    const NowPlayingHeard heard([&](const std::string&) { players.push_back(Channel->InstanceProcess()); });
     MainPart<QToolButton>("SpeedButton5")->click();
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
     EXPECT_TRUE(Channel->CanHandOver());
@@ -146,12 +161,12 @@ TEST_F(PlaybackTest, RemovingTheNextRowWhilePlayingMakesThePlayerGoOnToTheRowAft
     Start();
     MakePlaylist({"Now"}, Long);
     MakePlaylist({"Removed", "After"}, Short);
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
     const uint32_t player = Channel->InstanceProcess();
     MainPart<QTreeView>("ListView1")->setCurrentIndex(MainPart<QTreeView>("ListView1")->model()->index(1, 0));
     MainPart<QAction>("mnuRemove")->trigger();
-    ASSERT_EQ(MainForm->Playlist.RowCount(), 2);
+    ASSERT_EQ(TheSession->Playlist().RowCount(), 2);
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
     EXPECT_EQ(InTurn(Shown), (std::vector<std::string>{"Playing... Now (Track 1)",
                                                        "Playing... After (Track 2)", "Finished playing."}));
@@ -162,9 +177,9 @@ TEST_F(PlaybackTest, AFileThePlayerCannotPlayIsPassedOver) {
     Start();
     MakePlaylist({"Before"}, Short);
     std::ofstream(Music("noise.mp3")) << "not an MP3 file at all";
-    MainForm->Playlist.AddFiles({Music("noise.mp3")});
+    TheSession->Playlist().AddFiles({Music("noise.mp3")});
     MakePlaylist({"After"}, Short);
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     ASSERT_TRUE(WaitFor("Finished playing.", 20000)) << NowPlaying().toStdString();
     EXPECT_EQ(Shown,
               (std::vector<std::string>{"Playing... Before (Track 1)", "Playing... noise.mp3 (Track 2)",
@@ -195,7 +210,7 @@ TEST_F(PlaybackTest, NextAndPreviousDuringPlayMoveOneTrackEach) {
         const PlayerEnvironment reports("TUNARIA_WINPLAY3_END_ON_CLOSE", endOnClose);
         Start();
         Shown.clear();
-        MainForm->Playlist.NewPlaylist(MainForm->Sequencer.Play());
+        TheSession->EditRows([](PlaylistModel& rows, PlayState& play) { return rows.NewPlaylist(play); });
         MakePlaylist({"First", "Second", "Third"}, Long);
         MainPart<QToolButton>("SpeedButton5")->click();
         ASSERT_TRUE(WaitForClock());
@@ -211,7 +226,7 @@ TEST_F(PlaybackTest, NextAndPreviousDuringPlayMoveOneTrackEach) {
                                             "Playing... First (Track 1)", "Playing... Second (Track 2)",
                                             "Playing... Third (Track 3)"}));
         EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->currentIndex(), 2);
-        MainForm->Commands.Stop();
+        TheSession->Stop();
         ASSERT_TRUE(WaitFor("Stopped"));
         SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
@@ -220,7 +235,7 @@ TEST_F(PlaybackTest, NextAndPreviousDuringPlayMoveOneTrackEach) {
 TEST_F(PlaybackTest, AfterStopTheConsolesPlayReplaysTheTrackInTheSamePlayer) {
     Start();
     MakePlaylist({"Kept", "Other"}, Long);
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
     const uint32_t player = Channel->InstanceProcess();
     ConsolePart<QToolButton>("btnStop")->click();
@@ -230,7 +245,7 @@ TEST_F(PlaybackTest, AfterStopTheConsolesPlayReplaysTheTrackInTheSamePlayer) {
     ConsolePart<QToolButton>("btnPlay")->click();
     EXPECT_EQ(NowPlaying(), "Playing... Kept");
     EXPECT_EQ(Channel->InstanceProcess(), player);
-    EXPECT_FALSE(MainForm->Sequencer.Play().PlayingPlaylist);
+    EXPECT_FALSE(TheSession->Playback().Play().PlayingPlaylist);
     EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(0), "Playlist Time: 00:00");
     EXPECT_TRUE(MainPart<QTimer>("Timer2")->isActive());
 
@@ -239,14 +254,14 @@ TEST_F(PlaybackTest, AfterStopTheConsolesPlayReplaysTheTrackInTheSamePlayer) {
     EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(2), "Paused...");
     MainPart<QAction>("mnuTrayPlay")->trigger(); // the tray's Play resumes
     EXPECT_EQ(NowPlaying(), "Playing... Kept");
-    MainForm->Commands.Stop();
+    TheSession->Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 
 TEST_F(PlaybackTest, AKilledPlayerIsTakenAsTheEndOfItsTrack) {
     Start();
     MakePlaylist({"Killed", "Survivor"}, Long * 3);
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
     ASSERT_EQ(kill(pid_t(Channel->InstanceProcess()), SIGKILL), 0);
     EXPECT_TRUE(WaitFor("Playing... Survivor (Track 2)", 3000)) << NowPlaying().toStdString();
@@ -262,15 +277,15 @@ TEST_F(PlaybackTest, ThePlayerWatchRunsOnlyWhileThereIsSomethingToNotice) {
     const auto* watch = MainPart<QTimer>("PlayerWatch");
     EXPECT_FALSE(watch->isActive()) << "idle after start-up";
     MakePlaylist({"Watched", "Last"}, Long * 3);
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     EXPECT_TRUE(watch->isActive());
     EXPECT_EQ(watch->interval(), 500);
     ASSERT_TRUE(WaitForClock());
-    MainForm->Commands.Stop();
+    TheSession->Stop();
     ASSERT_TRUE(WaitFor("Stopped"));
     EXPECT_TRUE(WaitUntil([&] { return !watch->isActive(); })) << "the Stop's report came";
 
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     EXPECT_TRUE(watch->isActive()) << "again on play";
     ASSERT_TRUE(WaitForClock());
     ASSERT_EQ(kill(pid_t(Channel->InstanceProcess()), SIGKILL), 0);
@@ -288,7 +303,7 @@ TEST_F(PlaybackTest, ThirtyTracksPlayThroughLeavingOnePlayerAndNoDescriptors) {
         names.push_back("Song " + std::to_string(i));
     MakePlaylist(names, Short);
 
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     ASSERT_TRUE(WaitForClock()); // the first player runs and reports
     const int descriptors = OpenDescriptors();
     ASSERT_TRUE(WaitFor("Finished playing.", 90000)) << NowPlaying().toStdString();
@@ -312,7 +327,7 @@ TEST_F(PlaybackTest, TheFileBoxPlaysAFileByDoubleClickButtonAndMenu) {
     EXPECT_EQ(NowPlaying(), "Playing... picked.mp3");
     EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "picked.mp3");
     EXPECT_EQ(ConsolePart<QLabel>("lblArtist")->text(), "");
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 0); // played, not added
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 0); // played, not added
     for (QToolButton* b : {MainPart<QToolButton>("SpeedButton8"), MainPart<QToolButton>("SpeedButton9"),
                            ConsolePart<QToolButton>("btnRW"), ConsolePart<QToolButton>("btnFF")})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
@@ -323,21 +338,21 @@ TEST_F(PlaybackTest, TheFileBoxPlaysAFileByDoubleClickButtonAndMenu) {
     MainPart<QAction>("mnuPlay")->trigger();
     EXPECT_EQ(Shown, (std::vector<std::string>(2, "Playing... picked.mp3")));
     ASSERT_TRUE(WaitForClock());
-    MainForm->Commands.Stop();
+    TheSession->Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 
 TEST_F(PlaybackTest, ADoubleClickedRowPlaysTheRowOrThePlaylistAsSet) {
     for (const bool wholeList : {false, true}) {
         Start([&](TSettingsStore& s) { s.WriteFlag("ListDoubleClick", wholeList); });
-        if (MainForm->Playlist.RowCount() == 0)
+        if (TheSession->Playlist().RowCount() == 0)
             MakePlaylist({"Row one", "Row two"}, Long);
         const QModelIndex second = MainPart<QTreeView>("ListView1")->model()->index(1, 0);
         MainPart<QTreeView>("ListView1")->setCurrentIndex(second);
         emit MainPart<QTreeView>("ListView1")->doubleClicked(second);
         EXPECT_EQ(NowPlaying(), wholeList ? "Playing... Row one (Track 1)" : "Playing... Row two");
         ASSERT_TRUE(WaitForClock());
-        MainForm->Commands.Stop();
+        TheSession->Stop();
         EXPECT_TRUE(WaitFor("Stopped"));
         SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
     }
@@ -347,7 +362,7 @@ TEST_F(PlaybackTest, TheConsoleWhilePlayingIsRenderedForReview) {
     const PlayerEnvironment realPace("TUNARIA_WINPLAY3_SPEED", "1");
     Start();
     MakePlaylist({"Morning Light", "Evening"}, 160); // about four seconds
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     ASSERT_TRUE(WaitUntil([] { return ConsolePart<QLabel>("lblTime")->text() == "0:02"; }));
     EXPECT_EQ(ConsolePart<QFrame>("shpStatus")->width(), 2 * ConsolePart<QFrame>("Shape1")->width() / 4);
     EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), "Morning Light");
@@ -355,7 +370,7 @@ TEST_F(PlaybackTest, TheConsoleWhilePlayingIsRenderedForReview) {
     EXPECT_EQ(ConsolePart<TStatusBar>("StatusBar1")->PanelText(1), "Track Time: 0:04");
     EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->currentText(), "01 - Morning Light");
     RenderForReview(*Console, "console-playing.png");
-    MainForm->Commands.Stop();
+    TheSession->Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 
@@ -398,13 +413,13 @@ TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
     MakePlaylist({"Tipped", "Next"}, Long * 3);
     MainForm->show();
     MainPart<QToolButton>("SpeedButton5")->click();
-    MainForm->Commands.Next(); // track 2 plays
+    TheSession->Next(); // track 2 plays
     MainForm->showMinimized();
     ASSERT_TRUE(WaitUntil([] { return !MainForm->isVisible(); }));
     ASSERT_NE(TrayIcon(), nullptr);
     EXPECT_EQ(TrayIcon()->toolTip(), "Tunaria - Playing... Next (Track 2)");
     EXPECT_FALSE(Console->isVisible());
-    MainForm->Commands.Pause(); // the tip follows
+    TheSession->Pause(); // the tip follows
     EXPECT_EQ(TrayIcon()->toolTip(), "Tunaria - Paused... Next (Track 2)");
 
     PostMessageA(MainForm->Handle(), WM_TRAYICON, 0, WM_LBUTTONDOWN); // a single click: nothing
@@ -428,7 +443,7 @@ TEST_F(PlaybackTest, MinimisingGoesToTheTrayAndTheIconBringsTheWindowsBack) {
     EXPECT_TRUE(WaitUntil([] { return MainForm->isVisible() && !MainForm->isMinimized(); }));
     EXPECT_FALSE(Console->isVisible());
     EXPECT_TRUE(WaitUntil([] { return TrayIcon() == nullptr; }));
-    MainForm->Commands.Stop();
+    TheSession->Stop();
 }
 
 TEST_F(PlaybackTest, ClosingTheConsoleRemembersItsPlaceAndGoesToTheTray) {
@@ -469,11 +484,11 @@ TEST_F(PlaybackTest, WithoutATrayNothingLeavesTunariaWithoutAWindow) {
 TEST_F(PlaybackTest, TheConsolesBarAndLeftAndRightSeekInThePlayingTrack) {
     Start();
     MakePlaylist({"Long"}, Long * 3); // about five minutes, six seconds at the tests' pace
-    MainForm->Commands.PlayPlaylist();
+    TheSession->PlayPlaylist();
     ASSERT_TRUE(WaitForClock());
-    MainForm->Commands.Pause();
-    ASSERT_TRUE(MainForm->Sequencer.CanSeek());
-    const int64_t length = int64_t(MainForm->Sequencer.TrackSeconds()) * 1000;
+    TheSession->Pause();
+    ASSERT_TRUE(TheSession->Playback().CanSeek());
+    const int64_t length = int64_t(TheSession->Playback().TrackSeconds()) * 1000;
     ASSERT_GT(length, 60'000);
     auto heardNear = [](int64_t ms) {
         return WaitUntil([ms] { return std::abs(Channel->PositionMs() - ms) <= 100; });
@@ -485,7 +500,7 @@ TEST_F(PlaybackTest, TheConsolesBarAndLeftAndRightSeekInThePlayingTrack) {
     EXPECT_TRUE(heardNear(half)) << Channel->PositionMs() << " for " << half;
     EXPECT_EQ(ConsolePart<QLabel>("lblTime")->text().toStdString(), MinutesSeconds(half / 1000));
     EXPECT_NEAR(ConsolePart<QFrame>("shpStatus")->width(), width / 2, 1);
-    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_TRUE(TheSession->Playback().Paused());
     EXPECT_EQ(MainPart<TStatusBar>("StatusBar1")->PanelText(3).left(10), "Paused... ");
 
     MainForm->show();
@@ -501,11 +516,11 @@ TEST_F(PlaybackTest, TheConsolesBarAndLeftAndRightSeekInThePlayingTrack) {
     QTest::keyClick(Console, Qt::Key_Left);
     EXPECT_TRUE(heardNear(half - 5000)) << Channel->PositionMs();
     EXPECT_EQ(ConsolePart<QLabel>("lblTime")->text().toStdString(), MinutesSeconds((half - 5000) / 1000));
-    EXPECT_TRUE(MainForm->Sequencer.Paused());
+    EXPECT_TRUE(TheSession->Playback().Paused());
 
-    MainForm->Commands.Pause(); // resumed, the time goes on from there
+    TheSession->Pause(); // resumed, the time goes on from there
     EXPECT_TRUE(WaitUntil([&] { return Channel->PositionMs() > half - 4000; }));
-    MainForm->Commands.Stop();
+    TheSession->Stop();
     EXPECT_TRUE(WaitFor("Stopped"));
 }
 

@@ -2,7 +2,7 @@
 // the user says no or cancels, and what is written.
 #include "FormsFixture.h"
 
-#include "app/PlaylistUserCommands.h"
+#include "session/PlaylistUserCommands.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
@@ -33,8 +33,8 @@ public:
         return Yes;
     }
     void ShowError(const std::string& text) override { Log.push_back("error: " + text); }
-    TagEditorRun RunTagEditor(const std::string& source) override {
-        Log.push_back("tag editor " + source);
+    TagEditorRun RunTagEditor(const std::string& file) override {
+        Log.push_back("tag editor " + file);
         return TagEditor;
     }
     void RunRename() override { Log.push_back("rename"); }
@@ -91,20 +91,7 @@ public:
     }
     void Send(PlayerCommand) override {}
     bool InstanceAlive() override { return !Started.empty(); }
-    uint32_t InstanceProcess() const override { return Started.empty() ? 0 : 1; }
     bool InstanceReports() const override { return false; }
-};
-
-class NoWindows : public PlaybackWindow, public CommandWindows {
-public:
-    void Show(const PlaybackDisplay&) override {}
-    void ShowVolume(int) override {}
-    void ShowRepeat(bool) override {}
-    void ShowPlayerVisible(bool) override {}
-    void ShowCleanup(const PlaylistResult&, const std::string&) override {}
-    void RunFadeTicks(bool) override {}
-    void RunSleepTicks(bool) override {}
-    void ShowSleepTimer(const std::string&) override {}
 };
 
 class PlaylistUserCommandsTest : public testing::Test {
@@ -112,6 +99,7 @@ protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", folder_.File("config").c_str(), 1);
         settings_.emplace();
+        session_.UseSettings(settings_->Store);
         SetUserDialogs(&dialogs_);
         windows_.Playlist = &playlist_;
     }
@@ -130,13 +118,11 @@ protected:
     ScriptedDialogs dialogs_; // the central error box, should anything throw
     FakeWindows windows_;
     QuietPlayer player_;
-    NoWindows shown_;
     SystemClock clock_;
-    PlaylistModel playlist_;
-    PlaybackSequencer sequencer_{player_, playlist_, clock_, shown_};
-    UserCommands commands_{sequencer_, player_, shown_, playlist_, clock_};
-    PlaylistUserCommands playlistCommands_{playlist_, sequencer_, commands_,
-                                           windows_,  clock_,     [this] { return &settings_->Store; }};
+    // The commands of a session of their own, run as the program runs them.
+    Session session_{player_, clock_, ProgramPorts.Ports()};
+    PlaylistModel& playlist_ = session_.Playlist();
+    PlaylistUserCommands& playlistCommands_ = (session_.AttachWindows(windows_), session_.Playlists());
 };
 
 TEST_F(PlaylistUserCommandsTest, SavingAnUntitledPlaylistAsksForANameAndCancellingWritesNothing) {
@@ -314,14 +300,15 @@ TEST_F(PlaylistUserCommandsTest, DeleteAsksWhereTheOptionSaysAndNoKeepsTheFile) 
 }
 
 TEST_F(PlaylistUserCommandsTest, TheTagEditorRefusesAnUnreadableFileAndOnlyOkReadsTheRowsAgain) {
-    playlist_.AddFiles({Song("one.mp3")});
+    const std::string one = Song("one.mp3");
+    playlist_.AddFiles({one});
     const struct {
         TagEditorRun Run;
         std::vector<std::string> Log;
     } cases[] = {
-        {{false, false, "/gone/x.mp3"}, {"tag editor ListView", "error: Cannot open file /gone/x.mp3"}},
-        {{true, false, {}}, {"tag editor ListView"}},
-        {{true, true, {}}, {"tag editor ListView", "load"}},
+        {{false, false, "/gone/x.mp3"}, {"tag editor " + one, "error: Cannot open file /gone/x.mp3"}},
+        {{true, false, {}}, {"tag editor " + one}},
+        {{true, true, {}}, {"tag editor " + one, "load"}},
     };
     for (const auto& c : cases) {
         windows_.TagEditor = c.Run;

@@ -90,7 +90,7 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_TRUE(r.Store.HasKey("Alarms"));
 
     EXPECT_EQ(MainForm->pos(), QPoint(13, 55));
-    EXPECT_FALSE(MainForm->Sequencer.RepeatPlay());
+    EXPECT_FALSE(TheSession->Playback().RepeatPlay());
     EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(), music);
     // The bundled player runs hidden and stopped, its five controls known, the hook on its thread.
     ASSERT_NE(Channel->Window(), nullptr);
@@ -99,7 +99,7 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_FALSE(IsWindowVisible(Channel->Window()));
     EXPECT_NE(Channel->HookLibrary(), nullptr);
     EXPECT_NE(Channel->Hook(), nullptr);
-    EXPECT_TRUE(MainForm->Alarms.AlarmsEnabled());
+    EXPECT_TRUE(TheSession->Alarms().AlarmsEnabled());
     EXPECT_TRUE(MainPart<QTimer>("Timer3")->isActive());
 }
 
@@ -159,18 +159,18 @@ TEST_F(FormsTest, ALaterRunRestoresWhatWasStored) {
     EXPECT_EQ(Console->pos(), QPoint(5, 6));
     EXPECT_EQ(Console->width(), 400);
     EXPECT_TRUE(MainPart<QToolButton>("btnRepeat")->isChecked());
-    EXPECT_TRUE(MainForm->Sequencer.RepeatPlay());
+    EXPECT_TRUE(TheSession->Playback().RepeatPlay());
     EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(),
               music); // the stored folder is gone
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - party.m3u");
-    EXPECT_EQ(MainForm->Playlist.RowCount(), 1);
-    EXPECT_FALSE(MainForm->Playlist.PlaylistModified());
+    EXPECT_EQ(TheSession->Playlist().RowCount(), 1);
+    EXPECT_FALSE(TheSession->Playlist().PlaylistModified());
     EXPECT_TRUE(MainPart<TStatusBar>("StatusBar1")->PanelText(2).startsWith(" Playlist Time: "));
     EXPECT_FALSE(MainPart<QTimer>("Timer3")->isActive());
-    EXPECT_EQ(MainForm->Alarms.AlarmCount(), 3);
-    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[0], "first");
-    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[1], "");
-    EXPECT_EQ(MainForm->Alarms.AlarmEntries()[2], "third");
+    EXPECT_EQ(TheSession->Alarms().AlarmCount(), 3);
+    EXPECT_EQ(TheSession->Alarms().AlarmEntries()[0], "first");
+    EXPECT_EQ(TheSession->Alarms().AlarmEntries()[1], "");
+    EXPECT_EQ(TheSession->Alarms().AlarmEntries()[2], "third");
     EXPECT_EQ(MainPart<QTreeView>("ListView1")->columnWidth(0), 359);
     for (int c = 2; c <= 9; ++c)
         EXPECT_EQ(MainPart<QTreeView>("ListView1")->columnWidth(c - 1), 40 + c);
@@ -234,9 +234,9 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
     StoreLaterRun([&](TSettingsStore& s) { s.WriteText("Last Playlist", utf8); });
     RunStartup(*MainForm, *Console);
     RestorePlaylist(*MainForm);
-    EXPECT_EQ(MainForm->Playlist.PlaylistPaths(), std::vector<std::string>{song});
+    EXPECT_EQ(TheSession->Playlist().PlaylistPaths(), std::vector<std::string>{song});
     EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - party.m3u8");
-    MainForm->PlaylistCommands.New();
+    TheSession->Playlists().New();
 
     for (const char* name : {"PARTY.M3U", "party.pls", "missing.m3u", "PARTY.M3U8", "party.m3u8.txt"}) {
         const std::string list = Music(name);
@@ -248,7 +248,7 @@ TEST_F(FormsTest, OnlyALowerCaseM3uEndingReopensThePlaylist) {
         EXPECT_EQ(stored->Playlist, "") << name << ": nothing is read ahead";
         RunStartup(*MainForm, *Console);
         RestorePlaylist(*MainForm);
-        EXPECT_EQ(MainForm->Playlist.RowCount(), 0) << name;
+        EXPECT_EQ(TheSession->Playlist().RowCount(), 0) << name;
         EXPECT_EQ(MainPart<QTabWidget>("PageControl1")->tabText(0), "Current Playlist - Untitled");
     }
 }
@@ -266,9 +266,9 @@ TEST_F(FormsTest, ThePlaylistReadAheadShowsAsTheOneReopenedAtItsStep) {
     });
     const auto shown = [] {
         std::vector<std::string> texts{MainPart<QTabWidget>("PageControl1")->tabText(0).toStdString()};
-        for (int row = 0; row < MainForm->Playlist.RowCount(); ++row)
+        for (int row = 0; row < TheSession->Playlist().RowCount(); ++row)
             for (int column = 0; column < PlaylistColumnCount; ++column)
-                texts.emplace_back(MainForm->Playlist.CellText(row, column));
+                texts.emplace_back(TheSession->Playlist().CellText(row, column));
         const TStatusBar* bar = MainPart<TStatusBar>("StatusBar1");
         for (int panel = 0; panel < bar->PanelCount(); ++panel)
             texts.push_back(bar->PanelText(panel).toStdString());
@@ -284,14 +284,14 @@ TEST_F(FormsTest, ThePlaylistReadAheadShowsAsTheOneReopenedAtItsStep) {
     EXPECT_EQ(CurrentTagCodepage(), TagCodepage::Cyrillic); // from before the first read
     MainForm->AdoptEarlyLoad(std::move(early.Loader), std::move(early.Load));
     RunStartup(*MainForm, *Console);
-    EXPECT_TRUE(MainForm->Playlist.Unchanged());
+    EXPECT_TRUE(TheSession->Playlist().Unchanged());
     RestorePlaylist(*MainForm);
     const std::vector<std::string> ahead = shown();
-    ASSERT_EQ(MainForm->Playlist.RowCount(), 3);
-    EXPECT_EQ(MainForm->Playlist.CellText(0, 0),
+    ASSERT_EQ(TheSession->Playlist().RowCount(), 3);
+    EXPECT_EQ(TheSession->Playlist().CellText(0, 0),
               "01 - \xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"); // Cyrillic's reading
 
-    MainForm->PlaylistCommands.New();
+    TheSession->Playlists().New();
     RestorePlaylist(*MainForm); // nothing read ahead now: the usual load
     EXPECT_EQ(shown(), ahead);
     EXPECT_TRUE(Dialogs.Messages.empty());
@@ -428,7 +428,7 @@ TEST_F(FormsTest, LastPlaylistIsStoredOnlyWhenRemembered) {
             s.WriteText("Last Playlist", "");
         });
         RunStartup(*MainForm, *Console);
-        MainForm->Playlist.OpenPlaylist(list);
+        TheSession->Playlist().OpenPlaylist(list);
         MainForm->CleanupForm();
         EXPECT_EQ(Registry().Store.ReadText("Last Playlist"), remember ? list : "") << remember;
     }
@@ -451,8 +451,8 @@ TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {
     RunStartup(*MainForm, *Console);
     const std::string song = Music("keep.mp3");
     WriteSilentMp3(song, 40);
-    MainForm->Playlist.AddFiles({song});
-    ASSERT_TRUE(MainForm->Playlist.PlaylistModified());
+    TheSession->Playlist().AddFiles({song});
+    ASSERT_TRUE(TheSession->Playlist().PlaylistModified());
     std::ifstream before(RegFilePath());
     const std::string registryBefore((std::istreambuf_iterator<char>(before)), {});
 
@@ -475,8 +475,8 @@ TEST_F(FormsTest, ASaveThatCannotBeWrittenKeepsTheWindowOpen) {
     std::filesystem::create_directories(MusicFolder() / "lists");
     const std::string list = (MusicFolder() / "lists" / "mine.m3u").string();
     std::ofstream(list) << song << "\r\n";
-    MainForm->Playlist.OpenPlaylist(list);
-    MainForm->Playlist.AddFiles({song});
+    TheSession->Playlist().OpenPlaylist(list);
+    TheSession->Playlist().AddFiles({song});
     std::filesystem::remove_all(MusicFolder() / "lists"); // the playlist's folder is gone
 
     Dialogs.Answers = {idYes};
@@ -484,7 +484,7 @@ TEST_F(FormsTest, ASaveThatCannotBeWrittenKeepsTheWindowOpen) {
     EXPECT_FALSE(MainForm->close());
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[1].Caption, "Error");
-    EXPECT_TRUE(MainForm->Playlist.PlaylistModified());
+    EXPECT_TRUE(TheSession->Playlist().PlaylistModified());
     EXPECT_TRUE(MainForm->isVisible());
 }
 

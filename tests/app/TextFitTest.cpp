@@ -415,7 +415,7 @@ protected:
         OpenMainSettings();
         MainPart<TDirectoryListBox>("DirectoryListBox1")->SetDirectory(MusicFolder().string());
         MainPart<TFileListBox>("FileListBox1")->SelectName("Shown Song.mp3");
-        MainForm->Playlist.AddFiles({Music("Shown Song.mp3")});
+        TheSession->Playlist().AddFiles({Music("Shown Song.mp3")});
         if (name == "main-window")
             return MainForm;
         if (name == "find-bar") { // the main window with the bar open and a count shown
@@ -428,7 +428,7 @@ protected:
         if (name == "console")
             return Console;
         if (name == "main-window-sleeping" || name == "console-sleeping") { // the longest time left shown
-            MainForm->Commands.SetSleepTimer(1440, 30);
+            TheSession->SetSleepTimer(1440, 30);
             return name == "console-sleeping" ? static_cast<QWidget*>(Console) : MainForm;
         }
         if (name == "options")
@@ -454,7 +454,7 @@ protected:
             Owned = std::make_unique<TRename>(*MainPart<TFileListBox>("FileListBox1"));
         else if (name == "alarms") {
             PositionOnSettingsKey(Store, true);
-            Owned = std::make_unique<TAlarms>(Store, Clock, *MainForm);
+            Owned = std::make_unique<TAlarms>(Store, Clock, TheSession->Alarms());
         }
         return Owned.get();
     }

@@ -4,6 +4,7 @@
 
 #include "app/StatusBar.h"
 #include "platform/Sound.h"
+#include "player/PlayerContract.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -33,9 +34,9 @@ protected:
         RunStartup(*MainForm, *Console);
         ASSERT_NE(Channel->Hook(), nullptr);
         MainPart<QTimer>("Timer3")->stop(); // the test ticks the alarms itself
-        MainForm->AlarmClock = &Clock;
-        MainForm->Commands.UseClock(Clock);
-        MainForm->Commands.SetVolume(24);
+        TheSession->UseAlarmClock(Clock);
+        TheSession->UseFadeClock(Clock);
+        TheSession->SetVolume(24);
     }
     // The gain the running player applies, asked of its window.
     static int AppliedGain() {
@@ -59,8 +60,8 @@ protected:
 TEST_F(WakeSleepPlayerTest, AnAlarmWithATwoSecondFadeStartsSilentAndReachesTheBarsVolume) {
     const std::string wake =
         WriteSilentMp3(Music("wake.mp3"), Minutes, Id3v1{.Song = "Wake", .Artist = "Rooster"});
-    MainForm->Alarms.SetAlarmEntries({"07/30/0/-1/0/" + wake});
-    MainForm->CheckAlarm();
+    TheSession->Alarms().SetAlarmEntries({"07/30/0/-1/0/" + wake});
+    TheSession->CheckAlarms();
     ASSERT_EQ(NowPlaying(), "Playing... Wake");
     EXPECT_EQ(StartVariable(pid_t(Channel->InstanceProcess()), WinPlayStartGainVariable), "0")
         << "the player's first sound is silent";
@@ -74,16 +75,16 @@ TEST_F(WakeSleepPlayerTest, AnAlarmWithATwoSecondFadeStartsSilentAndReachesTheBa
     EXPECT_TRUE(WaitUntil(Idle));
     EXPECT_EQ(DesktopBar(), 24) << "the bars' volume, never a step of the fade";
     EXPECT_EQ(NowPlaying(), "Playing... Wake");
-    MainForm->Commands.Stop();
+    TheSession->Stop();
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(WakeSleepPlayerTest, AOneMinuteSleepTimerFadesOutAndStopsAndTheNextPlayIsHeardInFull) {
     const std::string song =
         WriteSilentMp3(Music("song.mp3"), Minutes, Id3v1{.Song = "Song", .Artist = "Band"});
-    MainForm->Commands.PlayFile(song);
+    TheSession->PlayFile(song);
     ASSERT_TRUE(WaitUntil([] { return MainPart<QTimer>("Timer2")->isActive(); }));
-    MainForm->Commands.SetSleepTimer(1, 2);
+    TheSession->SetSleepTimer(1, 2);
     EXPECT_EQ(MainPart<QLabel>("SleepPanel")->text(), "Sleep in 1 min");
 
     Clock.Ms += 60'000; // the countdown's next tick finds the minute over
@@ -100,9 +101,9 @@ TEST_F(WakeSleepPlayerTest, AOneMinuteSleepTimerFadesOutAndStopsAndTheNextPlayIs
     EXPECT_EQ(DesktopBar(), 24);
 
     // The next play begins at the user's volume.
-    MainForm->Commands.PlayFile(song);
+    TheSession->PlayFile(song);
     EXPECT_EQ(AppliedGain(), Full);
-    MainForm->Commands.Stop();
+    TheSession->Stop();
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 

@@ -5,7 +5,6 @@
 
 #include "app/SleepDialog.h"
 #include "app/StatusBar.h"
-#include "app/UserCommands.h"
 #include "platform/Sound.h"
 
 #include <QAction>
@@ -46,7 +45,6 @@ public:
                                                           : "pause");
     }
     bool InstanceAlive() override { return instance_ != 0; }
-    uint32_t InstanceProcess() const override { return instance_; }
     bool InstanceReports() const override { return true; }
     bool CanSetGain() const override { return true; }
     void SetStartGain(int gain) override { Log.push_back("start gain " + std::to_string(gain)); }
@@ -65,23 +63,15 @@ private:
     uint32_t instance_ = 0;
 };
 
-class UnseenPlayback : public PlaybackWindow {
+class RecordingWindows : public SessionObserver {
 public:
-    void Show(const PlaybackDisplay&) override {}
-};
-
-class RecordingWindows : public CommandWindows {
-public:
-    void ShowVolume(int bar) override { Bar = bar; }
-    void ShowRepeat(bool) override {}
-    void ShowPlayerVisible(bool) override {}
-    void ShowCleanup(const PlaylistResult&, const std::string&) override {}
-    void RunFadeTicks(bool run) override {
+    void VolumeChanged(int step) override { Bar = step; }
+    void FadeTicksWanted(bool run) override {
         FadeTicks = run;
         FadeTicksAsked += run ? 1 : 0;
     }
-    void RunSleepTicks(bool run) override { SleepTicks = run; }
-    void ShowSleepTimer(const std::string& text) override { SleepText = text; }
+    void SleepTicksWanted(bool run) override { SleepTicks = run; }
+    void SleepTimerChanged(const std::string& text) override { SleepText = text; }
 
     int Bar = -1;
     bool FadeTicks = false, SleepTicks = false;
@@ -104,11 +94,13 @@ protected:
         std::filesystem::create_directories(folder);
         for (const char* name : {"a.mp3", "b.mp3"})
             Songs.push_back(WriteSilentMp3((folder / name).string(), 40));
-        Playlist.AddFiles(Songs);
+        Commands.AddObserver(Windows);
+        Commands.Playlist().AddFiles(Songs);
         Commands.SetVolume(20); // the user's volume, which no fade may touch
         Player.Log.clear();
     }
     void TearDown() override {
+        Commands.RemoveObserver(Windows);
         EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages[0].Text;
         SetUserDialogs(nullptr);
     }
@@ -130,11 +122,9 @@ protected:
     std::vector<std::string> Songs;
     SteppedClock Clock;
     RecordingPlayer Player{Clock};
-    UnseenPlayback Window;
     RecordingWindows Windows;
-    PlaylistModel Playlist;
-    PlaybackSequencer Sequencer{Player, Playlist, Clock, Window};
-    UserCommands Commands{Sequencer, Player, Windows, Playlist, Clock};
+    // The session, its commands run as the program runs them (the layer's volume too).
+    Session Commands{Player, Clock, ProgramPorts.Ports()};
 };
 
 constexpr int Full = PlayerPort::FullGain;
@@ -161,7 +151,7 @@ TEST_F(WakeSleepCommandsTest, AnAlarmWithAFadeStartsTheSilentPlayerAndRisesToFul
     EXPECT_FALSE(Windows.FadeTicks);
     EXPECT_EQ(Commands.Fading(), FadeKind::None);
     EXPECT_EQ(DesktopVolumeBar(), 20) << "the user's volume stays stored";
-    EXPECT_TRUE(Sequencer.Play().Playing);
+    EXPECT_TRUE(Commands.Playback().Play().Playing);
 }
 
 TEST_F(WakeSleepCommandsTest, WithoutAFadeOrWithoutAPlayerTheAlarmLeavesTheGainFull) {
@@ -187,23 +177,21 @@ TEST_F(WakeSleepCommandsTest, EveryActionOfTheUserEndsTheFadeWhereItStands) {
     // Shutdown leaves a player that plays on at the user's volume.
     const struct {
         const char* Name;
-        std::function<void(UserCommands&)> Act;
+        std::function<void(Session&)> Act;
         std::vector<std::string> Sent; // what the player is sent from the action on
     } actions[] = {
-        {"volume bar", [](UserCommands& c) { c.SetVolume(7); }, {"gain 65535"}},
-        {"pause", [](UserCommands& c) { c.Pause(); }, {"pause", "gain 65535"}},
-        {"stop", [](UserCommands& c) { c.Stop(); }, {"stop", "gain 65535"}},
-        {"next", [](UserCommands& c) { c.Next(); }, {"start gain 65535", "start b.mp3", "gain 65535"}},
+        {"volume bar", [](Session& c) { c.SetVolume(7); }, {"gain 65535"}},
+        {"pause", [](Session& c) { c.Pause(); }, {"pause", "gain 65535"}},
+        {"stop", [](Session& c) { c.Stop(); }, {"stop", "gain 65535"}},
+        {"next", [](Session& c) { c.Next(); }, {"start gain 65535", "start b.mp3", "gain 65535"}},
         {"a file",
-         [this](UserCommands& c) { c.PlayFile(Songs[1]); },
+         [this](Session& c) { c.PlayFile(Songs[1]); },
          {"start gain 65535", "start b.mp3", "gain 65535"}},
-        {"a row",
-         [](UserCommands& c) { c.PlayFromRow(1); },
-         {"start gain 65535", "start b.mp3", "gain 65535"}},
+        {"a row", [](Session& c) { c.PlayFromRow(1); }, {"start gain 65535", "start b.mp3", "gain 65535"}},
         {"the playlist",
-         [](UserCommands& c) { c.PlayPlaylist(); },
+         [](Session& c) { c.PlayPlaylist(); },
          {"start gain 65535", "start a.mp3", "gain 65535"}},
-        {"shutdown", [](UserCommands& c) { c.EndFadeAndSleep(); }, {"gain 65535"}},
+        {"shutdown", [](Session& c) { c.EndFadeAndSleep(); }, {"gain 65535"}},
     };
     for (const auto& action : actions) {
         Commands.SetVolume(20);
@@ -255,7 +243,7 @@ TEST_F(WakeSleepCommandsTest, TheSleepTimerCountsFadesOutStopsAndLeavesTheGainFu
     Step(2000);
     EXPECT_EQ(LogSince(before),
               (std::vector<std::string>{"gain 65535", "gain 32768", "gain 0", "stop", "gain 65535"}));
-    EXPECT_FALSE(Sequencer.Play().Playing);
+    EXPECT_FALSE(Commands.Playback().Play().Playing);
     EXPECT_EQ(Commands.SleepTimerState(), SleepState::Off);
     EXPECT_EQ(Windows.SleepText, "");
     EXPECT_FALSE(Windows.FadeTicks);
@@ -266,14 +254,14 @@ TEST_F(WakeSleepCommandsTest, TheSleepTimerCountsFadesOutStopsAndLeavesTheGainFu
 TEST_F(WakeSleepCommandsTest, ATimerThatFindsNoMusicJustEndsAndOneCanBeTurnedOff) {
     const struct {
         const char* Name;
-        std::function<void(UserCommands&)> Before; // what plays when the time is up
-        std::function<void(UserCommands&)> End;    // what ends the timer
+        std::function<void(Session&)> Before; // what plays when the time is up
+        std::function<void(Session&)> End;    // what ends the timer
         std::vector<std::string> Sent;
         bool Playing;
     } cases[] = {
-        {"nothing playing", [](UserCommands&) {}, {}, {}, false},
+        {"nothing playing", [](Session&) {}, {}, {}, false},
         {"a pause",
-         [this](UserCommands& c) {
+         [this](Session& c) {
              c.PlayFile(Songs[0]);
              c.Pause();
          },
@@ -281,13 +269,13 @@ TEST_F(WakeSleepCommandsTest, ATimerThatFindsNoMusicJustEndsAndOneCanBeTurnedOff
          {},
          true},
         {"turned off",
-         [this](UserCommands& c) { c.PlayFile(Songs[0]); },
-         [](UserCommands& c) { c.CancelSleepTimer(); },
+         [this](Session& c) { c.PlayFile(Songs[0]); },
+         [](Session& c) { c.CancelSleepTimer(); },
          {},
          true},
         {"a stop in the fade",
-         [this](UserCommands& c) { c.PlayFile(Songs[0]); },
-         [this](UserCommands& c) {
+         [this](Session& c) { c.PlayFile(Songs[0]); },
+         [this](Session& c) {
              SleepStep(60'000);
              Step(1000);
              c.Stop();
@@ -295,8 +283,8 @@ TEST_F(WakeSleepCommandsTest, ATimerThatFindsNoMusicJustEndsAndOneCanBeTurnedOff
          {"gain 65535", "gain 49152", "stop", "gain 65535"},
          false},
         {"turned off in the fade",
-         [this](UserCommands& c) { c.PlayFile(Songs[0]); },
-         [this](UserCommands& c) {
+         [this](Session& c) { c.PlayFile(Songs[0]); },
+         [this](Session& c) {
              SleepStep(60'000);
              Step(1000);
              c.CancelSleepTimer();
@@ -314,7 +302,7 @@ TEST_F(WakeSleepCommandsTest, ATimerThatFindsNoMusicJustEndsAndOneCanBeTurnedOff
             SleepStep(60'000);
         }
         EXPECT_EQ(LogSince(before), c.Sent) << c.Name;
-        EXPECT_EQ(Sequencer.Play().Playing, c.Playing) << c.Name;
+        EXPECT_EQ(Commands.Playback().Play().Playing, c.Playing) << c.Name;
         EXPECT_EQ(Commands.SleepTimerState(), SleepState::Off) << c.Name;
         EXPECT_EQ(Windows.SleepText, "") << c.Name;
         EXPECT_FALSE(Windows.SleepTicks) << c.Name;
@@ -331,7 +319,7 @@ protected:
         FormsTest::SetUp();
         OpenMainSettings();
     }
-    TSettingsStore& Settings() { return *MainForm->SettingsStore; }
+    SettingsStorePort& Settings() { return TheSession->Settings(); }
     static bool Idle() {
         return !MainPart<QTimer>("FadeTimer")->isActive() && !MainPart<QTimer>("SleepCountdown")->isActive();
     }
@@ -398,7 +386,7 @@ TEST_F(WakeSleepFormsTest, TheSleepTimerIsChosenChangedAndTurnedOffFromTheMenuAn
     });
     EXPECT_EQ(Registry().Store.ReadInt("SleepMinutes"), 45);
     EXPECT_EQ(Registry().Store.ReadInt("SleepFadeSeconds"), 20);
-    EXPECT_EQ(MainForm->Commands.SleepTimerState(), SleepState::Counting);
+    EXPECT_EQ(TheSession->SleepTimerState(), SleepState::Counting);
     EXPECT_EQ(SleepPanel()->text(), "Sleep in 45 min");
     EXPECT_TRUE(SleepPanel()->isVisibleTo(MainForm));
     EXPECT_EQ(ConsolePart<QLabel>("lblSleep")->text(), "Sleep in 45 min");
@@ -426,11 +414,11 @@ TEST_F(WakeSleepFormsTest, TheSleepTimerIsChosenChangedAndTurnedOffFromTheMenuAn
         PartOf<QPushButton>(&d, "btnOK")->click();
     });
     EXPECT_EQ(SleepPanel()->text(), "Sleep in 90 min");
-    EXPECT_EQ(MainForm->Commands.SleepMinutesLeft(), 90);
+    EXPECT_EQ(TheSession->SleepMinutesLeft(), 90);
 
     // Turned off: nothing shows and no timer runs.
     SleepTimerFrom("mnuSleepTimer", [](TSleepDialog& d) { PartOf<QPushButton>(&d, "btnTurnOff")->click(); });
-    EXPECT_EQ(MainForm->Commands.SleepTimerState(), SleepState::Off);
+    EXPECT_EQ(TheSession->SleepTimerState(), SleepState::Off);
     EXPECT_TRUE(SleepPanel()->isHidden());
     EXPECT_TRUE(ConsolePart<QLabel>("lblSleep")->isHidden());
     EXPECT_TRUE(Idle());

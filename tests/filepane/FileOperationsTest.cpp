@@ -67,13 +67,6 @@ TEST(Folders, CleanFolderResolvesByText) {
     EXPECT_EQ(JoinPath("/a", "x"), "/a/x");
 }
 
-TEST(TagEditor, WhichFileACommandEdits) {
-    EXPECT_EQ(EditedPath("FileBox", "/box.mp3", "/row.mp3"), "/box.mp3");
-    EXPECT_EQ(EditedPath("ListView", "/box.mp3", "/row.mp3"), "/row.mp3");
-    EXPECT_EQ(EditedPath("", "/box.mp3", "/row.mp3"), "");
-    EXPECT_EQ(EditedPath("filebox", "/box.mp3", "/row.mp3"), "");
-}
-
 TEST(TagEditor, ShowsSizeBitrateAndTheTagAsItIs) {
     EXPECT_EQ(TagEditorSizeText(3'456'789), "3.30MB (3,456,789 bytes)");
     EXPECT_EQ(TagEditorSizeText(0), "0.00MB (0 bytes)");

@@ -41,7 +41,6 @@ public:
                                                         : "pause");
     }
     bool InstanceAlive() override { return Instance != 0 && Alive; }
-    uint32_t InstanceProcess() const override { return Instance; }
     bool InstanceReports() const override { return Reports; }
     bool CanHandOver() const override { return Gapless; }
     // Each hand-over as "token after path" with the rows the playlist had then; "" is a withdrawal.
@@ -182,17 +181,23 @@ struct Rig {
             Playlist.AddTrackRow(path, info, result);
         }
     }
+    // A report posted by `sender`, delivered as the player's port delivers one: only the current
+    // instance's reaches the sequencer.
+    void FromProcess(uint32_t sender, const std::function<void()>& report) {
+        if (sender != 0 && sender == Player.Instance)
+            report();
+    }
     // The current instance reports that it plays, plays a minute and reports the end.
     void TrackEnds() {
-        Seq.PlayStarted(Player.Instance);
+        Seq.PlayStarted();
         Time.Advance(60'000);
-        Seq.PlayFinished(Player.Instance);
+        Seq.PlayFinished();
     }
     // The current instance reports a start and an end at once: it could not play the file.
     void TrackFails() {
-        Seq.PlayStarted(Player.Instance);
+        Seq.PlayStarted();
         Time.Advance(5);
-        Seq.PlayFinished(Player.Instance);
+        Seq.PlayFinished();
     }
 
     FakePlayer Player;
@@ -242,23 +247,23 @@ TEST_F(Sequencer, TagTextsAndFileNamesShowInUtf8AsTheyAre) {
 }
 
 TEST_F(Sequencer, PlayingNothingDoesNothing) {
-    Seq.PlayPlaylist();  // empty playlist
-    Seq.PlayOneSong(-1); // nothing selected
-    Seq.PlayFile("");    // no file chosen
-    Seq.PauseClick();    // nothing plays
-    Seq.RWClick();       // nothing plays
-    Seq.FFClick();       // empty playlist
+    Seq.PlayPlaylist(); // empty playlist
+    Seq.PlayRow(-1);    // nothing selected
+    Seq.PlayFile("");   // no file chosen
+    Seq.TogglePause();  // nothing plays
+    Seq.Previous();     // nothing plays
+    Seq.Next();         // empty playlist
     EXPECT_TRUE(Player.Log.empty());
     EXPECT_EQ(Window.S.Shows, 0);
     EXPECT_FALSE(Seq.Play().Playing);
     Seq.PlayFile("/music/d.mp3");
-    Seq.FFClick(); // a single file plays, the playlist is empty
+    Seq.Next(); // a single file plays, the playlist is empty
     EXPECT_EQ(Player.Starts().size(), 1u);
 }
 
 TEST_F(Sequencer, ASingleFileShowsItsNameWithoutATrackNumber) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
-    Seq.PlayOneSong(1);
+    Seq.PlayRow(1);
     EXPECT_EQ(Player.Starts(), std::vector<std::string>{"/music/b.mp3"});
     EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3"); // untagged: the file name from the full path
     EXPECT_EQ(Window.S.TrayTip, "Tunaria - Playing... b.mp3");
@@ -277,7 +282,7 @@ TEST_F(Sequencer, ASingleFileShowsItsNameWithoutATrackNumber) {
 TEST_F(Sequencer, AnUnreadableTrackNeverShowsThePreviousTracksTexts) {
     SetPlaylist({"/music/a.mp3", "/music/gone.mp3"});
     Seq.PlayPlaylist();
-    Seq.FFClick();
+    Seq.Next();
     EXPECT_EQ(Window.S.NowPlaying, "Playing... gone.mp3 (Track 2)");
     EXPECT_EQ(Window.S.Song, "gone.mp3");
     EXPECT_EQ(Window.S.Artist, "");
@@ -337,7 +342,7 @@ TEST_F(Sequencer, EndsOfTracksMoveAsThePlayStateSays) {
          "Playing... Alpha (Track 1)"},
         {"single file ends",
          false,
-         [](Rig& t) { t.Seq.PlayOneSong(2); },
+         [](Rig& t) { t.Seq.PlayRow(2); },
          {"/music/c.mp3"},
          {},
          false,
@@ -346,7 +351,7 @@ TEST_F(Sequencer, EndsOfTracksMoveAsThePlayStateSays) {
          "Stopped"},
         {"single file ends, repeat: replayed in the same player",
          true,
-         [](Rig& t) { t.Seq.PlayOneSong(2); },
+         [](Rig& t) { t.Seq.PlayRow(2); },
          {"/music/c.mp3"},
          {"play"},
          true,
@@ -357,7 +362,7 @@ TEST_F(Sequencer, EndsOfTracksMoveAsThePlayStateSays) {
          true,
          [](Rig& t) {
              t.Seq.PlayPlaylist();
-             t.Seq.StopClick();
+             t.Seq.Stop();
          },
          {"/music/a.mp3"},
          {"stop"},
@@ -404,7 +409,7 @@ TEST_F(Sequencer, TheEndOfThePlaylistPutsTheFirstTrackOnTheConsole) {
     EXPECT_FALSE(s.ClockRunning);
 
     // The console's play starts the playlist again from its first track.
-    Seq.ConsolePlay();
+    Seq.StartOrResume();
     EXPECT_EQ(Player.Starts().back(), "/music/b.mp3");
     EXPECT_EQ(Player.Log[Player.Log.size() - 2], "stop");
     EXPECT_EQ(s.NowPlaying, "Playing... b.mp3 (Track 1)");
@@ -413,14 +418,14 @@ TEST_F(Sequencer, TheEndOfThePlaylistPutsTheFirstTrackOnTheConsole) {
 TEST_F(Sequencer, AfterStopTheConsolesPlayReplaysTheTrackAsASingleFileInTheSamePlayer) {
     SetPlaylist({"/music/a.mp3", "/music/c.mp3"});
     Seq.PlayPlaylist();
-    Seq.FFClick();
-    Seq.StopClick();
+    Seq.Next();
+    Seq.Stop();
     TrackEnds();
     EXPECT_EQ(Window.S.NowPlaying, "Stopped");
     EXPECT_EQ(Window.S.TrayTip, "Tunaria - Finished Playing.");
 
     Player.Log.clear();
-    Seq.ConsolePlay();
+    Seq.StartOrResume();
     EXPECT_EQ(Player.Log, (std::vector<std::string>{"stop", "play"})); // no new player
     EXPECT_TRUE(Seq.Play().Playing);
     EXPECT_FALSE(Seq.Play().PlayingPlaylist);
@@ -433,16 +438,16 @@ TEST_F(Sequencer, AfterStopTheConsolesPlayReplaysTheTrackAsASingleFileInTheSameP
 TEST_F(Sequencer, TheConsolesPlayWhenNoPlayerHoldsTheFileAnyMore) {
     SetPlaylist({"/music/a.mp3"});
     // Nothing played yet: the playlist from its first track.
-    Seq.ConsolePlay();
+    Seq.StartOrResume();
     EXPECT_EQ(Player.Starts(), std::vector<std::string>{"/music/a.mp3"});
     EXPECT_TRUE(Seq.Play().PlayingPlaylist);
 
     // A single file whose player has gone: a new player gets it.
     Seq.PlayFile("/music/b.mp3");
-    Seq.StopClick();
+    Seq.Stop();
     TrackEnds();
     Player.Alive = false;
-    Seq.ConsolePlay();
+    Seq.StartOrResume();
     EXPECT_EQ(Player.Starts().back(), "/music/b.mp3");
     EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3");
     EXPECT_EQ(Window.S.Song, "b.mp3"); // the same title as every other play of it
@@ -452,10 +457,10 @@ TEST_F(Sequencer, TheConsolesPlayResumesAPauseAndLeavesAPlayingTrackAlone) {
     SetPlaylist({"/music/a.mp3"});
     Seq.PlayPlaylist();
     Player.Log.clear();
-    Seq.ConsolePlay(); // playing: nothing
+    Seq.StartOrResume(); // playing: nothing
     EXPECT_TRUE(Player.Log.empty());
-    Seq.PauseClick();
-    Seq.ConsolePlay(); // paused: resumes
+    Seq.TogglePause();
+    Seq.StartOrResume(); // paused: resumes
     EXPECT_EQ(Player.Log, (std::vector<std::string>{"pause", "pause"}));
     EXPECT_FALSE(Seq.Paused());
     EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
@@ -464,31 +469,31 @@ TEST_F(Sequencer, TheConsolesPlayResumesAPauseAndLeavesAPlayingTrackAlone) {
 TEST_F(Sequencer, ChoosingATrackOnTheConsolePlaysThePlaylistFromThere) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
     Seq.PlayFile("/music/d.mp3");
-    Seq.ChangeTrack(2);
+    Seq.PlayFromRow(2);
     EXPECT_EQ(Player.Starts().back(), "/music/c.mp3");
     EXPECT_EQ(Window.S.NowPlaying, "Playing... Gamma (Track 3)");
     EXPECT_TRUE(Seq.Play().PlayingPlaylist);
     EXPECT_EQ(Seq.Play().CurrentTrack, 2);
-    Seq.ChangeTrack(-1);
-    Seq.ChangeTrack(3);
+    Seq.PlayFromRow(-1);
+    Seq.PlayFromRow(3);
     EXPECT_EQ(Player.Starts().size(), 2u);
 }
 
 TEST_F(Sequencer, PreviousAndNextStopAtTheEndsAndNextFromASingleFileStartsThePlaylist) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
-    Seq.PlayOneSong(1);
-    Seq.FFClick(); // from the single file: the playlist at track 1
+    Seq.PlayRow(1);
+    Seq.Next(); // from the single file: the playlist at track 1
     EXPECT_EQ(Player.Starts().back(), "/music/a.mp3");
     EXPECT_EQ(Seq.Play().CurrentTrack, 0);
     EXPECT_TRUE(Seq.Play().PlayingPlaylist);
     EXPECT_EQ(Window.S.SelectedTrack, 0);
 
-    Seq.RWClick(); // at track 1: nothing
-    Seq.FFClick();
-    Seq.FFClick(); // at the last track: nothing
+    Seq.Previous(); // at track 1: nothing
+    Seq.Next();
+    Seq.Next(); // at the last track: nothing
     EXPECT_EQ(Player.Starts().size(), 3u);
     EXPECT_EQ(Seq.Play().CurrentTrack, 1);
-    Seq.RWClick();
+    Seq.Previous();
     EXPECT_EQ(Seq.Play().CurrentTrack, 0);
     EXPECT_EQ(Window.S.SelectedTrack, 0);
     EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
@@ -504,12 +509,12 @@ TEST_F(Sequencer, EndReportsOfAClosedPlayerNeverMoveThePlaylist) {
         t.SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3", "/music/d.mp3"});
         t.Seq.PlayPlaylist();
         for (auto [command, expected] :
-             {std::pair{&PlaybackSequencer::FFClick, 1}, std::pair{&PlaybackSequencer::FFClick, 2},
-              std::pair{&PlaybackSequencer::RWClick, 1}}) {
+             {std::pair{&PlaybackSequencer::Next, 1}, std::pair{&PlaybackSequencer::Next, 2},
+              std::pair{&PlaybackSequencer::Previous, 1}}) {
             const uint32_t closed = t.Player.Instance;
             (t.Seq.*command)();
             if (closedPlayerReports)
-                t.Seq.PlayFinished(closed);
+                t.FromProcess(closed, [&] { t.Seq.PlayFinished(); });
             EXPECT_EQ(t.Seq.Play().CurrentTrack, expected);
         }
         t.TrackEnds(); // the natural end of track 2
@@ -523,11 +528,11 @@ TEST_F(Sequencer, StartReportsOfOtherProcessesLeaveTheClockAlone) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
     Seq.PlayPlaylist();
     const uint32_t first = Player.Instance;
-    Seq.FFClick();
-    Seq.PlayStarted(first);
-    Seq.PlayStarted(0);
+    Seq.Next();
+    FromProcess(first, [&] { Seq.PlayStarted(); });
+    FromProcess(0, [&] { Seq.PlayStarted(); });
     EXPECT_FALSE(Window.S.ClockRunning);
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     EXPECT_TRUE(Window.S.ClockRunning);
 }
 
@@ -539,14 +544,14 @@ TEST_F(Sequencer, ElapsedTimeAndProgressFollowTheClockThroughAPause) {
 
     // Elapsed time is a difference of monotonic readings: the calendar (a month's or a year's end,
     // a change of the system time) plays no part.
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     Time.Advance(60'000);
     Seq.Tick();
     EXPECT_EQ(Window.S.Time, "1:00");
     EXPECT_DOUBLE_EQ(Window.S.Progress, 0.25);
 
     Time.Advance(5'400);
-    Seq.PauseClick();
+    Seq.TogglePause();
     EXPECT_EQ(Window.S.NowPlaying, "Paused... Alpha (Track 1)");
     EXPECT_EQ(Window.S.PlayStatus, "Paused...");
     EXPECT_EQ(Window.S.TrayTip, "Tunaria - Paused... Alpha (Track 1)");
@@ -555,7 +560,7 @@ TEST_F(Sequencer, ElapsedTimeAndProgressFollowTheClockThroughAPause) {
     Seq.Tick();
     EXPECT_EQ(Window.S.Shows, shows);
 
-    Seq.PauseClick();
+    Seq.TogglePause();
     EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
     EXPECT_EQ(Window.S.PlayStatus, "Playing...");
     Seq.Tick();
@@ -573,7 +578,7 @@ TEST_F(Sequencer, ElapsedTimeAndProgressFollowTheClockThroughAPause) {
 TEST_F(Sequencer, AnUnreadableTrackKeepsTheBarEmptyWhileTheLabelCounts) {
     SetPlaylist({"/music/gone.mp3"});
     Seq.PlayPlaylist();
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     Time.Advance(75'000);
     Seq.Tick();
     EXPECT_EQ(Window.S.Time, "1:15");
@@ -583,16 +588,16 @@ TEST_F(Sequencer, AnUnreadableTrackKeepsTheBarEmptyWhileTheLabelCounts) {
 TEST_F(Sequencer, StopAndEveryTrackStartClearAPause) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
     const std::vector<std::pair<const char*, std::function<void()>>> ends = {
-        {"stop", [&] { Seq.StopClick(); }},
-        {"next track", [&] { Seq.FFClick(); }},
-        {"console track", [&] { Seq.ChangeTrack(0); }},
+        {"stop", [&] { Seq.Stop(); }},
+        {"next track", [&] { Seq.Next(); }},
+        {"console track", [&] { Seq.PlayFromRow(0); }},
         {"play playlist", [&] { Seq.PlayPlaylist(); }},
         {"play file", [&] { Seq.PlayFile("/music/c.mp3"); }},
     };
     for (const auto& [name, end] : ends) {
         SCOPED_TRACE(name);
         Seq.PlayPlaylist();
-        Seq.PauseClick();
+        Seq.TogglePause();
         ASSERT_TRUE(Seq.Paused());
         end();
         EXPECT_FALSE(Seq.Paused());
@@ -600,10 +605,10 @@ TEST_F(Sequencer, StopAndEveryTrackStartClearAPause) {
     // A single file that repeats starts unpaused too, whatever ended it.
     Seq.SetRepeatPlay(true);
     Seq.PlayFile("/music/c.mp3");
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     Time.Advance(60'000);
-    Seq.PauseClick();
-    Seq.PlayFinished(Player.Instance); // e.g. Stop pressed in the player's own window
+    Seq.TogglePause();
+    Seq.PlayFinished(); // e.g. Stop pressed in the player's own window
     EXPECT_EQ(Player.Log.back(), "play");
     EXPECT_FALSE(Seq.Paused());
 }
@@ -630,7 +635,7 @@ TEST_F(Sequencer, APlayerThatIsGoneEndsItsTrack) {
 TEST_F(Sequencer, AStopWhoseEndReportNeverComesIsTakenAsDone) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
     Seq.PlayPlaylist();
-    Seq.StopClick(); // before the player's start was reported: its end will not be either
+    Seq.Stop(); // before the player's start was reported: its end will not be either
     Time.Advance(PlaybackSequencer::StopReportWaitMs - 1);
     Seq.CheckPlayer();
     EXPECT_EQ(Window.S.NowPlaying, "Playing... Alpha (Track 1)");
@@ -641,13 +646,13 @@ TEST_F(Sequencer, AStopWhoseEndReportNeverComesIsTakenAsDone) {
 
     // A report that comes in time ends the wait; nothing happens twice.
     Seq.PlayPlaylist();
-    Seq.StopClick();
+    Seq.Stop();
     TrackEnds();
     const int shows = Window.S.Shows;
     Time.Advance(PlaybackSequencer::StopReportWaitMs);
     Seq.CheckPlayer();
     EXPECT_EQ(Window.S.Shows, shows);
-    Seq.StopClick(); // nothing plays: no report is awaited
+    Seq.Stop(); // nothing plays: no report is awaited
     Time.Advance(PlaybackSequencer::StopReportWaitMs);
     Seq.CheckPlayer();
     EXPECT_EQ(Window.S.Shows, shows);
@@ -664,22 +669,22 @@ TEST_F(Sequencer, ThePlayerIsWatchedOnlyWhileThereIsSomethingToNotice) {
     } steps[] = {
         {"nothing plays yet", [] {}, false},
         {"Play", [&] { Seq.PlayPlaylist(); }, true},
-        {"started", [&] { Seq.PlayStarted(Player.Instance); }, true},
-        {"paused: the player may still vanish", [&] { Seq.PauseClick(); }, true},
-        {"resumed", [&] { Seq.PauseClick(); }, true},
-        {"Stop: its report is awaited", [&] { Seq.StopClick(); }, true},
-        {"the Stop's report", [&] { Seq.PlayFinished(Player.Instance); }, false},
+        {"started", [&] { Seq.PlayStarted(); }, true},
+        {"paused: the player may still vanish", [&] { Seq.TogglePause(); }, true},
+        {"resumed", [&] { Seq.TogglePause(); }, true},
+        {"Stop: its report is awaited", [&] { Seq.Stop(); }, true},
+        {"the Stop's report", [&] { Seq.PlayFinished(); }, false},
         {"a single file", [&] { Seq.PlayFile("/music/c.mp3"); }, true},
         {"a Stop never reported",
          [&] {
-             Seq.StopClick();
+             Seq.Stop();
              Time.Advance(PlaybackSequencer::StopReportWaitMs);
              Seq.CheckPlayer();
          },
          false},
         {"the last track's player vanishes",
          [&] {
-             Seq.ChangeTrack(1);
+             Seq.PlayFromRow(1);
              Player.Alive = false;
              Seq.CheckPlayer();
          },
@@ -727,7 +732,7 @@ TEST_F(Sequencer, AFileThePlayerCannotPlayIsPassedOver) {
     EXPECT_EQ(Seq.Play().CurrentTrack, 2);
     // Nor is a track paused before its start came.
     Player.Reports = true;
-    Seq.PauseClick();
+    Seq.TogglePause();
     Seq.CheckPlayer();
     EXPECT_EQ(Seq.Play().CurrentTrack, 2);
     EXPECT_TRUE(Seq.Play().Playing);
@@ -757,10 +762,10 @@ TEST_F(Sequencer, RepeatNeverLoopsOverFilesThatDoNotPlay) {
 
 TEST_F(Sequencer, AStopsLateEndReportDoesNotEndTheReplayThatFollows) {
     Seq.PlayFile("/music/c.mp3");
-    Seq.PlayStarted(Player.Instance);
-    Seq.StopClick();
-    Seq.ConsolePlay(); // before the Stop's end report came
-    Seq.PlayFinished(Player.Instance);
+    Seq.PlayStarted();
+    Seq.Stop();
+    Seq.StartOrResume(); // before the Stop's end report came
+    Seq.PlayFinished();
     EXPECT_TRUE(Seq.Play().Playing);
     EXPECT_EQ(Window.S.NowPlaying, "Playing... Gamma");
     TrackEnds(); // the replay's own end
@@ -793,7 +798,7 @@ TEST_F(Sequencer, APlayerThatNeverComesUpLeavesNothingPlaying) {
     EXPECT_EQ(Window.S.Window, PlayWindow::Unchanged);
     EXPECT_FALSE(Seq.Enabled().Skip);
     Seq.CheckPlayer();
-    Seq.FFClick();
+    Seq.Next();
     EXPECT_EQ(Player.Starts().size(), 1u);
 }
 
@@ -801,10 +806,9 @@ TEST_F(Sequencer, RepeatOfAnEmptiedPlaylistStops) {
     SetPlaylist({"/music/a.mp3"});
     Seq.SetRepeatPlay(true);
     Seq.PlayPlaylist();
-    PlayState& state = Seq.Play();
-    Playlist.NewPlaylist(state);
+    Seq.EditRows([&](PlayState& play) { return Playlist.NewPlaylist(play); });
     TrackEnds();
-    EXPECT_FALSE(state.Playing);
+    EXPECT_FALSE(Seq.Play().Playing);
     EXPECT_EQ(Window.S.NowPlaying, "Finished playing.");
     EXPECT_EQ(Window.S.Song, "");
     EXPECT_EQ(Window.S.TrackTime, "Track Time: 0:00");
@@ -835,15 +839,18 @@ TEST_F(Sequencer, EnabledCommandsFollowEachChangeOfControls) {
 TEST_F(Sequencer, AMovedTrackIsRenumberedInTheNowPlayingText) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
     Seq.PlayPlaylist();
-    Seq.FFClick();
+    Seq.Next();
     EXPECT_EQ(Seq.NowPlaying(), "Playing... b.mp3 (Track 2)");
-    Seq.Play().CurrentTrack = 0; // as the playlist's Move Up leaves it
+    Seq.EditRows([](PlayState& play) { // as the playlist's Move Up leaves it
+        play.CurrentTrack = 0;
+        return PlaylistResult{};
+    });
     Seq.TrackMoved();
     EXPECT_EQ(Window.S.NowPlaying, "Playing... b.mp3 (Track 1)");
-    Seq.PauseClick();
+    Seq.TogglePause();
     EXPECT_EQ(Window.S.NowPlaying, "Paused... b.mp3 (Track 1)");
 
-    Seq.StopClick();
+    Seq.Stop();
     TrackEnds();
     const int shows = Window.S.Shows;
     Seq.TrackMoved(); // nothing plays: nothing to renumber
@@ -928,7 +935,7 @@ protected:
         const uint32_t token = Player.Held->first;
         Player.Held.reset();
         Time.Advance(60'000);
-        Seq.PlayAdvanced(Player.Instance, token);
+        Seq.PlayAdvanced(token);
     }
     std::string HeldPath() const { return Player.Held ? Player.Held->second : std::string("(none)"); }
 };
@@ -936,7 +943,7 @@ protected:
 TEST_F(Gapless, ThePlaylistPlaysThroughOneInstanceEachTrackShownInTurn) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"});
     Seq.PlayPlaylist();
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     ASSERT_EQ(Player.HandOvers.size(), 1u); // handed over once the player is ready
     EXPECT_EQ(Player.HandOvers[0].After, 0u);
     EXPECT_EQ(HeldPath(), "/music/b.mp3");
@@ -967,7 +974,7 @@ TEST_F(Gapless, ThePlaylistPlaysThroughOneInstanceEachTrackShownInTurn) {
     EXPECT_EQ(s.NowPlaying, "Playing... Gamma (Track 3)");
     EXPECT_EQ(HeldPath(), "(none)"); // the last row: nothing follows
     Time.Advance(60'000);
-    Seq.PlayFinished(Player.Instance);
+    Seq.PlayFinished();
     EXPECT_EQ(s.NowPlaying, "Finished playing.");
     EXPECT_EQ(Player.Starts().size(), 1u); // one player instance for the whole playlist
 }
@@ -976,7 +983,7 @@ TEST_F(Gapless, UnderRepeatTheFirstRowFollowsTheLastAndStartsANewPass) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
     Seq.SetRepeatPlay(true);
     Seq.PlayPlaylist();
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     GoesOn();
     EXPECT_EQ(HeldPath(), "/music/a.mp3");
     Window.S.TracksFilled = false;
@@ -1006,18 +1013,24 @@ TEST_F(Gapless, WhatThePlayerHoldsFollowsTheRows) {
         bool WithdrawnBefore;
     };
     const Case cases[] = {
-        {"remove the next row", [](Rig& r) { r.Playlist.RemoveFile(1, r.Seq.Play()); }, "/music/c.mp3", true},
-        {"remove the row after it", [](Rig& r) { r.Playlist.RemoveFile(2, r.Seq.Play()); }, "/music/b.mp3",
-         true},
-        {"move the next row down", [](Rig& r) { r.Playlist.MoveDown(1, r.Seq.Play()); }, "/music/c.mp3",
-         false},
+        {"remove the next row",
+         [](Rig& r) { r.Seq.EditRows([&](PlayState& play) { return r.Playlist.RemoveFile(1, play); }); },
+         "/music/c.mp3", true},
+        {"remove the row after it",
+         [](Rig& r) { r.Seq.EditRows([&](PlayState& play) { return r.Playlist.RemoveFile(2, play); }); },
+         "/music/b.mp3", true},
+        {"move the next row down",
+         [](Rig& r) { r.Seq.EditRows([&](PlayState& play) { return r.Playlist.MoveDown(1, play); }); },
+         "/music/c.mp3", false},
         {"shuffle",
          [](Rig& r) {
              r.Playlist.SeedShuffle(3);
-             r.Playlist.Shuffle(r.Seq.Play());
+             r.Seq.EditRows([&](PlayState& play) { return r.Playlist.Shuffle(play); });
          },
          nullptr, false},
-        {"a new playlist", [](Rig& r) { r.Playlist.NewPlaylist(r.Seq.Play()); }, "(none)", true},
+        {"a new playlist",
+         [](Rig& r) { r.Seq.EditRows([&](PlayState& play) { return r.Playlist.NewPlaylist(play); }); },
+         "(none)", true},
         {"another playlist opened",
          [](Rig& r) {
              r.Playlist.LoadPlaylistRows({"/music/a.mp3", "/music/d.mp3"});
@@ -1033,7 +1046,7 @@ TEST_F(Gapless, WhatThePlayerHoldsFollowsTheRows) {
         r.Player.Rows = &r.Playlist;
         r.SetPlaylist({"/music/a.mp3", "/music/b.mp3", "/music/c.mp3", "/music/d.mp3"});
         r.Seq.PlayPlaylist();
-        r.Seq.PlayStarted(r.Player.Instance);
+        r.Seq.PlayStarted();
         ASSERT_TRUE(r.Player.Held);
         const size_t before = r.Player.HandOvers.size();
         const int rowsBefore = r.Playlist.RowCount();
@@ -1050,7 +1063,7 @@ TEST_F(Gapless, WhatThePlayerHoldsFollowsTheRows) {
         // The player goes on to what it holds, and the track shown is that file's.
         if (r.Player.Held) {
             const auto [token, path] = *r.Player.Held;
-            r.Seq.PlayAdvanced(r.Player.Instance, token);
+            r.Seq.PlayAdvanced(token);
             EXPECT_EQ(r.Seq.CurrentFile(), path);
             EXPECT_EQ(r.Playlist.Path(r.Seq.Play().CurrentTrack), path);
             EXPECT_EQ(r.Window.S.SelectedTrack, r.Seq.Play().CurrentTrack);
@@ -1064,14 +1077,14 @@ TEST_F(Gapless, WhatThePlayerHoldsFollowsTheRows) {
 TEST_F(Gapless, ANextFileThePlayerCannotPlayIsPassedOverAtTheEnd) {
     SetPlaylist({"/music/a.mp3", "/music/gone.mp3", "/music/c.mp3", "/music/d.mp3"});
     Seq.PlayPlaylist();
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     ASSERT_EQ(HeldPath(), "/music/gone.mp3");
-    Seq.NextFailed(Player.Instance, Player.Held->first);
+    Seq.NextFailed(Player.Held->first);
     Player.Held.reset();
     const size_t offers = Player.HandOvers.size();
     Seq.Tick();
     Seq.CheckPlayer();
-    Playlist.MoveDown(2, Seq.Play());
+    Seq.EditRows([&](PlayState& play) { return Playlist.MoveDown(2, play); });
     EXPECT_EQ(Player.HandOvers.size(), offers);
     EXPECT_EQ(Seq.CurrentFile(), "/music/a.mp3");
 
@@ -1085,11 +1098,11 @@ TEST_F(Gapless, ANextFileThePlayerCannotPlayIsPassedOverAtTheEnd) {
 TEST_F(Gapless, ReportsOfOtherProcessesAndUnknownFilesAreIgnored) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
     Seq.PlayPlaylist();
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     const uint32_t token = Player.Held->first;
-    Seq.PlayAdvanced(Player.Instance + 1, token);
-    Seq.PlayAdvanced(Player.Instance, token + 7);
-    Seq.NextFailed(Player.Instance + 1, token);
+    FromProcess(Player.Instance + 1, [&] { Seq.PlayAdvanced(token); });
+    Seq.PlayAdvanced(token + 7);
+    FromProcess(Player.Instance + 1, [&] { Seq.NextFailed(token); });
     EXPECT_EQ(Seq.CurrentFile(), "/music/a.mp3");
     EXPECT_EQ(HeldPath(), "/music/b.mp3");
 }
@@ -1099,7 +1112,7 @@ TEST_F(Gapless, ARefusedHandOverLeavesTheEndToTheUsualSteps) {
     SetPlaylist({"/music/a.mp3", "/music/b.mp3"});
     Player.TakesNext = false;
     Seq.PlayPlaylist();
-    Seq.PlayStarted(Player.Instance);
+    Seq.PlayStarted();
     EXPECT_EQ(Player.HandOvers.size(), 1u);
     Seq.Tick(); // no offer again before the player's report
     EXPECT_EQ(Player.HandOvers.size(), 1u);
@@ -1141,10 +1154,10 @@ TEST_F(Sequencer, SeekingMovesTheElapsedTimeAndProgressAndKeepsAPause) {
         r.Player.Seeks = true;
         r.SetPlaylist({"/music/a.mp3"}); // 4:00
         r.Seq.PlayPlaylist();
-        r.Seq.PlayStarted(r.Player.Instance);
+        r.Seq.PlayStarted();
         r.Time.Advance(30'000);
         if (c.Paused)
-            r.Seq.PauseClick();
+            r.Seq.TogglePause();
         ASSERT_TRUE(r.Seq.CanSeek());
         c.Seek(r.Seq);
         EXPECT_EQ(r.Player.Log.back(), c.Sent);
@@ -1157,7 +1170,7 @@ TEST_F(Sequencer, SeekingMovesTheElapsedTimeAndProgressAndKeepsAPause) {
         r.Time.Advance(10'000);
         EXPECT_EQ(r.Seq.ElapsedMs(), c.Paused ? at : at + 10'000);
         if (c.Paused) {
-            r.Seq.PauseClick();
+            r.Seq.TogglePause();
             r.Time.Advance(10'000);
             EXPECT_EQ(r.Seq.ElapsedMs(), at + 10'000);
         }
@@ -1170,7 +1183,7 @@ TEST_F(Sequencer, NothingSeeksWhenNothingPlays) {
     EXPECT_FALSE(Seq.CanSeek());
     Seq.SeekTo(1'000);
     Seq.PlayPlaylist();
-    Seq.StopClick();
+    Seq.Stop();
     Seq.SeekTo(1'000);
     EXPECT_EQ(std::count_if(Player.Log.begin(), Player.Log.end(),
                             [](const std::string& e) { return e.rfind("seek", 0) == 0; }),

@@ -1,5 +1,5 @@
 // The channel with the real stand-in player: the gain it is given reaches the instance that plays and each
-// one started after it, from that one's first sound.
+// one started after it, from that one's first sound; only the current instance's reports reach the events.
 #include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
 
@@ -116,4 +116,56 @@ TEST_F(ChannelGain, LaterInstancesStartAtTheGainUntilItIsFullAgain) {
     ASSERT_TRUE(channel_.StartFile(file_));
     EXPECT_EQ(PlayerGain(), WinPlayFullGain);
     EXPECT_EQ(StartGainOfInstance(), "65535") << "everything as without a fade";
+}
+
+namespace {
+
+// The reports as the program hears them through the port.
+struct HeardReports final : PlayerEvents {
+    void PlayStarted() override { Heard.push_back("started"); }
+    void PlayFinished() override { Heard.push_back("finished"); }
+    void PlayAdvanced(uint32_t token) override { Heard.push_back("advanced " + std::to_string(token)); }
+    void NextFailed(uint32_t token) override { Heard.push_back("next failed " + std::to_string(token)); }
+    std::vector<std::string> Heard;
+};
+
+} // namespace
+
+// Only the current instance's reports are raised: those of a process that is not (an instance already
+// closed, anyone else) are stale, as are reports of a file handed over that the instance does not hold.
+TEST_F(ChannelGain, OnlyTheCurrentInstancesReportsReachTheEvents) {
+    HeardReports reports;
+    channel_.SetEvents(&reports);
+    EXPECT_FALSE(channel_.TakeReport(WM_PLAYFINISHED, 0, 4242)) << "no instance yet";
+    ASSERT_EQ(channel_.Connect(WINPLAY3_PATH), std::vector<std::string>{});
+    ASSERT_TRUE(channel_.StartFile(file_));
+    const DWORD first = channel_.InstanceProcess();
+    ASSERT_TRUE(channel_.StartFile(file_));
+    const DWORD current = channel_.InstanceProcess();
+    ASSERT_NE(first, current);
+
+    const struct {
+        UINT Message;
+        WPARAM Token;
+        DWORD Sender;
+        bool Raised;
+    } cases[] = {
+        {WM_PLAYSTARTED, 0, current, true},   {WM_PLAYSTARTED, 0, first, false},
+        {WM_PLAYFINISHED, 0, 0, false},       {WM_PLAYFINISHED, 0, first, false},
+        {WM_PLAYADVANCED, 7, current, false}, {WM_PLAYNEXTFAILED, 7, current, false},
+        {WM_USER + 400, 0, current, false},   {WM_PLAYFINISHED, 0, current, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(channel_.TakeReport(c.Message, c.Token, c.Sender), c.Raised)
+            << c.Message << " " << c.Sender;
+    EXPECT_EQ(reports.Heard, (std::vector<std::string>{"started", "finished"}));
+
+    if (channel_.CanHandOver()) {
+        ASSERT_TRUE(channel_.HandOver(9, 0, file_));
+        EXPECT_FALSE(channel_.TakeReport(WM_PLAYADVANCED, 8, current)) << "a file it does not hold";
+        EXPECT_FALSE(channel_.TakeReport(WM_PLAYADVANCED, 9, first));
+        EXPECT_TRUE(channel_.TakeReport(WM_PLAYADVANCED, 9, current));
+        EXPECT_EQ(reports.Heard.back(), "advanced 9");
+    }
+    channel_.SetEvents(nullptr);
 }

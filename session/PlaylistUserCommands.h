@@ -6,11 +6,8 @@
 // serves.
 #pragma once
 
-#include "app/SettingsStore.h"
-#include "app/UserCommands.h"
-#include "clock/Clock.h"
-#include "player/PlaybackSequencer.h"
 #include "playlist/PlaylistModel.h"
+#include "session/SessionPorts.h"
 
 #include <functional>
 #include <optional>
@@ -44,9 +41,8 @@ public:
     virtual bool AskYesNo(const std::string& question, const std::string& caption) = 0;
     // The "Error" box.
     virtual void ShowError(const std::string& text) = 0;
-    // The tag editor on the file that `source` names ("FileBox": the file box's current file,
-    // "ListView": the selected row's file).
-    virtual TagEditorRun RunTagEditor(const std::string& source) = 0;
+    // The tag editor on `file`.
+    virtual TagEditorRun RunTagEditor(const std::string& file) = 0;
     // "Rename File..." on the file box's current file.
     virtual void RunRename() = 0;
     // Reads a load's files and builds its rows, with the window's progress and Cancel for a long one.
@@ -69,14 +65,12 @@ public:
     virtual void ShowFileChanged() = 0;
 };
 
+class Session;
+
 class PlaylistUserCommands {
 public:
-    // `settings` is the settings store, nullptr until the start-up opened it.
-    PlaylistUserCommands(PlaylistModel& playlist, PlaybackSequencer& sequencer, UserCommands& commands,
-                         PlaylistWindows& windows, const Clock& clock,
-                         std::function<TSettingsStore*()> settings)
-        : playlist_(playlist), sequencer_(sequencer), commands_(commands), windows_(windows), clock_(clock),
-          settings_(std::move(settings)) {}
+    // The session owns them: it is what they work on and the way they play what they opened.
+    PlaylistUserCommands(Session& session, CommandRunner& runner, PlaylistWindows& windows);
 
     // ---- The playlist's file ----
     void New();
@@ -136,7 +130,7 @@ public:
 
 private:
     using BeginFileLoad = PlaylistLoad (PlaylistModel::*)(const std::string&) const;
-    TSettingsStore& Settings() const;
+    template <typename Body> void RunCommand(bool busy, Body body);
     bool RelativeSaves() const;
     void ShowFailure(const PlaylistResult& result);
     // Save and Save As; false only when the file could not be written (a cancelled dialog is no failure).
@@ -148,10 +142,8 @@ private:
     bool AddRows(const std::vector<std::string>& paths);
     void ExportTo(const FileChoice& choice, const std::function<PlaylistResult(const std::string&)>& write);
 
+    Session& session_;
     PlaylistModel& playlist_;
-    PlaybackSequencer& sequencer_;
-    UserCommands& commands_;
+    CommandRunner& runner_;
     PlaylistWindows& windows_;
-    const Clock& clock_;
-    std::function<TSettingsStore*()> settings_;
 };

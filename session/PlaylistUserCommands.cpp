@@ -1,8 +1,6 @@
-#include "app/PlaylistUserCommands.h"
+#include "session/PlaylistUserCommands.h"
 
-#include "app/ErrorBox.h"
-#include "app/SettingNames.h"
-#include "app/WaitCursor.h"
+#include "session/Session.h"
 #include "filepane/OpenedFiles.h"
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
@@ -35,16 +33,16 @@ std::optional<std::string> FirstPlaylistEntry(const std::string& path) {
 
 } // namespace
 
-TSettingsStore& PlaylistUserCommands::Settings() const {
-    if (TSettingsStore* settings = settings_())
-        return *settings;
-    throw TSettingsError("The settings are not open yet", "");
+PlaylistUserCommands::PlaylistUserCommands(Session& session, CommandRunner& runner, PlaylistWindows& windows)
+    : session_(session), playlist_(session.Playlist()), runner_(runner), windows_(windows) {}
+
+template <typename Body> void PlaylistUserCommands::RunCommand(bool busy, Body body) {
+    runner_.Run(busy, body);
 }
 
 // Whether the user chose to save entries relative to the playlist's folder (off unless stored).
 bool PlaylistUserCommands::RelativeSaves() const {
-    TSettingsStore& settings = Settings();
-    return settings.HasValue(SettingRelativePaths) && settings.ReadFlag(SettingRelativePaths);
+    return Read(session_.Settings(), RelativePathsSetting);
 }
 
 void PlaylistUserCommands::ShowFailure(const PlaylistResult& result) {
@@ -63,10 +61,11 @@ void PlaylistUserCommands::New() {
     RunCommand(false, [this] {
         if (!ConfirmDiscard())
             return;
-        const PlaylistResult result = playlist_.NewPlaylist(sequencer_.Play());
+        const PlaylistResult result =
+            session_.EditRows([](PlaylistModel& rows, PlayState& play) { return rows.NewPlaylist(play); });
         windows_.ShowPlaylistCaption();
         windows_.ShowStatus(result.Status);
-        sequencer_.ApplyControls(result.Controls);
+        session_.ApplyControls(result.Controls);
     });
 }
 
@@ -91,8 +90,8 @@ void PlaylistUserCommands::ReplacePlaylist(const FileChoice& choice, BeginFileLo
 }
 
 PlaylistOutcome PlaylistUserCommands::LoadPlaylist(const std::string& path, BeginFileLoad begin) {
-    TWaitCursor wait;
-    const PlaylistResult result = windows_.RunLoad((playlist_.*begin)(path));
+    PlaylistResult result;
+    runner_.WhileBusy([&] { result = windows_.RunLoad((playlist_.*begin)(path)); });
     if (result.Outcome == PlaylistOutcome::Abandoned)
         return result.Outcome;
     ShowFailure(result);
@@ -159,9 +158,9 @@ void PlaylistUserCommands::ExportPls() {
 
 void PlaylistUserCommands::ExportHtml() {
     // The time the command started, not the time the file was chosen.
-    const LocalDateTime now = clock_.LocalNow();
+    const LocalDateTime now = session_.SystemTime().LocalNow();
     ExportTo({"Export to HTML...", HtmlFilter}, [this, &now](const std::string& file) {
-        return playlist_.ExportHtml(file, now, ReadTextOr(settings_(), SettingHomePage, DefaultHomePage));
+        return playlist_.ExportHtml(file, now, ReadTextOrDefault(session_.SettingsIfOpen(), HomePageSetting));
     });
 }
 
@@ -199,22 +198,32 @@ void PlaylistUserCommands::CheckTrack(int row) {
 
 void PlaylistUserCommands::Remove(int row) {
     RunCommand(true, [this, row] {
-        const PlaylistResult result = playlist_.RemoveFile(row, sequencer_.Play());
+        const PlaylistResult result = session_.EditRows(
+            [row](PlaylistModel& rows, PlayState& play) { return rows.RemoveFile(row, play); });
         ShowFailure(result);
         windows_.ShowEdited(result);
     });
 }
 
 void PlaylistUserCommands::MoveUp(int row) {
-    RunCommand(false, [this, row] { windows_.ShowEdited(playlist_.MoveUp(row, sequencer_.Play())); });
+    RunCommand(false, [this, row] {
+        windows_.ShowEdited(
+            session_.EditRows([row](PlaylistModel& rows, PlayState& play) { return rows.MoveUp(row, play); }));
+    });
 }
 
 void PlaylistUserCommands::MoveDown(int row) {
-    RunCommand(false, [this, row] { windows_.ShowEdited(playlist_.MoveDown(row, sequencer_.Play())); });
+    RunCommand(false, [this, row] {
+        windows_.ShowEdited(session_.EditRows(
+            [row](PlaylistModel& rows, PlayState& play) { return rows.MoveDown(row, play); }));
+    });
 }
 
 void PlaylistUserCommands::Shuffle() {
-    RunCommand(true, [this] { windows_.ShowEdited(playlist_.Shuffle(sequencer_.Play())); });
+    RunCommand(true, [this] {
+        windows_.ShowEdited(
+            session_.EditRows([](PlaylistModel& rows, PlayState& play) { return rows.Shuffle(play); }));
+    });
 }
 
 // ---- The file pane's files ----
@@ -222,8 +231,8 @@ void PlaylistUserCommands::Shuffle() {
 void PlaylistUserCommands::FileDoubleClicked(const std::string& file,
                                              const std::vector<std::string>& selected) {
     RunCommand(false, [&] {
-        if (Settings().ReadFlag(SettingDoubleClick))
-            commands_.PlayFile(file);
+        if (Read(session_.Settings(), DoubleClickSetting))
+            session_.PlayFile(file);
         else
             AddFiles(selected);
     });
@@ -232,8 +241,8 @@ void PlaylistUserCommands::FileDoubleClicked(const std::string& file,
 namespace {
 
 // A file that cannot be read is refused at once: the editor never shows or writes another's tag.
-TagEditorRun RunTagEditorOn(PlaylistWindows& windows, const std::string& source) {
-    const TagEditorRun run = windows.RunTagEditor(source);
+TagEditorRun RunTagEditorOn(PlaylistWindows& windows, const std::string& file) {
+    const TagEditorRun run = windows.RunTagEditor(file);
     if (!run.Shown)
         windows.ShowError("Cannot open file " + ShownText(run.File));
     return run;
@@ -245,7 +254,7 @@ void PlaylistUserCommands::EditFileTags(const std::string& file) {
     RunCommand(false, [this, &file] {
         if (file.empty())
             return;
-        if (RunTagEditorOn(windows_, "FileBox").Shown)
+        if (RunTagEditorOn(windows_, file).Shown)
             windows_.ShowFileChanged(); // whatever the answer: the panel shows the file as it now is
     });
 }
@@ -254,7 +263,8 @@ void PlaylistUserCommands::EditRowTags(int row) {
     RunCommand(false, [this, row] {
         if (row < 0)
             return;
-        const TagEditorRun run = RunTagEditorOn(windows_, "ListView");
+        const TagEditorRun run =
+            RunTagEditorOn(windows_, row < playlist_.RowCount() ? playlist_.Path(row) : std::string());
         if (run.Shown && run.Accepted)
             Refresh();
     });
@@ -264,7 +274,7 @@ void PlaylistUserCommands::DeleteFile(const std::string& file) {
     RunCommand(false, [this, &file] {
         if (file.empty())
             return;
-        if (Settings().ReadFlag(SettingConfirmDelete) &&
+        if (Read(session_.Settings(), ConfirmDeleteSetting) &&
             !windows_.AskYesNo("Are you SURE you want to delete " + ShownText(FileNameOfPath(file.c_str())) +
                                    "?",
                                "Delete File..."))
@@ -286,12 +296,12 @@ void PlaylistUserCommands::RenameFile(const std::string& file, size_t selectedCo
 void PlaylistUserCommands::OpenAndPlay(const std::string& path) {
     RunCommand(false, [this, &path] {
         if (KindOfOpened(path) != OpenedKind::M3u) {
-            commands_.PlayFile(path);
+            session_.PlayFile(path);
             return;
         }
         if (ConfirmDiscard() &&
             LoadPlaylist(path, &PlaylistModel::BeginOpenPlaylist) == PlaylistOutcome::Done)
-            commands_.PlayPlaylist();
+            session_.PlayPlaylist();
     });
 }
 
@@ -313,20 +323,21 @@ void PlaylistUserCommands::OpenFiles(const std::vector<std::string>& paths, bool
             playlistOpened = outcome == PlaylistOutcome::Done && m3u;
         }
         if (!opened.Mp3s.empty()) {
-            TWaitCursor wait;
-            const int first = playlist_.RowCount();
-            if (!AddRows(opened.Mp3s) || !play)
-                return;
-            if (opened.Mp3s.size() == 1) {
-                commands_.PlayFile(opened.Mp3s.front()); // as "Play Selected File"
-            } else {
-                commands_.PlayFromRow(first); // the first of them, and on through the playlist
-                sequencer_.ApplyControls(PlayerControls::Playlist);
-            }
+            runner_.WhileBusy([&] {
+                const int first = playlist_.RowCount();
+                if (!AddRows(opened.Mp3s) || !play)
+                    return;
+                if (opened.Mp3s.size() == 1) {
+                    session_.PlayFile(opened.Mp3s.front()); // as "Play Selected File"
+                } else {
+                    session_.PlayFromRow(first); // the first of them, and on through the playlist
+                    session_.ApplyControls(PlayerControls::Playlist);
+                }
+            });
             return;
         }
         if (play && playlistOpened)
-            commands_.PlayPlaylist();
+            session_.PlayPlaylist();
     });
 }
 
@@ -348,7 +359,7 @@ void PlaylistUserCommands::AlarmPlayPlaylist(const std::string& path, int fadeSe
     RunCommand(false, [this, &path, fadeSeconds] {
         if (playlist_.PlaylistModified()) {
             if (const std::optional<std::string> first = FirstPlaylistEntry(path))
-                commands_.AlarmPlayFile(*first, fadeSeconds);
+                session_.AlarmPlayFile(*first, fadeSeconds);
             return;
         }
         const PlaylistResult result = windows_.RunLoad(playlist_.BeginOpenPlaylist(path));
@@ -356,6 +367,6 @@ void PlaylistUserCommands::AlarmPlayPlaylist(const std::string& path, int fadeSe
             return;
         windows_.ShowPlaylistCaption();
         windows_.ShowStatus(result.Status);
-        commands_.AlarmPlayPlaylist(fadeSeconds);
+        session_.AlarmPlayPlaylist(fadeSeconds);
     });
 }
