@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 
 #include "app/SettingNames.h"
+#include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
 
@@ -26,8 +27,8 @@ void TMainForm::CleanupForm() {
             settings.WriteInt(SettingListColumn(c), ListView1->columnWidth(c - 1));
         settings.WriteFlag(SettingRepeat, Sequencer.RepeatPlay());
     } catch (const std::exception& error) {
-        UserDialogs().MessageBox(this, QString::fromLocal8Bit(error.what()), "Tunaria", TMsgIcon::Error,
-                                 TMsgButtons::Ok);
+        UserDialogs().MessageBox(this, QString::fromStdString(ShownMessage(error)), "Tunaria",
+                                 TMsgIcon::Error, TMsgButtons::Ok);
     }
 
     NOTIFYICONDATAA tray = TrayData();
