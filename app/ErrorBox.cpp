@@ -1,5 +1,6 @@
 #include "app/ErrorBox.h"
 
+#include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
 #include "app/WaitCursor.h"
 
@@ -10,7 +11,7 @@ void RunGuarded(const std::function<void()>& body) {
     try {
         body();
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromLocal8Bit(error.what()));
+        ShowErrorBox(QString::fromStdString(ShownMessage(error)));
     }
 }
 

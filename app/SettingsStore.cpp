@@ -1,5 +1,7 @@
 #include "app/SettingsStore.h"
 
+#include "mp3info/TextEncoding.h"
+
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -23,6 +25,14 @@ constexpr std::string_view BadType = "Invalid data type";
 constexpr std::string_view SetFailed = "Failed to set data";
 
 } // namespace
+
+std::string ShownMessage(const std::exception& error) {
+    std::string text = error.what();
+    const auto* settings = dynamic_cast<const TSettingsError*>(&error);
+    if (settings != nullptr && !settings->Detail().empty() && settings->Detail() != text)
+        text += "\n" + settings->Detail();
+    return ShownText(text);
+}
 
 TSettingsStore::~TSettingsStore() {
     ClosePath();

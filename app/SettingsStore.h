@@ -7,6 +7,7 @@
 #include "session/Settings.h"
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,10 @@ class TSettingsFileError : public TSettingsError {
 public:
     explicit TSettingsFileError(const std::string& message) : TSettingsError(message, message) {}
 };
+
+// The text an error box shows for an exception: its message, for a settings error with the registry's
+// reason (the file and why) on a line under it, names shown by ShownText.
+std::string ShownMessage(const std::exception& error);
 
 class TSettingsStore final : public SettingsStorePort {
 public:

@@ -2,6 +2,7 @@
 // let go (put back for the user, or closed when the options ask for that).
 #include "app/MainForm.h"
 
+#include "app/SettingsStore.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
 
@@ -24,8 +25,8 @@ void TMainForm::CleanupForm() {
             settings.WriteInt(ListColumnSettingName(c), ListView1->columnWidth(c - 1));
         Write(settings, RepeatSetting, session_.Playback().RepeatPlay());
     } catch (const std::exception& error) {
-        UserDialogs().MessageBox(this, QString::fromLocal8Bit(error.what()), "Tunaria", TMsgIcon::Error,
-                                 TMsgButtons::Ok);
+        UserDialogs().MessageBox(this, QString::fromStdString(ShownMessage(error)), "Tunaria",
+                                 TMsgIcon::Error, TMsgButtons::Ok);
     }
 
     NOTIFYICONDATAA tray = TrayData();

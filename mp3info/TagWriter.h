@@ -8,7 +8,12 @@
 using TagErrorReporter = void (*)(const char* text, const char* caption);
 void SetTagErrorReporter(TagErrorReporter reporter);
 
-// Overwrites the file's tag in place, or appends one, and flushes it to the disk. Returns 1 when written,
-// 3 when the file could not be written (reported through the reporter, file unchanged): "Unable to open
-// MP3 file for write!" when it cannot be opened, else a text naming the file and the system's reason.
+// Gives the file the tag: the last 128 bytes replaced, or 128 appended; nothing else changes. The file is
+// replaced atomically by a copy with the new tag (base/AtomicFile.h), so a crash or a kill leaves the old
+// file or the new one; where a copy cannot be made (a folder the user may not write, a file with other
+// names, another owner's file, a full disk for a tag that needs no new room) the tag is written in place
+// and flushed, and a failure part way puts the old bytes back. Returns 1 when written, 3 when not
+// (reported through the reporter, file unchanged): "Unable to open MP3 file for write!" when it cannot be
+// opened, else "Unable to write the tag of MP3 file "; the file's name and the system's reason follow
+// (FileProblemText).
 int WriteTrackTag(const TTrackInfo& info, const char* path);

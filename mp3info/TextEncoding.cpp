@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <optional>
 
@@ -293,4 +294,11 @@ TagFieldCut CutTagField(std::string_view edited, std::string_view former, size_t
     std::erase(typed, '\0'); // never stored, so never cut
     cut.Cut = cut.Kept.size() < typed.size();
     return cut;
+}
+
+std::string FileProblemText(std::string_view what, std::string_view path, int error) {
+    char reason[256] = "";
+    // The GNU strerror_r: its text may be in the buffer or a static one.
+    const char* text = strerror_r(error, reason, sizeof reason);
+    return std::string(what) + ShownText(path) + " (" + ShownText(text) + ")";
 }

@@ -86,3 +86,9 @@ struct TagFieldCut {
     bool Cut = false;
 };
 TagFieldCut CutTagField(std::string_view edited, std::string_view former, size_t room);
+
+// A message about a file that could not be written (or read): `what`, the file's name as ShownText
+// shows it, and the system's reason for `error` in brackets, as in
+// "Cannot create file /music/list.m3u (Permission denied)". Every box and command line that tells of a
+// failed write says it this way.
+std::string FileProblemText(std::string_view what, std::string_view path, int error);

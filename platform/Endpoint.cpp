@@ -120,6 +120,13 @@ private:
                     acceptPausedUntil_ = 0;
                 }
             }
+            // Sent messages whose senders stopped waiting give their descriptors back; the next
+            // deadline bounds the wait.
+            const uint64_t now = MonotonicMs();
+            if (const uint64_t next = DropExpiredAnswers(now); next != 0) {
+                const int until = static_cast<int>(std::min<uint64_t>(next - now, 60'000));
+                timeout = timeout < 0 ? until : std::min(timeout, until);
+            }
             fds.push_back({wakeFd_, POLLIN, 0});
             fds.push_back({listening ? listenFd_ : -1, POLLIN, 0}); // a negative fd is skipped by poll
             for (const Connection& c : connections_) {
@@ -324,18 +331,21 @@ bool ServeRequest(const Request& request, std::string_view text1, std::string_vi
         item.Message = request.Message;
         item.WParam = request.WParam;
         item.LParam = request.LParam;
-        item.ReplyFd = fd;
         item.ReplySerial = request.Serial;
+        item.Remote = true;
+        // The sender waits this long at most; its descriptor is not kept past that.
+        item.Deadline = MonotonicMs() + platform::SendTimeout();
         if (request.Message == WM_COPYDATA) {
             item.Data.assign(text1);
             item.DataTag = static_cast<ULONG_PTR>(request.Args[0]);
         }
-        {
-            std::lock_guard lock(queue->Mutex);
-            queue->Sent.push_back(std::move(item));
+        item.ReplyFd = fd;
+        if (!QueueRemoteSend(*queue, item)) {
+            item.ReplyFd = -1; // still the connection's: the refusal goes back on it
+            reply.Error = EBUSY;
+            return true;
         }
-        queue->Signal();
-        return false;
+        return false; // the serving loop closes its descriptor once the deadline passes
     }
     case Op::FindWindow: {
         std::string className(text1);
@@ -403,9 +413,8 @@ bool ServeRequest(const Request& request, std::string_view text1, std::string_vi
         return true;
     }
     case Op::HookRemove:
-        if (!RemoveHookHere(handle)) {
-            reply.Error = ESRCH;
-        }
+        // Only by the process that installed it, as the connection's credentials tell.
+        reply.Error = RemoveHookHere(handle, peer.Pid);
         return true;
     case Op::VolumeChanged:
         VolumeChanged();

@@ -123,19 +123,22 @@ bool InstallHookHere(DWORD threadId, const std::string& libraryPath, const std::
     return true;
 }
 
-bool RemoveHookHere(uint64_t handle) {
+int RemoveHookHere(uint64_t handle, pid_t requester) {
     std::shared_ptr<Hook> removed; // unloaded after the lock is let go
     std::lock_guard lock(ChainsMutex);
     for (auto& [tid, chain] : *Chains) {
         for (auto it = chain.begin(); it != chain.end(); ++it) {
             if ((*it)->Handle == handle) {
+                if ((*it)->Installer != requester) {
+                    return EACCES;
+                }
                 removed = *it;
                 chain.erase(it);
-                return true;
+                return 0;
             }
         }
     }
-    return false;
+    return ESRCH;
 }
 
 void RemoveHooksOf(pid_t installer) {
@@ -222,8 +225,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
         return FALSE;
     }
     if (owner == getpid()) {
-        if (!RemoveHookHere(handle)) {
-            SetErrorCode(ESRCH);
+        if (int error = RemoveHookHere(handle, getpid()); error != 0) {
+            SetErrorCode(error);
             return FALSE;
         }
         return TRUE;

@@ -23,8 +23,10 @@ using HOOKPROC = LRESULT(CALLBACK*)(int code, WPARAM wParam, LPARAM lParam);
 // process unreachable or unable to load the library. module may be null; proc alone names the library.
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 
-// Removes the hook wherever it runs; the process that ran it unloads the library again. FALSE for an unknown
-// hook or an owning process that has ended.
+// Removes the hook wherever it runs; the process that ran it unloads the library again. Only the process
+// that installed a hook may remove it: FALSE with ERROR_ACCESS_DENIED's errno (EACCES) for anyone else,
+// the process it runs in included (there it goes when its installer ends, or with the process itself).
+// FALSE also for an unknown hook or an owning process that has ended.
 BOOL UnhookWindowsHookEx(HHOOK hook);
 
 // Calls the next hook of the chain now running on the calling thread and returns its result (0 at the end of

@@ -47,7 +47,9 @@ void WatchProcessExit(pid_t pid);
 // Hooks (Hooks.cpp).
 bool InstallHookHere(DWORD threadId, const std::string& libraryPath, const std::string& symbol,
                      pid_t installer, uint64_t& handle, int& error);
-bool RemoveHookHere(uint64_t handle);
+// Removes the hook when `requester` is the process that installed it: 0, else ESRCH (no such hook) or
+// EACCES (another process's hook; it goes when that process does, or with this one).
+int RemoveHookHere(uint64_t handle, pid_t requester);
 void RemoveHooksOf(pid_t installer);
 void RunGetMessageHooks(MSG* msg, UINT removeFlag);
 

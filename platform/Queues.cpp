@@ -5,10 +5,12 @@
 #include "platform/WindowTable.h"
 #include "platform/Wire.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <poll.h>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::detail {
 
@@ -64,6 +66,46 @@ std::shared_ptr<ThreadQueue> QueueOf(pid_t tid) {
     std::lock_guard lock(Queues().Mutex);
     auto it = Queues().ByThread.find(tid);
     return it == Queues().ByThread.end() ? nullptr : it->second;
+}
+
+bool QueueRemoteSend(ThreadQueue& queue, SentItem& item) {
+    {
+        std::lock_guard lock(queue.Mutex);
+        const auto waiting = std::count_if(queue.Sent.begin(), queue.Sent.end(),
+                                           [](const SentItem& sent) { return sent.Remote; });
+        if (static_cast<size_t>(waiting) >= MaxWaitingSends) {
+            return false;
+        }
+        queue.Sent.push_back(std::move(item));
+    }
+    queue.Signal();
+    return true;
+}
+
+uint64_t DropExpiredAnswers(uint64_t now) {
+    std::vector<std::shared_ptr<ThreadQueue>> queues;
+    {
+        std::lock_guard lock(Queues().Mutex);
+        for (const auto& entry : Queues().ByThread) {
+            queues.push_back(entry.second);
+        }
+    }
+    uint64_t next = 0;
+    for (const auto& queue : queues) {
+        std::lock_guard lock(queue->Mutex);
+        for (SentItem& item : queue->Sent) {
+            if (!item.Remote || item.ReplyFd < 0) {
+                continue;
+            }
+            if (item.Deadline <= now) {
+                close(item.ReplyFd);
+                item.ReplyFd = -1;
+            } else if (next == 0 || item.Deadline < next) {
+                next = item.Deadline;
+            }
+        }
+    }
+    return next;
 }
 
 void RunOnThread(pid_t tid, std::function<void()> task) {
@@ -126,7 +168,7 @@ void HandleSent(SentItem& item) {
     int error = 0;
     COPYDATASTRUCT copied{item.DataTag, DWORD(item.Data.size()), item.Data.data()};
     const LPARAM lParam =
-        item.Message == WM_COPYDATA && item.ReplyFd >= 0 ? reinterpret_cast<LPARAM>(&copied) : item.LParam;
+        item.Message == WM_COPYDATA && item.Remote ? reinterpret_cast<LPARAM>(&copied) : item.LParam;
     LRESULT result = CallProc(item.Hwnd, item.Message, item.WParam, lParam, error);
     if (item.ReplyFd >= 0) {
         Reply reply;

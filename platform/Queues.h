@@ -41,6 +41,10 @@ struct SentItem {
     // WM_COPYDATA from another process: the bytes, handed to the window in a record of our own.
     std::string Data;
     ULONG_PTR DataTag = 0;
+    // Sent by another process; its answer goes to ReplyFd until Deadline (monotonic ms), when the sender
+    // has stopped waiting: the descriptor is closed then and the message handled without an answer.
+    bool Remote = false;
+    uint64_t Deadline = 0;
 
     SentItem() = default;
     SentItem(const SentItem&) = delete;
@@ -49,7 +53,7 @@ struct SentItem {
         : Hwnd(other.Hwnd), Message(other.Message), WParam(other.WParam), LParam(other.LParam),
           ReplyFd(std::exchange(other.ReplyFd, -1)), ReplySerial(other.ReplySerial),
           Local(std::move(other.Local)), Task(std::move(other.Task)), Data(std::move(other.Data)),
-          DataTag(other.DataTag) {}
+          DataTag(other.DataTag), Remote(other.Remote), Deadline(other.Deadline) {}
     SentItem& operator=(SentItem&&) = delete;
     ~SentItem() {
         if (ReplyFd >= 0) {
@@ -91,6 +95,18 @@ struct ThreadQueue {
 // The calling thread's queue, made on first use when create is set; null when there is none.
 std::shared_ptr<ThreadQueue> OwnQueue(bool create);
 std::shared_ptr<ThreadQueue> QueueOf(pid_t tid);
+
+// Sent messages from other processes that may wait in one thread's queue; past that a send is refused at
+// once (EBUSY), so a busy window cannot gather descriptors without end.
+constexpr size_t MaxWaitingSends = 64;
+
+// Queues a message another process sent (item.Remote, with its ReplyFd), unless MaxWaitingSends wait
+// already: false then, and the item is left as it was.
+bool QueueRemoteSend(ThreadQueue& queue, SentItem& item);
+
+// Closes the answer descriptors of sent messages whose sender has stopped waiting (their deadline is
+// past `now`); returns the earliest deadline still to come, 0 when none.
+uint64_t DropExpiredAnswers(uint64_t now);
 
 // Runs task on the owner thread of a window: at once when that is the calling thread, else from its queue.
 void RunOnThread(pid_t tid, std::function<void()> task);

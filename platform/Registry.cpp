@@ -286,7 +286,6 @@ public:
 
 private:
     template <typename Change> LSTATUS ModifyLocked(int folderFd, const std::string& path, Change& change) {
-        RemoveStaleRegistryTemporaries(path);
         const TRegKey* current = nullptr;
         if (LSTATUS loaded = Load(current); loaded != ERROR_SUCCESS)
             return loaded;

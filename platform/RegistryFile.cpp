@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,8 +30,6 @@ const char* StepText(AtomicWriteStep step) {
         return "cannot write the temporary file";
     case AtomicWriteStep::Flush:
         return "cannot flush the temporary file";
-    case AtomicWriteStep::Close:
-        return "cannot close the temporary file";
     case AtomicWriteStep::Rename:
         return "cannot rename the temporary file over it";
     case AtomicWriteStep::FlushFolder:
@@ -168,20 +165,4 @@ int WriteRegistryFile(int folderFd, const std::string& path, std::string_view te
     if (result.Error != 0)
         error = Describe(StepText(result.FailedStep), result.Error);
     return result.Error;
-}
-
-void RemoveStaleRegistryTemporaries(const std::string& path) {
-    std::string prefix = AtomicTemporaryPrefix(path);
-    size_t slash = prefix.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
-    std::string namePrefix = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (struct dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name.size() == namePrefix.size() + 6 && name.starts_with(namePrefix))
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
 }

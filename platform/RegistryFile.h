@@ -89,9 +89,6 @@ TRegFileRead ReadRegistryFile(const std::string& path, std::string& text, std::s
 // Replaces `path` by `text` atomically (base/AtomicFile.h; a new file is private to the user): a temporary
 // file in the same folder (`folderFd` is open on it), flushed to disk, renamed over the file, then the
 // folder flushed. Returns 0, or the errno of the step that failed with `error` naming it; up to the rename
-// the former file is then untouched and the temporary file removed.
+// the former file is then untouched and the temporary file removed. Temporary files a killed writer left
+// are cleared away first.
 int WriteRegistryFile(int folderFd, const std::string& path, std::string_view text, std::string& error);
-
-// Removes temporary files that a writer killed in the middle left behind. Call only with the writers'
-// lock held, when no temporary file can be in use.
-void RemoveStaleRegistryTemporaries(const std::string& path);

@@ -224,7 +224,7 @@ bool ParseReply(const char* data, size_t size, Reply& reply, std::string_view& t
 }
 
 int ReadReply(int fd, uint32_t serial, Reply& reply, std::string* replyText, uint64_t deadlineMs) {
-    std::vector<char> buffer(MaxPacket + 1);
+    thread_local std::vector<char> buffer(MaxPacket + 1); // one per thread, not one per answer
     for (;;) {
         ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n > 0) {

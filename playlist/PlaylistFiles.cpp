@@ -57,7 +57,13 @@ bool ReadTextFile(const std::string& path, std::string& text, int& error) {
     }
 }
 
-bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& error) {
+bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& error, WriteFailure* failure) {
+    const auto failed = [&](int errorCode, WriteFailure kind) {
+        error = errorCode;
+        if (failure != nullptr)
+            *failure = kind;
+        return false;
+    };
     // A symbolic link stays a link: the file it points to is the one replaced.
     std::string target = path;
     struct stat existing {};
@@ -68,15 +74,11 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& er
             std::free(resolved);
         }
     }
-    if (exists && S_ISDIR(existing.st_mode)) {
-        error = EISDIR;
-        return false;
-    }
+    if (exists && S_ISDIR(existing.st_mode))
+        return failed(EISDIR, WriteFailure::Create);
     // Renaming over a file needs only the folder's permission; a file the user may not write stays.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        error = errno;
-        return false;
-    }
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        return failed(errno, WriteFailure::Create);
 
     // A file replaced keeps its permissions; a new one gets the usual ones (umask applied).
     AtomicWriteOptions options;
@@ -84,10 +86,12 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& er
         options.ExactMode = existing.st_mode & 07777;
     const AtomicWriteResult result = WriteFileAtomic(target, text, options);
     // The data are safe once the rename is done, so a folder that cannot be flushed is no failure.
-    if (result.Error != 0 && result.FailedStep != AtomicWriteStep::FlushFolder) {
-        error = result.Error;
-        return false;
-    }
+    if (result.Error != 0 && result.FailedStep != AtomicWriteStep::FlushFolder)
+        return failed(result.Error, result.FailedStep == AtomicWriteStep::CreateTemporary
+                                        ? WriteFailure::Create
+                                        : WriteFailure::Write);
+    if (failure != nullptr)
+        *failure = WriteFailure::None;
     return true;
 }
 

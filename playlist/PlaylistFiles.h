@@ -7,10 +7,15 @@
 // Reads the whole file. On failure returns false with errno's value in `error`.
 bool ReadTextFile(const std::string& path, std::string& text, int& error);
 
+// How far a failed write came: its file could not be made at all (a folder that refuses new files, a
+// file the user may not write), or it was made and the data could not be written (a full disk).
+enum class WriteFailure { None, Create, Write };
+
 // Replaces the file's contents atomically: the text goes to a new file in the same folder,
 // reaches the disk, and is then renamed over the target. On failure the former file is left
-// whole, no temporary file stays behind, and `error` holds errno's value.
-bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& error);
+// whole, no temporary file stays behind, `error` holds errno's value and `failure` how far it came.
+bool WriteTextFileAtomic(const std::string& path, std::string_view text, int& error,
+                         WriteFailure* failure = nullptr);
 
 // Whether something is found at the path (following links), for finding a playlist's entries.
 bool FileExists(const std::string& path);

@@ -94,7 +94,7 @@ std::string PlaylistModel::TitleFor(const std::string& path) {
 PlaylistResult PlaylistModel::FileFailure(const char* what, const std::string& path, int error) {
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Failed;
-    result.Message = what + path;
+    result.Message = what + ShownText(path);
     result.Error = error;
     return result;
 }

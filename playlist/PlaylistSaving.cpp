@@ -5,16 +5,30 @@
 #include "playlist/PlaylistText.h"
 #include "playlist/PortablePaths.h"
 
+#include "mp3info/TextEncoding.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 constexpr const char* CannotCreateText = "Cannot create file ";
+constexpr const char* CannotWriteText = "Cannot write file ";
 
-// A file that could not be written: the user needs the system's reason too ("No space left on device").
-PlaylistResult WithReason(PlaylistResult result) {
-    result.Message += " (" + std::string(std::strerror(result.Error)) + ")";
+// Writes a playlist or an export. A failure tells which file and why: "Cannot create file" when no file
+// could be made there, "Cannot write file" when one was and its data could not be written (a full disk).
+PlaylistResult WriteWhole(const std::string& path, std::string_view text) {
+    PlaylistResult result;
+    int error = 0;
+    WriteFailure failure = WriteFailure::None;
+    if (WriteTextFileAtomic(path, text, error, &failure)) {
+        result.Outcome = PlaylistOutcome::Done;
+    } else {
+        result.Outcome = PlaylistOutcome::Failed;
+        result.Message =
+            FileProblemText(failure == WriteFailure::Write ? CannotWriteText : CannotCreateText, path, error);
+        result.Error = error;
+    }
+    result.FileName = path;
     return result;
 }
 
@@ -59,12 +73,8 @@ PlaylistResult PlaylistModel::WriteM3u(const std::string& path, bool relativePat
         m3u.Entry(lines_[i].Before(), lineOf(i), lines_[i].End());
     const std::string text = m3u.Finish(after_, finalLineEnd_, byteOrderMark_);
 
-    int error = 0;
-    if (!WriteTextFileAtomic(path, text, error)) {
-        PlaylistResult result = WithReason(FileFailure(CannotCreateText, path, error));
-        result.FileName = path;
-        return result;
-    }
+    if (PlaylistResult written = WriteWhole(path, text); written.Outcome != PlaylistOutcome::Done)
+        return written;
     // The playlist now holds what the file holds.
     byteOrderMark_ = text.starts_with(Utf8ByteOrderMark);
     if (folder != folder_ || relativePaths) {
@@ -92,33 +102,17 @@ PlaylistResult PlaylistModel::SaveAs(const std::string& chosenName, bool relativ
 }
 
 PlaylistResult PlaylistModel::ExportPls(const std::string& chosenName) const {
-    PlaylistResult result;
     if (!CanExport())
-        return result;
-    const std::string path = WithPlsEnding(chosenName);
-    int error = 0;
-    if (!WriteTextFileAtomic(path, FormatPls(paths_), error))
-        result = WithReason(FileFailure(CannotCreateText, path, error));
-    else
-        result.Outcome = PlaylistOutcome::Done;
-    result.FileName = path;
-    return result;
+        return {};
+    return WriteWhole(WithPlsEnding(chosenName), FormatPls(paths_));
 }
 
 PlaylistResult PlaylistModel::ExportHtml(const std::string& chosenName, const LocalDateTime& now,
                                          const std::string& homePage) const {
-    PlaylistResult result;
     if (!CanExport())
-        return result;
-    const std::string path = WithHtmlEnding(chosenName);
-    int error = 0;
-    const std::string page = JoinPlaylistLines(HtmlPageLines(rows_, title_, now, homePage));
-    if (!WriteTextFileAtomic(path, page, error))
-        result = WithReason(FileFailure(CannotCreateText, path, error));
-    else
-        result.Outcome = PlaylistOutcome::Done;
-    result.FileName = path;
-    return result;
+        return {};
+    return WriteWhole(WithHtmlEnding(chosenName),
+                      JoinPlaylistLines(HtmlPageLines(rows_, title_, now, homePage)));
 }
 
 bool ConfirmDiscard(const PlaylistModel& model, const std::function<DiscardAnswer()>& ask,

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   dpkg-dev file desktop-file-utils   # the package test: cpack's dpkg-shlibdeps and file, the desktop file's check
   dbus-daemon playerctl libglib2.0-bin # the media-control tests: a bus of their own, playerctl and gdbus
+  strace                        # the durability tests: the calls of a write, flushes before and after its rename
   lame                          # the gapless tests: MP3 files with the encoder's delay and padding
   pulseaudio pulseaudio-utils   # bench_gapless: a private sound server, its monitor recorded with parec
 )

@@ -128,7 +128,8 @@ TEST_F(FileOperationsTest, AFailedWriteIsReportedAndOkStillClosesAndRefreshes) {
         true);
     MainForm->mnuProperties1Click();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, "Unable to open MP3 file for write!");
+    EXPECT_EQ(Dialogs.Messages[0].Text,
+              "Unable to open MP3 file for write!\n" + Music("gone.mp3") + " (No such file or directory)");
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Error");
     EXPECT_FALSE(std::filesystem::exists(Music("gone.mp3"))); // never created
     QAbstractItemModel* rows = MainPart<QTreeView>("ListView1")->model();

@@ -288,4 +288,35 @@ TEST_F(SettingsStoreTest, ADamagedFileIsReportedByEveryOperation) {
     EXPECT_EQ(Config.ReadFile(), damaged);
 }
 
+// What the central error box shows: a settings error's message with the registry's reason (the file and
+// why) under it, names by the program's one rule; a damaged file's message once; any other error as it is.
+TEST(ErrorBoxText, ShowsTheSettingsReasonUnderTheMessage) {
+    const std::string detail =
+        "The registry file /home/ann/caf\xe9/user.reg cannot be written: cannot write the temporary file: "
+        "No space left on device.";
+    const struct {
+        const char* Name;
+        std::function<void()> Raise;
+        std::string Shown;
+    } cases[] = {
+        {"a failed write", [&] { throw TSettingsError("Failed to set data for 'Toggle'", detail); },
+         "Failed to set data for 'Toggle'\nThe registry file /home/ann/caf\u00e9/user.reg cannot be written: "
+         "cannot write the temporary file: No space left on device."},
+        {"no reason known", [] { throw TSettingsError("Failed to get data for 'Left'", ""); },
+         "Failed to get data for 'Left'"},
+        {"a damaged file",
+         [] { throw TSettingsFileError("The registry file /x/user.reg is damaged at line 3."); },
+         "The registry file /x/user.reg is damaged at line 3."},
+        {"another error", [] { throw std::runtime_error("out of memory"); }, "out of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            c.Raise();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(ShownMessage(e), c.Shown);
+        }
+    }
+}
+
 } // namespace

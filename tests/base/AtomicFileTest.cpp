@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +30,16 @@ mode_t CurrentUmask() {
     ::umask(mask);
     return mask;
 }
+
+// Every write names its temporary file from the start (as on a file system without unnamed files), or
+// not, for the length of a case.
+class NamedTemporaries {
+public:
+    explicit NamedTemporaries(bool named) { UseNamedTemporariesOnly(named); }
+    NamedTemporaries(const NamedTemporaries&) = delete;
+    NamedTemporaries& operator=(const NamedTemporaries&) = delete;
+    ~NamedTemporaries() { UseNamedTemporariesOnly(false); }
+};
 
 // Sets a resource limit for the length of a case and puts it back afterwards.
 class LimitFor {
@@ -63,16 +74,19 @@ TEST(AtomicFile, AGoodWriteReplacesTheFileWhole) {
         {"bytes that are no text", "blob", "old", std::string("\0\xff\r\n\0", 5)},
         {"the longest name", longName, "old", "new"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ScratchFolder folder;
-        if (c.Former != nullptr)
-            folder.Write(c.File, c.Former);
-        const AtomicWriteResult result = WriteFileAtomic(folder.File(c.File), c.Text);
-        EXPECT_EQ(result.Error, 0) << std::strerror(result.Error);
-        EXPECT_EQ(result.FailedStep, AtomicWriteStep::None);
-        EXPECT_EQ(ReadFileText(folder.File(c.File)), c.Text);
-        EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{c.File});
+    for (const bool named : {false, true}) {
+        NamedTemporaries way(named);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            ScratchFolder folder;
+            if (c.Former != nullptr)
+                folder.Write(c.File, c.Former);
+            const AtomicWriteResult result = WriteFileAtomic(folder.File(c.File), c.Text);
+            EXPECT_EQ(result.Error, 0) << std::strerror(result.Error);
+            EXPECT_EQ(result.FailedStep, AtomicWriteStep::None);
+            EXPECT_EQ(ReadFileText(folder.File(c.File)), c.Text);
+            EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{c.File});
+        }
     }
 }
 
@@ -119,24 +133,27 @@ TEST(AtomicFile, AFailedWriteLeavesTheFormerFileAndNoTemporary) {
         {"the disk refuses the data", "list.m3u", Arrange::FileSize4, EFBIG, AtomicWriteStep::Write},
     };
     std::signal(SIGXFSZ, SIG_IGN); // a write past the size limit fails instead of ending the test
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ScratchFolder folder;
-        folder.Write("list.m3u", "/old/one.mp3\n");
-        std::filesystem::create_directory(folder.File("folder"));
-        folder.Write("folder/inside", "kept");
-        AtomicWriteResult result;
-        {
-            std::optional<LimitFor> limit;
-            if (c.Before == Arrange::FileSize4)
-                limit.emplace(RLIMIT_FSIZE, 4);
-            result = WriteFileAtomic(folder.File(c.Target), "/new/one.mp3\n/new/two.mp3\n");
+    for (const bool named : {false, true}) {
+        NamedTemporaries way(named);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (named ? ", named" : ", unnamed"));
+            ScratchFolder folder;
+            folder.Write("list.m3u", "/old/one.mp3\n");
+            std::filesystem::create_directory(folder.File("folder"));
+            folder.Write("folder/inside", "kept");
+            AtomicWriteResult result;
+            {
+                std::optional<LimitFor> limit;
+                if (c.Before == Arrange::FileSize4)
+                    limit.emplace(RLIMIT_FSIZE, 4);
+                result = WriteFileAtomic(folder.File(c.Target), "/new/one.mp3\n/new/two.mp3\n");
+            }
+            EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
+            EXPECT_EQ(result.FailedStep, c.Step);
+            EXPECT_EQ(ReadFileText(folder.File("list.m3u")), "/old/one.mp3\n");
+            EXPECT_EQ(ReadFileText(folder.File("folder/inside")), "kept");
+            EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder", "list.m3u"}));
         }
-        EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
-        EXPECT_EQ(result.FailedStep, c.Step);
-        EXPECT_EQ(ReadFileText(folder.File("list.m3u")), "/old/one.mp3\n");
-        EXPECT_EQ(ReadFileText(folder.File("folder/inside")), "kept");
-        EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder", "list.m3u"}));
     }
 }
 
@@ -179,13 +196,44 @@ TEST(AtomicFile, TemporaryNamesAreHiddenBesideTheTarget) {
         std::string Path;
         std::string Prefix;
     } cases[] = {
-        {"/music/lists/party.m3u", "/music/lists/.party.m3u."},
-        {"party.m3u", ".party.m3u."},
-        {"/user.reg", "/.user.reg."},
-        {"/music/" + std::string(255, 'n'), "/music/." + std::string(200, 'n') + "."},
+        {"/music/lists/party.m3u", "/music/lists/.party.m3u.tunaria-"},
+        {"party.m3u", ".party.m3u.tunaria-"},
+        {"/user.reg", "/.user.reg.tunaria-"},
+        {"/music/" + std::string(255, 'n'), "/music/." + std::string(200, 'n') + ".tunaria-"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AtomicTemporaryPrefix(c.Path), c.Prefix);
+}
+
+// A write clears away the temporary files of its target that a killed writer left, and nothing else: not
+// one a live writer still holds (locked), not another program's file of a like name, not another target's.
+TEST(AtomicFile, AWriteRemovesOnlyTheTemporariesKilledWritersLeft) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        NamedTemporaries way(named);
+        ScratchFolder folder;
+        folder.Write("list.m3u", "old\n");
+        folder.Write(".list.m3u.tunaria-AbC123", "left by a killed writer");
+        folder.Write(".list.m3u.tunaria-Zz9", "no name of ours: too short");
+        const std::string live = folder.Write(".list.m3u.tunaria-Live00", "a writer at work");
+        folder.Write(".list.m3u.AbC123", "another program's temporary file");
+        folder.Write(".other.m3u.tunaria-AbC123", "another target's");
+        std::filesystem::create_directory(folder.File(".list.m3u.tunaria-Dir000"));
+        const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+        ASSERT_EQ(WriteFileAtomic(folder.File("list.m3u"), "new\n").Error, 0);
+        EXPECT_EQ(ReadFileText(folder.File("list.m3u")), "new\n");
+        EXPECT_EQ(FolderEntries(folder.Path()),
+                  (std::vector<std::string>{".list.m3u.AbC123", ".list.m3u.tunaria-Dir000",
+                                            ".list.m3u.tunaria-Live00", ".list.m3u.tunaria-Zz9",
+                                            ".other.m3u.tunaria-AbC123", "list.m3u"}));
+        // Once its writer is gone, the next write takes it away too.
+        ::close(held);
+        ASSERT_EQ(WriteFileAtomic(folder.File("list.m3u"), "newer\n").Error, 0);
+        EXPECT_FALSE(std::filesystem::exists(live));
+    }
 }
 
 } // namespace

@@ -58,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (bytes + file.Entries.size() > size + 1 && !file.Entries.empty())
         __builtin_trap();
-    // Written, the file is the bytes read: all of them, or those before a NUL.
-    if (FormatM3uFile(file) != text.substr(0, text.find('\0')))
+    // Written, the file is the bytes read: all of them, or those before a NUL. Read again, it gives the
+    // same file; without a NUL the written bytes are the input, which was read just above.
+    const std::string written = FormatM3uFile(file);
+    if (written != text.substr(0, text.find('\0')))
         __builtin_trap();
-    if (ParseM3u(FormatM3uFile(file)) != file)
+    if (written.size() != size && ParseM3u(written) != file)
         __builtin_trap();
     if (ParseM3u(FormatM3u(file.Entries)).Entries != file.Entries)
         __builtin_trap();

@@ -74,6 +74,8 @@ struct Desktop {
         setenv("XDG_RUNTIME_DIR", folder, 1);
         setenv("XDG_CONFIG_HOME", folder, 1);
         Folder() = folder;
+        // No sent message outwaits its sender here, however slow a run: every one is answered.
+        platform::SetSendTimeout(600'000);
         // Registered before the endpoint's own handler, so it runs after the endpoint has stopped.
         std::atexit([] { std::filesystem::remove_all(Folder()); });
         Window = platform::CreateLayerWindow("FuzzTarget", "Target", nullptr, 0, TargetProc, nullptr, true);
@@ -167,7 +169,7 @@ void Serve(Connection& c, const Desktop& desktop, std::vector<char>& buffer, std
     if (c.Server < 0) {
         return;
     }
-    const Peer self{getpid(), getuid()};
+    static const Peer self{getpid(), getuid()};
     if (c.Waiting.empty()) {
         if (c.Gone) {
             if (ServeConnection(c.Server, self, buffer)) {
@@ -216,7 +218,8 @@ void Drain(Connection& c) {
     if (c.Gone) {
         return;
     }
-    std::vector<char> buffer(MaxPacket + 1);
+    static std::vector<char> buffer(MaxPacket +
+                                    1); // made once: a fresh one per call costs more than the rest
     for (;;) {
         ssize_t n = recv(c.Client, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n < 0 && errno == ECONNRESET) {
@@ -242,7 +245,7 @@ void Drain(Connection& c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Desktop& desktop = TheDesktop();
     FuzzedDataProvider input(data, size);
-    std::vector<char> buffer(MaxPacket + 1);
+    static std::vector<char> buffer(MaxPacket + 1);
     std::vector<Connection> connections;
     std::vector<Seen> expected;
     Delivered().clear();

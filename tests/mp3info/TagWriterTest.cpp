@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,7 +152,9 @@ TEST_F(TagWriterTest, ReportsAFileThatCannotBeOpenedForWriting) {
     for (const std::string& path : {Dir.File("missing.mp3"), Dir.Path()}) {
         Reports.clear();
         EXPECT_EQ(WriteTrackTag(Track("x", "", 0), path.c_str()), 3);
-        EXPECT_EQ(Reports, std::vector<std::string>{"Error: Unable to open MP3 file for write!"});
+        const std::string reason = path == Dir.Path() ? "Is a directory" : "No such file or directory";
+        EXPECT_EQ(Reports, std::vector<std::string>{"Error: Unable to open MP3 file for write!\n" + path +
+                                                    " (" + reason + ")"});
     }
     EXPECT_FALSE(std::filesystem::exists(Dir.File("missing.mp3")));
 
@@ -172,7 +175,7 @@ TEST_F(TagWriterTest, AFileThatCannotGrowIsLeftAsItWas) {
         Reports.clear();
         const int result = WriteTrackTag(Track("x", "", 0), path.c_str());
         const std::string expected =
-            "Error: Unable to write the tag of MP3 file " + path + " (File too large).";
+            "Error: Unable to write the tag of MP3 file " + path + " (File too large)";
         _exit(result == 3 && Reports == std::vector<std::string>{expected} ? 0 : 1);
     }
     int status = 0;
@@ -198,7 +201,7 @@ TEST_F(TagWriterTest, OnAFullDiskNoHalfTagIsLeftAndTheUserLearnsWhy) {
     EXPECT_EQ(WriteTrackTag(Track("New", "2001", 5), plain.c_str()), 3);
     EXPECT_EQ(ReadFileBytes(plain), tagless);
     EXPECT_EQ(Reports, std::vector<std::string>{"Error: Unable to write the tag of MP3 file " + plain +
-                                                " (No space left on device)."});
+                                                " (No space left on device)"});
 
     Reports.clear();
     EXPECT_EQ(WriteTrackTag(Track("New", "2001", 5), withTag.c_str()), 1);
@@ -208,4 +211,69 @@ TEST_F(TagWriterTest, OnAFullDiskNoHalfTagIsLeftAndTheUserLearnsWhy) {
     EXPECT_EQ(Bytes(after.end() - 128, after.end() - 125), (Bytes{'T', 'A', 'G'}));
     EXPECT_EQ(Bytes(after.end() - 125, after.end() - 122), (Bytes{'N', 'e', 'w'}));
     EXPECT_TRUE(Reports.empty());
+}
+
+// The tag goes in by a copy renamed over the file (a kill leaves the old file or the new one), which keeps
+// the file's mode, owner, names and links; where a copy would lose one of them the tag is written in place.
+TEST_F(TagWriterTest, ReplacesTheFileByACopyWhereItCanAndKeepsWhatTheFileWas) {
+    enum class Arrange { Plain, HardLink, SymbolicLink, OtherOwner };
+    const struct {
+        const char* Name;
+        Arrange Before;
+        bool NewFile; // replaced by a copy (another inode), or written in place
+    } cases[] = {
+        {"a file of its own", Arrange::Plain, true},
+        {"a file with a second name", Arrange::HardLink, false},
+        {"a symbolic link to the file", Arrange::SymbolicLink, true},
+        {"another user's file (root tags it)", Arrange::OtherOwner, true},
+    };
+    const Bytes before = FileBytes(20'000, {}, Mpeg1At128.Header, Id3v1Bytes({.Song = "Old"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Before == Arrange::OtherOwner && geteuid() != 0)
+            continue; // only root may give a file away
+        ScratchFolder folder;
+        const std::string file = folder.Write("song.mp3", before);
+        chmod(file.c_str(), 0640);
+        std::string path = file;
+        if (c.Before == Arrange::HardLink) {
+            ASSERT_EQ(link(file.c_str(), folder.File("second.mp3").c_str()), 0);
+        }
+        if (c.Before == Arrange::SymbolicLink) {
+            path = folder.File("link.mp3");
+            ASSERT_EQ(symlink(file.c_str(), path.c_str()), 0);
+        }
+        if (c.Before == Arrange::OtherOwner) {
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+        struct stat old {};
+        ASSERT_EQ(stat(file.c_str(), &old), 0);
+
+        ASSERT_EQ(WriteTrackTag(Track("New", "2001", 5), path.c_str()), 1);
+        struct stat now {};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino != old.st_ino, c.NewFile);
+        EXPECT_EQ(now.st_mode & 07777, 0640u);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_gid, old.st_gid);
+        const Bytes after = ReadFileBytes(path);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end() - 128, after.begin()));
+        EXPECT_EQ(Bytes(after.end() - 125, after.end() - 122), (Bytes{'N', 'e', 'w'}));
+        if (c.Before == Arrange::HardLink) {
+            EXPECT_EQ(ReadFileBytes(folder.File("second.mp3")), after);
+        }
+        if (c.Before == Arrange::SymbolicLink) {
+            struct stat link {};
+            ASSERT_EQ(lstat(path.c_str(), &link), 0);
+            EXPECT_TRUE(S_ISLNK(link.st_mode));
+        }
+        std::vector<std::string> names{"song.mp3"};
+        if (c.Before == Arrange::HardLink)
+            names.insert(names.begin(), "second.mp3");
+        if (c.Before == Arrange::SymbolicLink)
+            names.insert(names.begin(), "link.mp3");
+        EXPECT_EQ(FolderEntries(folder.Path()), names) << "a temporary file stayed behind";
+        EXPECT_TRUE(Reports.empty());
+    }
 }

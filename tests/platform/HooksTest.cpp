@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -212,6 +213,26 @@ TEST_F(RemoteHookTest, GoesWhenTheProcessThatInstalledItEnds) {
         }
     }
     EXPECT_TRUE(gone);
+}
+
+// A hook goes only at its installer's word (or with either process): neither a third process nor the
+// process it runs in can take it away.
+TEST_F(RemoteHookTest, OnlyTheProcessThatInstalledAHookRemovesIt) {
+    Peer third(witness, uniqueName("HookThird"), "");
+    ASSERT_NE(third.hwnd(), nullptr);
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, proc, library, thread);
+    ASSERT_NE(hook, nullptr);
+    const auto handle = reinterpret_cast<WPARAM>(hook);
+    EXPECT_EQ(SendMessageA(third.hwnd(), PEER_UNHOOK, handle, 0), EACCES) << "another process of the user";
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_UNHOOK, handle, 0), EACCES) << "the process it runs in";
+    ASSERT_TRUE(PostMessageA(other.hwnd(), 1153, 0, 0));
+    ASSERT_TRUE(other.sync());
+    EXPECT_EQ(witnessed(), std::vector<UINT>{1153}) << "the hook is still in place";
+
+    EXPECT_TRUE(UnhookWindowsHookEx(hook));
+    ASSERT_TRUE(PostMessageA(other.hwnd(), 1154, 0, 0));
+    ASSERT_TRUE(other.sync());
+    EXPECT_EQ(witnessed(), std::vector<UINT>{1153});
 }
 
 } // namespace

@@ -1,14 +1,22 @@
 // Two processes talking through the layer: finding, posting, sending, showing, and what happens when the
 // other side has ended or stopped answering.
 #include "platform/Hooks.h"
+#include "platform/Queues.h"
 #include "platform/Sound.h"
+#include "tests/support/ScratchEnvironment.h"
 #include "tests/support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -155,6 +163,60 @@ TEST_F(MessagesTest, ADestroyedWindowIsNotFoundWhileItsProcessLives) {
     EXPECT_FALSE(IsWindow(other.child())) << "children go with their parent";
     EXPECT_FALSE(PostMessageA(other.hwnd(), 1100, 0, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ESRCH));
+}
+
+size_t DescriptorsOf(pid_t pid) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// A window whose thread is busy gathers the sends waiting for it only up to a bound: past it a send is
+// refused at once (EBUSY), and a send that waits gives its descriptor back once its sender has stopped
+// waiting (the waiting senders see their connection end at the owner's bound).
+TEST_F(MessagesTest, SendsWaitingForABusyWindowAreBoundedAndLetGoWhenTheirTimeIsUp) {
+    Environment ownerBound;
+    ownerBound.Set("TUNARIA_SEND_TIMEOUT_MS", "1500");
+    Peer other(report, peerClass, "");
+    ASSERT_NE(other.hwnd(), nullptr);
+    const size_t before = DescriptorsOf(other.pid());
+    platform::SetSendTimeout(300);
+    EXPECT_EQ(SendMessageA(other.hwnd(), PEER_HANG, 0, 0), 0); // its thread hangs from here on
+
+    // The senders would wait longer than the owner keeps them.
+    platform::SetSendTimeout(20'000);
+    constexpr size_t Extra = 6;
+    const size_t senders = platform::detail::MaxWaitingSends + Extra;
+    std::vector<DWORD> errors(senders);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < senders; ++i)
+        threads.emplace_back([&, i] {
+            SetLastError(0);
+            EXPECT_EQ(SendMessageA(other.hwnd(), PEER_ECHO, i, 0), 0);
+            errors[i] = GetLastError();
+        });
+    // While they wait, each holds a descriptor of the owner's (the refused ones only until they go).
+    size_t waiting = 0;
+    for (int look = 0; look < 200 && waiting < platform::detail::MaxWaitingSends; ++look) {
+        waiting = DescriptorsOf(other.pid()) - before;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(waiting, platform::detail::MaxWaitingSends);
+    for (std::thread& t : threads)
+        t.join();
+    platform::SetSendTimeout(3000);
+
+    const size_t refused = size_t(std::count(errors.begin(), errors.end(), DWORD(EBUSY)));
+    const size_t letGo = size_t(std::count(errors.begin(), errors.end(), DWORD(ECONNRESET)));
+    // The hanging send may still count against the bound, or already be in the owner's hands.
+    EXPECT_GE(refused, Extra);
+    EXPECT_LE(refused, Extra + 1);
+    EXPECT_EQ(refused + letGo, senders) << "every send was refused or let go at the owner's bound";
+    // Back to what it held before, but for the send its thread hangs in.
+    EXPECT_LE(DescriptorsOf(other.pid()), before + 1);
 }
 
 TEST_F(MessagesTest, SendToAnOwnerThatDoesNotAnswerFailsWithinItsBound) {

@@ -141,7 +141,7 @@ TEST(RegistryProcessTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
     }
 
     // A temporary file left by a killed writer is cleared by the next write.
-    std::ofstream(config.ConfigFolder() + "/.user.reg.AbC123") << "half";
+    std::ofstream(config.ConfigFolder() + "/.user.reg.tunaria-AbC123") << "half";
     ASSERT_EQ(SetText(key, "Small", "x"), ERROR_SUCCESS);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(config.ConfigFolder()))

@@ -4,6 +4,7 @@
 #include "platform/Library.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
+#include "platform/System.h"
 #include "tests/support/PeerProtocol.h"
 
 #include <cstdlib>
@@ -37,6 +38,9 @@ LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return SendMessageA(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam), 0, 0) + 1;
     case PEER_POSTTO:
         return PostMessageA(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam), 0, 0);
+    case PEER_UNHOOK:
+        return UnhookWindowsHookEx(reinterpret_cast<HHOOK>(wParam)) ? 0
+                                                                    : static_cast<LRESULT>(GetLastError());
     case PEER_DESTROY:
         return DestroyWindow(hwnd);
     case WM_COPYDATA: {

@@ -518,12 +518,14 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
         const char* Target; // in the test folder
         Limit Arrange;
         int Error;
+        const char* Text; // the file could not be made, or it was and its data could not be written
     };
     const Case cases[] = {
-        {"temporary file cannot be created", "list.m3u", Limit::NoFreeDescriptor, EMFILE},
-        {"the disk refuses the data", "list.m3u", Limit::FileSize16, EFBIG},
-        {"target is a folder", "folder.m3u", Limit::None, EISDIR},
-        {"folder does not exist", "absent/list.m3u", Limit::None, ENOENT},
+        {"temporary file cannot be created", "list.m3u", Limit::NoFreeDescriptor, EMFILE,
+         "Cannot create file "},
+        {"the disk refuses the data", "list.m3u", Limit::FileSize16, EFBIG, "Cannot write file "},
+        {"target is a folder", "folder.m3u", Limit::None, EISDIR, "Cannot create file "},
+        {"folder does not exist", "absent/list.m3u", Limit::None, ENOENT, "Cannot create file "},
     };
     std::signal(SIGXFSZ, SIG_IGN); // a write past the size limit fails instead of ending the test
     for (const Case& c : cases) {
@@ -548,8 +550,7 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
         }
         EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
         EXPECT_EQ(result.Error, c.Error) << std::strerror(result.Error);
-        EXPECT_EQ(result.Message,
-                  "Cannot create file " + folder.File(c.Target) + " (" + std::strerror(c.Error) + ")");
+        EXPECT_EQ(result.Message, c.Text + folder.File(c.Target) + " (" + std::strerror(c.Error) + ")");
         EXPECT_EQ(ReadFileText(former), "/old/one.mp3\r\n/old/two.mp3\r\n");
         EXPECT_EQ(ReadFileText(folder.File("folder.m3u/inside")), "kept");
         EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"folder.m3u", "list.m3u"}));
@@ -602,7 +603,7 @@ TEST(FullDisk, EachPlaylistWriteFailsWithFileAndReasonAndKeepsTheFormerFile) {
         const PlaylistResult result = c.Run(model, target);
         EXPECT_EQ(result.Outcome, PlaylistOutcome::Failed);
         EXPECT_EQ(result.Error, ENOSPC) << std::strerror(result.Error);
-        EXPECT_EQ(result.Message, "Cannot create file " + target + " (No space left on device)");
+        EXPECT_EQ(result.Message, "Cannot write file " + target + " (No space left on device)");
         EXPECT_EQ(ReadFileBytes(target), former);
         std::vector<std::string> expected{".filler", "list.m3u"};
         if (target != playlist)

@@ -13,6 +13,7 @@ constexpr UINT PEER_VOLUME = WM_USER + 16;   // reported back as PEER_SAW(PEER_V
 constexpr UINT PEER_SENDBACK = WM_USER + 17; // returns SendMessageA(wParam, lParam, 0, 0) + 1
 constexpr UINT PEER_POSTTO =
     WM_USER + 18; // returns PostMessageA(wParam, lParam, 0, 0), done before it answers
+constexpr UINT PEER_UNHOOK = WM_USER + 19; // UnhookWindowsHookEx(wParam): 0 when removed, else GetLastError()
 
 // WM_COPYDATA is answered with PeerCopyDigest of its tag and bytes.
 inline LRESULT PeerCopyDigest(ULONG_PTR tag, const void* data, DWORD size) {

@@ -1,0 +1,9 @@
+[playlist]
+File1=C:\Music\one.mp3
+Title1=One
+Length1=201
+File2=http://radio.example:8000/
+Title2=Radio
+Length2=-1
+NumberOfEntries=2
+Version=2

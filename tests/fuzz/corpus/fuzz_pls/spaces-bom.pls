@@ -1,0 +1,4 @@
+﻿[playlist]
+File1 = spaced.mp3
+File1=file:///a%20b.mp3
+NumberOfEntries=1
