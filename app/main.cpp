@@ -1,5 +1,6 @@
 // Tunaria's entry point: one instance, the main window and the console, the splash that runs the
 // start-up sequence, then the message loop.
+#include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/ErrorBox.h"
 #include "app/MainForm.h"
@@ -19,6 +20,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -32,11 +35,11 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 // The files named on the command line, as absolute paths with their bytes as given.
-std::vector<std::string> FileArguments(int argc, char** argv) {
+std::vector<std::string> AbsolutePaths(const std::vector<std::string>& given) {
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] != '\0' && argv[i][0] != '-')
-            files.push_back(CleanFolder(argv[i]));
+    files.reserve(given.size());
+    for (const std::string& file : given)
+        files.push_back(CleanFolder(file));
     return files;
 }
 
@@ -72,18 +75,26 @@ void WhenFirstPainted(QWidget& window, std::function<void()> then) {
 
 } // namespace
 
-#include <cstdio>
-#include <cstring>
-
 int main(int argc, char** argv) {
     MarkStartup("main");
-    // Answered before anything else: it needs no display and leaves a running Tunaria alone.
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+    // Answered before anything else: they need no display and leave a running Tunaria alone.
+    const TCommandLine line = ParseCommandLine(argc, argv);
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "tunaria";
+    switch (line.Action) {
+    case TCommandLine::TAction::Help:
+        std::fputs(UsageText(program).c_str(), stdout);
+        return 0;
+    case TCommandLine::TAction::Version:
         std::printf("Tunaria %s\n", TUNARIA_VERSION);
         return 0;
+    case TCommandLine::TAction::Mistake:
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), line.Mistake.c_str(), UsageText(program).c_str());
+        return 2;
+    case TCommandLine::TAction::Run:
+        break;
     }
 
-    const std::vector<std::string> files = FileArguments(argc, argv);
+    const std::vector<std::string> files = AbsolutePaths(line.Files);
     // A running Tunaria is known by its console window; a second start hands it its files, raises it
     // and ends.
     if (FindWindowA("TConsole", "Tunaria Console") != nullptr) {

@@ -13,6 +13,7 @@ packages=(
   libicu-dev        # the playlist's find: Unicode case and accent folding
   xvfb xauth
   dpkg-dev file desktop-file-utils   # the package test: cpack's dpkg-shlibdeps and file, the desktop file's check
+  appstream groff-base                # the package test: the metainfo's and the manual page's checks
   dbus-daemon playerctl libglib2.0-bin # the media-control tests: a bus of their own, playerctl and gdbus
   strace                        # the durability tests: the calls of a write, flushes before and after its rename
   lame                          # the gapless tests: MP3 files with the encoder's delay and padding

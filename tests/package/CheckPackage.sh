@@ -33,6 +33,8 @@ for path in ./usr/bin/tunaria \
     ./usr/lib/tunaria/libtunaria-platform-qt.so \
     ./usr/share/doc/tunaria/readme.txt \
     ./usr/share/applications/tunaria.desktop \
+    ./usr/share/metainfo/org.example.tunaria.metainfo.xml \
+    ./usr/share/man/man1/tunaria.1 \
     ./usr/share/icons/hicolor/32x32/apps/tunaria.png \
     ./usr/share/icons/hicolor/64x64/apps/tunaria.png; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
@@ -60,6 +62,14 @@ if ! report=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$report" ]; then
 fi
 grep -qxF 'Exec=tunaria %F' "$desktop" || fail "Exec line"
 grep -qxF 'MimeType=audio/mpeg;audio/x-mpegurl;audio/mpegurl;audio/x-scpls;' "$desktop" || fail "MimeType line"
+
+# Software centres' metadata, pedantic hints included, and the manual page as man renders it.
+metainfo="$root/usr/share/metainfo/org.example.tunaria.metainfo.xml"
+report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "the metainfo file: $report"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo file lacks release $version"
+report=$(groff -man -ww -z "$root/usr/share/man/man1/tunaria.1" 2>&1)
+[ -z "$report" ] || fail "the manual page: $report"
+grep -qF "\"Tunaria $version\"" "$root/usr/share/man/man1/tunaria.1" || fail "the manual page's version"
 
 # The program and its helpers take the layer's libraries from the scratch root, not from the build.
 for file in usr/bin/tunaria usr/lib/tunaria/winplay3 usr/lib/tunaria/tunhook.so; do
