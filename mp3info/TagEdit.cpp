@@ -169,8 +169,8 @@ struct Planned {
 
 class Editor {
 public:
-    Editor(const Id3v2StoredTag& old, bool hasOld, const TagEdit& edit, int version)
-        : old_(old), hasOld_(hasOld), edit_(edit), version_(version) {}
+    Editor(const Id3v2StoredTag& old, const TagEdit& edit, int version)
+        : old_(old), edit_(edit), version_(version) {}
 
     std::string Run() {
         std::vector<Planned> kept;
@@ -319,8 +319,7 @@ private:
         return frame;
     }
 
-    const Id3v2StoredTag& old_;
-    bool hasOld_;
+    const Id3v2StoredTag& old_; // empty for a file without a tag
     const TagEdit& edit_;
     int version_;
 };
@@ -349,7 +348,7 @@ EditedFrames EditId3v2Frames(Bytes old, const TagEdit& given, bool newAsId3v23) 
     const bool hasOld = !old.empty() && ReadId3v2Frames(old, stored, undone);
     EditedFrames edited;
     edited.Version = hasOld ? (stored.Version == 3 ? 3 : 4) : (newAsId3v23 ? 3 : 4);
-    edited.Frames = Editor(stored, hasOld, edit, edited.Version).Run();
+    edited.Frames = Editor(stored, edit, edited.Version).Run();
     return edited;
 }
 
