@@ -2,6 +2,7 @@
 // service's commands carried out as the main window's own commands.
 #pragma once
 
+#include "mpris/CoverFile.h"
 #include "mpris/MprisHost.h"
 
 class TMainForm;
@@ -28,4 +29,5 @@ public:
 
 private:
     TMainForm& form_;
+    mutable CoverFiles covers_;
 };
