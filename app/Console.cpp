@@ -1,5 +1,6 @@
 #include "app/Console.h"
 
+#include "app/CoverImage.h"
 #include "app/FormFont.h"
 #include "app/StatusBar.h"
 #include "platform/QtGlue.h"
@@ -71,6 +72,11 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     lblBitrate->setFont(QFont(lblBitrate->font().family(), 7));
     lblSleep = LimeLabel(Panel1, "lblSleep", {}, QRect(4, 40, 138, 16), 7);
     lblSleep->hide();
+    imgCover = new QLabel(Panel1);
+    imgCover->setObjectName("imgCover");
+    imgCover->setGeometry(4, 4, 50, 50);
+    imgCover->setAlignment(Qt::AlignCenter);
+    imgCover->hide();
 
     Shape1 = Shape(this, "Shape1", Qt::black, QRect(2, 62, 201, 7));
     shpStatus = Shape(this, "shpStatus", QColor(0, 255, 0), QRect(2, 62, 0, 7));
@@ -238,9 +244,24 @@ void TConsole::ShowSleepTimer(const QString& text) {
 void TConsole::ShowPlayback(const PlaybackDisplay& d) {
     const std::pair<QLabel*, const std::optional<std::string>*> labels[] = {
         {lblSongName, &d.Title}, {lblArtist, &d.Artist}, {lblBitrate, &d.Bitrate}, {lblTime, &d.Elapsed}};
+    if (d.Cover) {
+        const QPixmap cover = CoverPixmap(*d.Cover, imgCover->size(), imgCover);
+        imgCover->setPixmap(cover);
+        imgCover->setVisible(!cover.isNull());
+        // The texts move right of the cover and keep their right edge.
+        const int left = cover.isNull() ? 4 : 58;
+        for (QLabel* label : {lblSongName, lblArtist, lblSleep})
+            label->setGeometry(left, label->y(), 142 - left, label->height());
+        for (QLabel* label : {lblSongName, lblArtist})
+            SetElidedText(label, label->property("fullText").toString());
+    }
     for (const auto& [label, text] : labels)
-        if (*text)
-            label->setText(QString::fromStdString(**text));
+        if (*text) {
+            if (label == lblSongName || label == lblArtist)
+                SetElidedText(label, QString::fromStdString(**text));
+            else
+                label->setText(QString::fromStdString(**text));
+        }
     // The bar is full at the track's end; a wider console gets a longer bar from the next tick on.
     if (d.Progress) {
         const int full = Shape1->width();

@@ -84,6 +84,7 @@ protected:
 private:
     QFrame* Panel1;
     QLabel *lblSongName, *lblArtist, *lblTime, *lblBitrate, *lblSleep;
+    QLabel* imgCover; // the playing track's cover, left of its texts
     QFrame *Shape1, *shpStatus;
     QComboBox* cmbTrack;
     QSlider* TrackBar1;

@@ -2,6 +2,7 @@
 // information panel, a double-click plays or adds.
 #include "app/MainForm.h"
 
+#include "app/CoverImage.h"
 #include "app/StatusBar.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileBoxes.h"
@@ -32,8 +33,9 @@ void TMainForm::FileListBox1Change() {
     mnueditProp->setEnabled(true);
 
     TTrackInfo info{};
-    const int result = ReadShownTrackInfo(info, file.c_str());
-    const TInfoPanelTexts texts = InfoPanelTexts(result, info);
+    TrackTags tags;
+    const int result = ReadShownTrackInfo(info, file.c_str(), &tags);
+    const TInfoPanelTexts texts = InfoPanelTexts(result, info, tags);
     if (texts.CannotOpen)
         UserDialogs().MessageBox(this, "Unable to open MP3 file for read!", "Error", TMsgIcon::Error,
                                  TMsgButtons::Ok);
@@ -41,8 +43,14 @@ void TMainForm::FileListBox1Change() {
         {lblSongName, &texts.SongName}, {lblArtist, &texts.Artist}, {lblAlbum, &texts.Album},
         {lblGenre, &texts.Genre},       {lblYear, &texts.Year},     {lblComment, &texts.Comment},
         {lblBitrate, &texts.Bitrate}};
+    const QPixmap cover = tags.Picture.Present ? CoverPixmap(file, imgCover->size(), imgCover) : QPixmap();
+    imgCover->setPixmap(cover);
+    imgCover->setVisible(!cover.isNull());
+    // The lower rows make room for the cover.
+    for (QLabel* label : {lblGenre, lblYear, lblComment, lblBitrate})
+        label->resize(cover.isNull() ? 192 : 116, label->height());
     for (const auto& [label, text] : labels)
-        label->setText(QString::fromStdString(*text));
+        SetElidedText(label, QString::fromStdString(*text));
     StatusBar1->SetPanelText(1, QString::fromStdString(texts.TrackTime));
     StatusBar1->SetPanelText(0, QString::fromStdString(texts.FileSize));
 }

@@ -441,6 +441,12 @@ void TMainForm::BuildInfo(QWidget* central) {
         value->setGeometry(84, 20 + i * 18, 192, 16);
         *values[i] = value;
     }
+    // Beside the shorter texts of the lower rows; shown only for a file with a cover.
+    imgCover = new QLabel(grpInfo);
+    imgCover->setObjectName("imgCover");
+    imgCover->setGeometry(204, 76, 72, 72);
+    imgCover->setAlignment(Qt::AlignCenter);
+    imgCover->hide();
 }
 
 // ---- Messages ----

@@ -203,6 +203,7 @@ private:
     QToolButton *SpeedButton11, *SpeedButton12, *SpeedButton13, *SpeedButton14;
     QGroupBox* grpInfo;
     QLabel *lblSongName, *lblArtist, *lblAlbum, *lblGenre, *lblYear, *lblComment, *lblBitrate;
+    QLabel* imgCover; // the selected file's cover, beside the texts
     TStatusBar* StatusBar1;
     QTimer *Timer2, *Timer3;
     QTimer* PlayerWatch; // notices a player that ended by itself

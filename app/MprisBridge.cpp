@@ -5,33 +5,31 @@
 #include "mp3info/TextEncoding.h"
 #include "mpris/MprisService.h"
 
-namespace {
-
-template <size_t N> std::string Field(const char (&field)[N]) {
-    return ShownText(FieldText(field));
-}
-
-} // namespace
-
 Snapshot TMprisBridge::Look() const {
     const PlaybackSequencer& seq = session_.Playback();
     const PlayState& play = seq.Play();
     Snapshot s;
     s.PlaybackStatus = !play.Playing ? Status::Stopped : seq.Paused() ? Status::Paused : Status::Playing;
     TrackFacts track;
+    TrackExtras extras;
     if (play.Playing) {
-        const TTrackInfo& info = seq.CurrentTrackInfo();
+        const TrackTags& tags = seq.CurrentTags();
         track.Path = seq.CurrentFile();
         track.Index = play.PlayingPlaylist ? play.CurrentTrack : -1;
         track.Tagged = seq.CurrentTagResult() == tiTagFound;
         track.Title = seq.CurrentTitle();
-        track.Artist = Field(info.Artist);
-        track.Album = Field(info.Album);
-        track.Genre = GenreText(info.GenreName);
-        track.Comment = Field(info.Comments);
+        track.Artist = tags[TagField::Artist];
+        track.Album = tags[TagField::Album];
+        track.Genre = tags[TagField::Genre];
+        track.Comment = tags[TagField::Comment];
         track.Seconds = seq.TrackSeconds();
+        extras.AlbumArtist = tags[TagField::AlbumArtist];
+        extras.Track = tags[TagField::Track];
+        extras.Disc = tags[TagField::Disc];
+        if (tags.Picture.Present)
+            extras.CoverFile = covers_.For(track.Path);
     }
-    DescribeTrack(s, track);
+    DescribeTrack(s, track, extras);
     s.VolumeBar = session_.VolumeStep();
     s.Loop = seq.RepeatPlay();
     s.CanGoNext = s.CanGoPrevious = seq.Enabled().Skip;

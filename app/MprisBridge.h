@@ -2,6 +2,7 @@
 // commands carried out as the session's own, and each settled change announced at once (nothing polls).
 #pragma once
 
+#include "mpris/CoverFile.h"
 #include "mpris/MprisHost.h"
 #include "session/Session.h"
 
@@ -39,4 +40,5 @@ private:
     Session& session_;
     TMainForm& form_;
     MprisService* service_ = nullptr;
+    mutable CoverFiles covers_;
 };

@@ -34,3 +34,16 @@ TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info) {
     t.FileSize = text;
     return t;
 }
+
+TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info, const TrackTags& tags) {
+    TInfoPanelTexts t = InfoPanelTexts(result, info);
+    if (result == tiTagFound) {
+        t.SongName = tags[TagField::Title];
+        t.Artist = tags[TagField::Artist];
+        t.Album = tags[TagField::Album];
+        t.Genre = tags[TagField::Genre];
+        t.Year = tags[TagField::Year];
+        t.Comment = tags[TagField::Comment];
+    }
+    return t;
+}

@@ -15,3 +15,5 @@ struct TInfoPanelTexts {
 // The texts for a ReadTrackInfo `result` and the record it filled, in UTF-8 and as they are: an
 // ampersand is an ampersand, trailing blanks are kept.
 TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info);
+// The same with the texts whole, where the read gave them (ReadShownTrackInfo's `tags`).
+TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info, const TrackTags& tags);

@@ -3,6 +3,7 @@
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TrackInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -13,23 +14,39 @@ namespace {
 using Bytes = std::span<const uint8_t>;
 
 constexpr size_t TagHeaderSize = 10;
+// The most of a picture frame looked at for its MIME type, kind and description.
+constexpr size_t PictureHead = 2048;
+// The largest cover whose bytes are given.
+constexpr size_t PictureCap = size_t(16) << 20;
 
-enum Field : size_t { Title, Artist, Album, Year, Comment, Genre, FieldCount };
+enum Field : size_t { Title, Artist, Album, Year, Comment, Genre, AlbumArtist, Track, Disc, FieldCount };
+// The first six are the record's: a walk for them alone ends once they are found.
+constexpr size_t RecordFields = 6;
 
 struct FrameName {
     const char* Id;
     Field Into;
 };
 // 2.2 names its frames with three characters, 2.3 and 2.4 with four.
-constexpr std::array<FrameName, 6> V22Frames{
-    {{"TT2", Title}, {"TP1", Artist}, {"TAL", Album}, {"TYE", Year}, {"COM", Comment}, {"TCO", Genre}}};
-constexpr std::array<FrameName, 7> V23Frames{{{"TIT2", Title},
-                                              {"TPE1", Artist},
-                                              {"TALB", Album},
-                                              {"TYER", Year},
-                                              {"TDRC", Year},
-                                              {"COMM", Comment},
-                                              {"TCON", Genre}}};
+constexpr std::array<FrameName, 9> V22Frames{{{"TT2", Title},
+                                              {"TP1", Artist},
+                                              {"TAL", Album},
+                                              {"TYE", Year},
+                                              {"COM", Comment},
+                                              {"TCO", Genre},
+                                              {"TP2", AlbumArtist},
+                                              {"TRK", Track},
+                                              {"TPA", Disc}}};
+constexpr std::array<FrameName, 10> V23Frames{{{"TIT2", Title},
+                                               {"TPE1", Artist},
+                                               {"TALB", Album},
+                                               {"TYER", Year},
+                                               {"TDRC", Year},
+                                               {"COMM", Comment},
+                                               {"TCON", Genre},
+                                               {"TPE2", AlbumArtist},
+                                               {"TRCK", Track},
+                                               {"TPOS", Disc}}};
 
 uint32_t BigEndian(const uint8_t* p, size_t n) {
     uint32_t value = 0;
@@ -121,52 +138,87 @@ std::optional<std::string> DecodeText(uint8_t encoding, Bytes bytes) {
     return Utf16Text(text, bigEndian);
 }
 
-std::string_view Trimmed(std::string_view s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+// Every value of a 2.4 text frame, joined with "; ": the values are separated by terminators, and a
+// terminator at the end closes the last one.
+std::optional<std::string> DecodeValues(uint8_t encoding, Bytes bytes) {
+    std::string joined;
+    bool first = true;
+    while (!bytes.empty()) {
+        const SplitText value = Split(encoding, bytes);
+        std::optional<std::string> text = DecodeText(encoding, value.Text);
+        if (!text)
+            return std::nullopt;
+        if (!first)
+            joined += "; ";
+        joined += *text;
+        first = false;
+        bytes = value.Rest;
+    }
+    return joined;
 }
 
-// A genre number of one to three digits, or -1.
-int GenreNumber(std::string_view s) {
-    if (s.empty() || s.size() > 3)
-        return -1;
-    int number = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return -1;
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
-
-// Whether `text` is the table's `name` as the user reads it, in any case ("R&&B" reads "R&B").
-bool IsGenreName(std::string_view text, const char* name) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    size_t i = 0;
-    for (const char* c = name; *c != '\0'; ++c, ++i) {
-        if (i == text.size() || lower(text[i]) != lower(*c))
-            return false;
-        if (c[0] == '&' && c[1] == '&')
-            ++c;
-    }
-    return i == text.size();
+std::string PictureMime(bool v22, std::string_view stored) {
+    if (!v22)
+        return std::string(stored);
+    std::string format;
+    for (char c : stored)
+        format += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return format == "jpg" ? "image/jpeg" : "image/" + format;
 }
 
 // Where [at, at + n) lies: in the bytes given, beyond them but inside the tag, or past the tag's end.
 enum class Reach { Held, Cut, Past };
 
+// The frames of a tag, in the terms of `fetch`: its byte 0 is the first byte after the tag header.
 class FrameWalk {
 public:
-    FrameWalk(Bytes frames, size_t end, int version, bool unsynchronised)
-        : frames_(frames), end_(end), version_(version), unsynchronised_(unsynchronised),
-          idLength_(version == 2 ? 3 : 4), headerLength_(version == 2 ? 6 : 10) {}
+    FrameWalk(const Id3v2Fetch& fetch, size_t end, int version, bool unsynchronised, Id3v2Want want,
+              std::string* pictureBytes)
+        : fetch_(fetch), end_(end), version_(version), unsynchronised_(unsynchronised), want_(want),
+          pictureBytes_(pictureBytes), idLength_(version == 2 ? 3 : 4), headerLength_(version == 2 ? 6 : 10) {
+    }
+
+    // Every frame as stored, for a fetch over bytes that stay in place.
+    void Record(size_t pos, std::vector<Id3v2StoredFrame>& frames) {
+        while (true) {
+            if (Where(pos, headerLength_) != Reach::Held)
+                return;
+            const uint8_t* header = fetch_(pos, headerLength_).data();
+            if (header[0] == 0 || !IsFrameId(header, idLength_))
+                return;
+            const size_t body = pos + headerLength_;
+            const size_t size = FrameSize(header, body);
+            if (Where(body, size) != Reach::Held)
+                return;
+            Id3v2StoredFrame frame;
+            frame.Id.assign(reinterpret_cast<const char*>(header), idLength_);
+            if (version_ > 2) {
+                frame.Status = header[8];
+                frame.Format = header[9];
+            }
+            frame.Body = fetch_(body, size);
+            frames.push_back(std::move(frame));
+            pos = body + size;
+        }
+    }
+
+    // See Id3v2FrameData.
+    bool Data(const Id3v2StoredFrame& frame, std::vector<uint8_t>& data) const {
+        uint8_t header[10] = {};
+        header[9] = frame.Format;
+        Bytes bytes = frame.Body;
+        std::vector<uint8_t> resynchronised;
+        if (!Unwrap(header, bytes, resynchronised))
+            return false;
+        data.assign(bytes.begin(), bytes.end());
+        return true;
+    }
 
     void Run(size_t pos, Id3v2Texts& texts) {
-        std::array<std::string*, FieldCount> into{&texts.Title, &texts.Artist,  &texts.Album,
-                                                  &texts.Year,  &texts.Comment, &texts.Genre};
-        while (!AllFound()) {
+        std::array<std::string*, FieldCount> into{&texts.Title,       &texts.Artist,  &texts.Album,
+                                                  &texts.Year,        &texts.Comment, &texts.Genre,
+                                                  &texts.AlbumArtist, &texts.Track,   &texts.Disc};
+        while (!Done(texts)) {
             const Reach head = Where(pos, headerLength_);
             if (head == Reach::Past)
                 break; // the end of the frames
@@ -174,39 +226,39 @@ public:
                 texts.Complete = false;
                 break;
             }
-            const uint8_t* header = frames_.data() + pos;
+            uint8_t header[10];
+            std::memcpy(header, fetch_(pos, headerLength_).data(), headerLength_);
             if (header[0] == 0 || !IsFrameId(header, idLength_))
                 break; // padding, or bytes that are no frame: nothing after them is trusted
             const size_t body = pos + headerLength_;
             const size_t size = FrameSize(header, body);
-            const Reach data = Where(body, size);
-            if (data == Reach::Past)
+            if (Beyond(body, size))
                 break; // a frame longer than the tag: never read past the tag
-            if (data == Reach::Cut) {
+            if (!TakeFrame(header, body, size, into, texts)) {
                 texts.Complete = false;
                 break;
             }
-            TakeFrame(header, frames_.subspan(body, size), into);
             pos = body + size;
         }
-        if (!found_[Comment] && otherComment_)
-            texts.Comment = std::move(*otherComment_);
     }
 
 private:
+    bool Beyond(size_t at, size_t n) const { return at > end_ || n > end_ - at; }
+
     Reach Where(size_t at, size_t n) const {
-        if (at > end_ || n > end_ - at)
+        if (Beyond(at, n))
             return Reach::Past;
-        if (at > frames_.size() || n > frames_.size() - at)
+        if (fetch_(at, n).size() < n)
             return Reach::Cut;
         return Reach::Held;
     }
 
-    bool AllFound() const {
-        for (bool found : found_)
-            if (!found)
+    bool Done(const Id3v2Texts& texts) const {
+        const size_t needed = want_ == Id3v2Want::Texts ? RecordFields : FieldCount;
+        for (size_t i = 0; i < needed; ++i)
+            if (!found_[i])
                 return false;
-        return true;
+        return want_ == Id3v2Want::Texts || (texts.Picture.Present && texts.Picture.Type == 3);
     }
 
     // Whether a frame sequence can go on at `at`: the tag's end, padding, or a frame id whose size
@@ -214,12 +266,12 @@ private:
     bool GoesOn(size_t at) const {
         if (at >= end_)
             return at == end_;
-        if (at >= frames_.size() || frames_[at] == 0)
+        const Bytes held = fetch_(at, headerLength_);
+        if (held.empty() || held[0] == 0)
             return true;
-        if (headerLength_ > frames_.size() - at)
-            return frames_.size() < end_ &&
-                   (idLength_ > frames_.size() - at || IsFrameId(&frames_[at], idLength_));
-        const uint8_t* header = &frames_[at];
+        if (held.size() < headerLength_)
+            return held.size() < end_ - at && (held.size() < idLength_ || IsFrameId(held.data(), idLength_));
+        const uint8_t* header = held.data();
         const size_t room = end_ - at - headerLength_;
         return IsFrameId(header, idLength_) && (BigEndian(header + 4, 4) <= room ||
                                                 (IsSynchsafe(header + 4) && Synchsafe(header + 4) <= room));
@@ -239,8 +291,8 @@ private:
         return synchsafe;
     }
 
-    static const FrameName* Named(const uint8_t* id, int version) {
-        if (version == 2) {
+    const FrameName* Named(const uint8_t* id) const {
+        if (version_ == 2) {
             for (const FrameName& f : V22Frames)
                 if (std::memcmp(id, f.Id, 3) == 0)
                     return &f;
@@ -252,6 +304,10 @@ private:
         return nullptr;
     }
 
+    bool IsPicture(const uint8_t* id) const {
+        return version_ == 2 ? std::memcmp(id, "PIC", 3) == 0 : std::memcmp(id, "APIC", 4) == 0;
+    }
+
     // Drops `n` leading bytes; false when there are not that many.
     static bool Drop(Bytes& data, size_t n) {
         if (data.size() < n)
@@ -260,129 +316,259 @@ private:
         return true;
     }
 
-    void TakeFrame(const uint8_t* header, Bytes data, const std::array<std::string*, FieldCount>& into) {
-        const FrameName* name = Named(header, version_);
-        if (name == nullptr || found_[name->Into])
-            return;
-        std::vector<uint8_t> resynchronised;
+    // The frame's data as stored, its flags undone: false for a frame that cannot be read
+    // (compressed, encrypted, too short for its own fields).
+    bool Unwrap(const uint8_t* header, Bytes& data, std::vector<uint8_t>& resynchronised) const {
         if (version_ == 3) {
             const uint8_t format = header[9];
             if ((format & 0xC0) != 0)
-                return; // compressed or encrypted
+                return false; // compressed or encrypted
             if ((format & 0x20) != 0 && !Drop(data, 1))
-                return; // the group id
+                return false; // the group id
         } else if (version_ == 4) {
             const uint8_t format = header[9];
             if ((format & 0x0C) != 0)
-                return; // compressed or encrypted
+                return false; // compressed or encrypted
             // The tag's flag in 2.4 means every frame is unsynchronised.
             if ((format & 0x02) != 0 || unsynchronised_) {
                 resynchronised = Resynchronised(data);
                 data = resynchronised;
             }
             if ((format & 0x40) != 0 && !Drop(data, 1))
-                return; // the group id
+                return false; // the group id
             if ((format & 0x01) != 0 && !Drop(data, 4))
-                return; // the data length indicator
+                return false; // the data length indicator
         }
-        if (data.empty())
-            return;
+        return true;
+    }
+
+    bool FrameUnsynchronised(const uint8_t* header) const {
+        return version_ == 4 && ((header[9] & 0x02) != 0 || unsynchronised_);
+    }
+
+    // Takes one frame; false when a byte it needs is beyond what the fetch gives.
+    bool TakeFrame(const uint8_t* header, size_t body, size_t size,
+                   const std::array<std::string*, FieldCount>& into, Id3v2Texts& texts) {
+        if (IsPicture(header))
+            return TakePicture(header, body, size, texts);
+        const FrameName* name = Named(header);
+        if (name == nullptr || found_[name->Into] || size > Id3v2ReadCap)
+            return true; // stepped over unread
+        Bytes data = fetch_(body, size);
+        if (data.size() < size)
+            return false;
+        std::vector<uint8_t> resynchronised;
+        if (!Unwrap(header, data, resynchronised) || data.empty())
+            return true;
         const uint8_t encoding = data[0];
         data = data.subspan(1);
         if (name->Into != Comment) {
-            if (std::optional<std::string> text = DecodeText(encoding, data)) {
+            std::optional<std::string> text =
+                version_ == 4 ? DecodeValues(encoding, data) : DecodeText(encoding, data);
+            if (text) {
                 *into[name->Into] = std::move(*text);
                 found_[name->Into] = true;
             }
-            return;
+            return true;
         }
-        // COMM: language, a description, then the text. The comment is the one without a description;
-        // else the first other one, leaving out the machine data of iTunes ("iTunNORM", ...).
+        // COMM: language, a description, then the text. The comment is the first without a description.
         if (!Drop(data, 3))
-            return;
+            return true;
         const SplitText described = Split(encoding, data);
         const std::optional<std::string> description = DecodeText(encoding, described.Text);
-        std::optional<std::string> text = DecodeText(encoding, described.Rest);
-        if (!description || !text)
-            return;
-        if (description->empty()) {
+        if (!description || !description->empty())
+            return true;
+        if (std::optional<std::string> text = DecodeText(encoding, described.Rest)) {
             *into[Comment] = std::move(*text);
             found_[Comment] = true;
-        } else if (!otherComment_ && !description->starts_with("iTun")) {
-            otherComment_ = std::move(*text);
         }
+        return true;
     }
 
-    Bytes frames_; // from the end of the tag header (or of the unsynchronised bytes undone), as given
-    size_t end_;   // where the frames end as the tag declares, in the terms of frames_
+    bool TakePicture(const uint8_t* header, size_t body, size_t size, Id3v2Texts& texts) {
+        if (texts.Picture.Present && texts.Picture.Type == 3)
+            return true; // the front cover is found already
+        const bool unsynchronised = FrameUnsynchronised(header);
+        // An unsynchronised frame's image is only known once the whole frame is undone.
+        const size_t look = unsynchronised ? size : std::min(size, PictureHead);
+        if (look > PictureCap)
+            return true;
+        Bytes data = fetch_(body, look);
+        if (data.size() < look)
+            return false;
+        std::vector<uint8_t> copy(data.begin(), data.end()); // the next fetch may move the bytes
+        data = copy;
+        std::vector<uint8_t> resynchronised;
+        const size_t before = data.size();
+        if (!Unwrap(header, data, resynchronised) || data.empty())
+            return true;
+        const size_t flagBytes = unsynchronised ? 0 : before - data.size(); // group id, data length
+        const uint8_t encoding = data[0];
+        Bytes rest = data.subspan(1);
+        std::string mime;
+        if (version_ == 2) {
+            if (rest.size() < 3)
+                return true;
+            mime = PictureMime(true, std::string_view(reinterpret_cast<const char*>(rest.data()), 3));
+            rest = rest.subspan(3);
+        } else {
+            const SplitText stored = Split(0, rest);
+            if (stored.Rest.data() == nullptr && stored.Text.size() == rest.size())
+                return true; // no end to the MIME type in what was looked at
+            mime = PictureMime(false, std::string_view(reinterpret_cast<const char*>(stored.Text.data()),
+                                                       stored.Text.size()));
+            rest = stored.Rest;
+        }
+        if (rest.empty())
+            return true;
+        const uint8_t type = rest[0];
+        rest = rest.subspan(1);
+        const size_t unit = IsUtf16(encoding) ? 2 : 1;
+        size_t i = 0;
+        while (i + unit <= rest.size() && !(rest[i] == 0 && (unit == 1 || rest[i + 1] == 0)))
+            i += unit;
+        if (i + unit > rest.size())
+            return true; // a description longer than was looked at: no picture told
+        const size_t imageAt = size_t(rest.data() - data.data()) + i + unit;
+        const uint64_t image = unsynchronised ? data.size() - imageAt : size - flagBytes - imageAt;
+        if (texts.Picture.Present && type != 3)
+            return true; // a later picture that is no front cover
+        texts.Picture = {true, type, std::move(mime), image};
+        if (want_ == Id3v2Want::Picture && pictureBytes_ != nullptr) {
+            if (unsynchronised) {
+                pictureBytes_->assign(data.begin() + ptrdiff_t(imageAt), data.end());
+            } else if (image <= PictureCap) {
+                const Bytes whole = fetch_(body + flagBytes + imageAt, size_t(image));
+                pictureBytes_->assign(whole.begin(), whole.end());
+                if (whole.size() < image)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    const Id3v2Fetch& fetch_;
+    size_t end_; // where the frames end as the tag declares, in the terms of the fetch
     int version_;
     bool unsynchronised_;
+    Id3v2Want want_;
+    std::string* pictureBytes_;
     size_t idLength_, headerLength_;
     std::array<bool, FieldCount> found_{};
-    std::optional<std::string> otherComment_;
 };
+
+Id3v2Fetch HeldBytes(Bytes bytes) {
+    return [bytes](size_t at, size_t n) {
+        if (at >= bytes.size())
+            return Bytes{};
+        return bytes.subspan(at, std::min(n, bytes.size() - at));
+    };
+}
 
 } // namespace
 
-Id3v2Texts ReadId3v2Texts(Bytes bytes) {
-    Id3v2Texts texts;
-    if (bytes.size() < TagHeaderSize || bytes[0] != 'I' || bytes[1] != 'D' || bytes[2] != '3')
-        return texts;
-    const int version = bytes[3];
-    const uint8_t flags = bytes[5];
-    if (version < 2 || version > 4 || bytes[4] == 0xFF || !IsSynchsafe(&bytes[6]))
-        return texts;
-    if (version == 2 && (flags & 0x40) != 0)
-        return texts; // 2.2's compression: no scheme was ever defined for it
-    const size_t declared = Synchsafe(&bytes[6]);
-    Bytes frames = bytes.subspan(TagHeaderSize, std::min(declared, bytes.size() - TagHeaderSize));
-    const bool cut = declared > frames.size();
-    size_t end = declared;
-    const bool unsynchronised = (flags & 0x80) != 0;
-    std::vector<uint8_t> resynchronised;
-    if (unsynchronised && version < 4) {
-        // 2.2 and 2.3 unsynchronise everything after the tag header; sizes count the bytes undone,
-        // so where a cut tag's frames end is not known.
-        resynchronised = Resynchronised(frames);
-        frames = resynchronised;
-        end = cut ? SIZE_MAX : frames.size();
-    }
+Id3v2Texts ReadId3v2Texts(Bytes bytes, Id3v2Want want) {
+    return ReadId3v2Texts(HeldBytes(bytes), want);
+}
 
-    size_t pos = 0;
+namespace {
+
+// The tag's header and where its frames begin, with the fetch over them; false for no readable tag.
+struct TagStart {
+    int Version = 0;
+    uint8_t Flags = 0;
+    size_t Declared = 0;
+    Id3v2Fetch Frames;
+    size_t End = 0;
+    size_t First = 0;
+    std::vector<uint8_t> Resynchronised;
+};
+
+enum class Start { Tag, None, Cut };
+
+// `cap` is the most of a tag unsynchronised as a whole that is undone.
+Start OpenTag(const Id3v2Fetch& fetch, TagStart& start, size_t cap = Id3v2ReadCap) {
+    uint8_t header[TagHeaderSize];
+    {
+        const Bytes held = fetch(0, TagHeaderSize);
+        if (held.size() < TagHeaderSize)
+            return Start::None;
+        std::memcpy(header, held.data(), TagHeaderSize);
+    }
+    if (header[0] != 'I' || header[1] != 'D' || header[2] != '3')
+        return Start::None;
+    const int version = header[3];
+    const uint8_t flags = header[5];
+    if (version < 2 || version > 4 || header[4] == 0xFF || !IsSynchsafe(&header[6]))
+        return Start::None;
+    if (version == 2 && (flags & 0x40) != 0)
+        return Start::None; // 2.2's compression: no scheme was ever defined for it
+    start.Version = version;
+    start.Flags = flags;
+    const size_t declared = Synchsafe(&header[6]);
+    start.Declared = declared;
+    start.Frames = [&fetch](size_t at, size_t n) { return fetch(TagHeaderSize + at, n); };
+    start.End = declared;
+    if ((flags & 0x80) != 0 && version < 4) {
+        // 2.2 and 2.3 unsynchronise everything after the tag header; sizes count the bytes undone,
+        // so the frames are only found in the whole tag undone (up to the cap).
+        const Bytes held = fetch(TagHeaderSize, std::min(declared, cap));
+        const bool cut = held.size() < declared;
+        start.Resynchronised = Resynchronised(held);
+        start.Frames = HeldBytes(start.Resynchronised);
+        start.End = cut ? SIZE_MAX : start.Resynchronised.size();
+    }
     if (version >= 3 && (flags & 0x40) != 0) {
-        if (frames.size() < 4) {
-            texts.Complete = !cut;
-            return texts;
-        }
+        const Bytes size = start.Frames(0, 4);
+        if (size.size() < 4)
+            return declared < 4 ? Start::None : Start::Cut;
         if (version == 3) {
-            pos = size_t(BigEndian(frames.data(), 4)) + 4; // the size leaves out its own four bytes
+            start.First = size_t(BigEndian(size.data(), 4)) + 4; // the size leaves out its own four bytes
         } else {
-            pos = Synchsafe(frames.data()); // the size counts itself
-            if (!IsSynchsafe(frames.data()) || pos < 6)
-                return texts;
+            start.First = Synchsafe(size.data()); // the size counts itself
+            if (!IsSynchsafe(size.data()) || start.First < 6)
+                return Start::None;
         }
     }
-    FrameWalk(frames, end, version, unsynchronised).Run(pos, texts);
+    return Start::Tag;
+}
+
+} // namespace
+
+Id3v2Texts ReadId3v2Texts(const Id3v2Fetch& fetch, Id3v2Want want, std::string* pictureBytes) {
+    Id3v2Texts texts;
+    TagStart start;
+    const Start opened = OpenTag(fetch, start);
+    if (opened == Start::Cut) {
+        texts.Version = start.Version;
+        texts.Complete = false;
+    }
+    if (opened != Start::Tag)
+        return texts;
+    texts.Version = start.Version;
+    FrameWalk(start.Frames, start.End, start.Version, (start.Flags & 0x80) != 0, want, pictureBytes)
+        .Run(start.First, texts);
     return texts;
 }
 
-int Id3v2GenreIndex(std::string_view tcon) {
-    std::string_view text = Trimmed(tcon);
-    while (text.size() >= 2 && text[0] == '(' && text[1] != '(') {
-        const size_t close = text.find(')');
-        if (close == std::string_view::npos)
-            return -1;
-        const int number = GenreNumber(text.substr(1, close - 1));
-        if (number >= 0 && number < GenreCount)
-            return number;
-        text = Trimmed(text.substr(close + 1)); // "(RX)", "(CR)" or a number beyond the 44
-    }
-    if (text.starts_with("(("))
-        text.remove_prefix(1); // "((" starts a name that begins with "("
-    if (const int number = GenreNumber(text); number >= 0)
-        return number < GenreCount ? number : -1;
-    for (int i = 0; i < GenreCount; ++i)
-        if (IsGenreName(text, GenreNames[i]))
-            return i;
-    return -1;
+bool ReadId3v2Frames(Bytes tag, Id3v2StoredTag& stored, std::vector<uint8_t>& undone) {
+    const Id3v2Fetch fetch = HeldBytes(tag);
+    TagStart start;
+    if (OpenTag(fetch, start, SIZE_MAX) != Start::Tag)
+        return false;
+    stored.Version = start.Version;
+    stored.Flags = start.Flags;
+    stored.Frames.clear();
+    undone = std::move(start.Resynchronised);
+    if (!undone.empty())
+        start.Frames = HeldBytes(undone);
+    FrameWalk(start.Frames, start.End, start.Version, (start.Flags & 0x80) != 0, Id3v2Want::All, nullptr)
+        .Record(start.First, stored.Frames);
+    return true;
+}
+
+bool Id3v2FrameData(int version, bool tagUnsynchronised, const Id3v2StoredFrame& frame,
+                    std::vector<uint8_t>& data) {
+    const Id3v2Fetch none = HeldBytes({});
+    return FrameWalk(none, 0, version, tagUnsynchronised, Id3v2Want::All, nullptr).Data(frame, data);
 }

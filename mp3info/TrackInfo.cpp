@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 const char GenreNames[GenreCount][128] = {
@@ -170,8 +171,9 @@ int OpenTrack(const char* path, int64_t& size) {
     return fd;
 }
 
-// ReadTrackInfo on an open file; `lead`, when given, receives the start of a leading ID3v2 tag.
-int ReadOpenTrack(TTrackInfo& info, int fd, int64_t size, LeadingTag* lead) {
+// ReadTrackInfo on an open file; `lead`, when given, receives the start of a leading ID3v2 tag and
+// `v1Track` an ID3v1.1 track number (0 when there is none).
+int ReadOpenTrack(TTrackInfo& info, int fd, int64_t size, LeadingTag* lead, int* v1Track = nullptr) {
     BlockReader reader(fd, size);
     const ScanResult frame = FindFirstFrame(reader, size, lead);
 
@@ -220,6 +222,8 @@ int ReadOpenTrack(TTrackInfo& info, int fd, int64_t size, LeadingTag* lead) {
     if (!hasTag)
         return tiNoTag;
 
+    if (v1Track != nullptr)
+        *v1Track = tag[97 + 28] == 0 ? tag[97 + 29] : 0;
     CopyField(info.SongName, tag + 3, 30);
     CopyField(info.Artist, tag + 33, 30);
     CopyField(info.Album, tag + 63, 30);
@@ -243,25 +247,102 @@ template <size_t N> void PutText(char (&field)[N], const std::string& utf8) {
     field[n] = '\0';
 }
 
-// Fills the six tag fields from ID3v2 texts; false (and nothing changed) when there is none.
-bool PutId3v2Texts(TTrackInfo& info, const Id3v2Texts& texts) {
-    const int genre = Id3v2GenreIndex(texts.Genre);
-    if (texts.Title.empty() && texts.Artist.empty() && texts.Album.empty() && texts.Year.empty() &&
-        texts.Comment.empty() && genre < 0)
-        return false;
-    PutText(info.SongName, texts.Title);
-    PutText(info.Artist, texts.Artist);
-    PutText(info.Album, texts.Album);
-    PutText(info.Year, texts.Year);
-    PutText(info.Comments, texts.Comment);
+// The genre of the record for a TCON text: its first value's number among the 44, or -1.
+int RecordGenre(const std::string& tcon) {
+    return Id3v2GenreIndex(std::string_view(tcon).substr(0, tcon.find("; ")));
+}
+
+void PutGenre(TTrackInfo& info, int genre) {
     info.GenreIndex = genre;
     if (genre >= 0)
         CopyField(info.GenreName, reinterpret_cast<const uint8_t*>(GenreNames[genre]),
                   sizeof info.GenreName - 1);
     else
         info.GenreName[0] = '\0';
-    return true;
 }
+
+bool HasRecordTexts(const Id3v2Texts& texts) {
+    return !texts.Title.empty() || !texts.Artist.empty() || !texts.Album.empty() || !texts.Year.empty() ||
+           !texts.Comment.empty() || RecordGenre(texts.Genre) >= 0;
+}
+
+// Fills the six tag fields from ID3v2 texts. A field the ID3v2 tag lacks keeps an ID3v1 tag's text
+// (`hadId3v1`), else it is emptied.
+void PutId3v2Texts(TTrackInfo& info, const Id3v2Texts& texts, bool hadId3v1) {
+    const auto put = [hadId3v1](auto& field, const std::string& text) {
+        if (!text.empty() || !hadId3v1)
+            PutText(field, text);
+    };
+    put(info.SongName, texts.Title);
+    put(info.Artist, texts.Artist);
+    put(info.Album, texts.Album);
+    put(info.Year, texts.Year);
+    put(info.Comments, texts.Comment);
+    if (!texts.Genre.empty() || !hadId3v1)
+        PutGenre(info, RecordGenre(texts.Genre));
+}
+
+// The whole texts: ID3v2's, and the ID3v1 tag's (as the record holds them) where ID3v2 has none.
+void PutWholeTexts(TrackTags& tags, const Id3v2Texts& v2, const TTrackInfo& info, bool hadId3v1,
+                   int v1Track) {
+    const std::pair<TagField, const std::string*> fromV2[] = {
+        {TagField::Title, &v2.Title}, {TagField::Artist, &v2.Artist},          {TagField::Album, &v2.Album},
+        {TagField::Year, &v2.Year},   {TagField::Comment, &v2.Comment},        {TagField::Track, &v2.Track},
+        {TagField::Disc, &v2.Disc},   {TagField::AlbumArtist, &v2.AlbumArtist}};
+    for (const auto& [field, text] : fromV2)
+        tags[field] = *text;
+    tags[TagField::Genre] = Id3v2GenreName(v2.Genre);
+    tags.Picture = v2.Picture;
+    tags.Id3v2Version = v2.Version;
+    tags.HasId3v1 = hadId3v1;
+    if (!hadId3v1)
+        return;
+    const std::pair<TagField, std::string> fromV1[] = {
+        {TagField::Title, ShownText(FieldText(info.SongName))},
+        {TagField::Artist, ShownText(FieldText(info.Artist))},
+        {TagField::Album, ShownText(FieldText(info.Album))},
+        {TagField::Year, ShownText(FieldText(info.Year))},
+        {TagField::Comment, ShownText(FieldText(info.Comments))},
+        {TagField::Genre, GenreText(info.GenreName)},
+        {TagField::Track, v1Track > 0 ? std::to_string(v1Track) : std::string()}};
+    for (const auto& [field, text] : fromV1)
+        if (tags[field].empty())
+            tags[field] = text;
+}
+
+// The tag's bytes from the file: the first block as it was read, the rest a window at a time.
+class TagFetch {
+public:
+    TagFetch(int fd, const LeadingTag& lead, int64_t fileSize)
+        : fd_(fd), lead_(lead), end_(std::min(lead.Size, fileSize)) {}
+
+    std::span<const uint8_t> operator()(size_t at, size_t n) {
+        if (int64_t(at) >= end_)
+            return {};
+        n = size_t(std::min<int64_t>(int64_t(n), end_ - int64_t(at)));
+        if (at + n <= lead_.Held)
+            return {lead_.Bytes + at, n};
+        if (at < windowAt_ || at + n > windowAt_ + window_.size()) {
+            // Texts after a picture sit close together: one read takes in the next several frames.
+            const size_t length =
+                size_t(std::min<int64_t>(int64_t(std::max(n, WindowSize)), end_ - int64_t(at)));
+            window_.resize(length);
+            const ssize_t got = pread(fd_, window_.data(), length, off_t(at));
+            window_.resize(got > 0 ? size_t(got) : 0);
+            windowAt_ = at;
+        }
+        const size_t held = std::min(n, window_.size() - std::min(window_.size(), at - windowAt_));
+        return {window_.data() + (at - windowAt_), held};
+    }
+
+private:
+    static constexpr size_t WindowSize = 16 * 1024;
+    int fd_;
+    const LeadingTag& lead_;
+    int64_t end_;
+    std::vector<uint8_t> window_;
+    size_t windowAt_ = 0;
+};
 
 } // namespace
 
@@ -285,29 +366,56 @@ int ReadTrackInfo(TTrackInfo& info, const char* path) {
     return result;
 }
 
-int ReadShownTrackInfo(TTrackInfo& info, const char* path) {
+int ReadShownTrackInfo(TTrackInfo& info, const char* path, TrackTags* tags) {
     int64_t size = 0;
     const int fd = OpenTrack(path, size);
     if (fd < 0)
         return tiCannotOpen;
     LeadingTag lead;
-    int result = ReadOpenTrack(info, fd, size, &lead);
-    if (result == tiNoTag && lead.Size > 0) {
-        Id3v2Texts texts = ReadId3v2Texts({lead.Bytes, lead.Held});
-        if (!texts.Complete) {
-            // The tag goes on past the first block: one read of it, up to the cap and the file's end.
-            std::vector<uint8_t> whole(size_t(std::min({lead.Size, size, int64_t(Id3v2ReadCap)})));
-            const ssize_t got = pread(fd, whole.data(), whole.size(), 0);
-            if (got > 0)
-                texts = ReadId3v2Texts({whole.data(), size_t(got)});
-        }
-        if (PutId3v2Texts(info, texts))
+    int v1Track = 0;
+    int result = ReadOpenTrack(info, fd, size, &lead, &v1Track);
+    const bool hadId3v1 = result == tiTagFound;
+    Id3v2Texts texts;
+    if (lead.Size > 0) {
+        TagFetch fetch(fd, lead, size);
+        texts = ReadId3v2Texts([&fetch](size_t at, size_t n) { return fetch(at, n); },
+                               tags != nullptr ? Id3v2Want::All : Id3v2Want::Texts);
+        if (HasRecordTexts(texts)) {
+            PutId3v2Texts(info, texts, hadId3v1);
             result = tiTagFound;
+        }
     }
+    if (tags != nullptr)
+        PutWholeTexts(*tags, texts, info, hadId3v1, v1Track);
     close(fd);
     return result;
 }
 
+bool ReadTagPicture(const char* path, std::string& mime, std::string& bytes) {
+    int64_t size = 0;
+    const int fd = OpenTrack(path, size);
+    if (fd < 0)
+        return false;
+    LeadingTag lead;
+    if (pread(fd, lead.Bytes, 10, 0) == 10)
+        lead.Size = Id3v2TagSize(lead.Bytes, 10);
+    lead.Held = lead.Size > 0 ? 10 : 0;
+    bytes.clear();
+    Id3v2Texts texts;
+    if (lead.Size > 0) {
+        TagFetch fetch(fd, lead, size);
+        texts = ReadId3v2Texts([&fetch](size_t at, size_t n) { return fetch(at, n); }, Id3v2Want::Picture,
+                               &bytes);
+    }
+    close(fd);
+    mime = texts.Picture.Mime;
+    return texts.Picture.Present && !bytes.empty() && bytes.size() == texts.Picture.Bytes;
+}
+
 std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult) {
     return ShownText(tagResult == tiTagFound ? FieldText(info.SongName) : FileNameOfPath(path.c_str()));
+}
+
+std::string NowPlayingTitle(const std::string& path, const TrackTags& tags, int tagResult) {
+    return tagResult == tiTagFound ? tags[TagField::Title] : ShownText(FileNameOfPath(path.c_str()));
 }

@@ -1,6 +1,8 @@
 // What Tunaria knows about one MP3 file: its ID3v1 tag, bitrate, playing time and size.
 #pragma once
 
+#include "mp3info/TrackTags.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -43,11 +45,20 @@ std::string GenreText(const char* genreName);
 // Fills `info` from the file at `path`. Never throws and never shows anything.
 int ReadTrackInfo(TTrackInfo& info, const char* path);
 
-// ReadTrackInfo for wherever a file is shown: a file without an ID3v1 tag whose leading ID3v2 tag
-// holds a title, artist, album, year, comment or one of the 44 genres gets those in the six tag
-// fields (cut to their room in the tag text encoding; GenreIndex -1 and no name for any other genre)
-// and counts as tagged. An ID3v1 tag wins. Costs one read more only for a tag beyond the first block.
-int ReadShownTrackInfo(TTrackInfo& info, const char* path);
+// ReadTrackInfo for wherever a file is shown: the texts of a leading ID3v2 tag win over those of an
+// ID3v1 tag, which fill only the fields the ID3v2 tag lacks. A file whose ID3v2 tag holds a title,
+// artist, album, year, comment or one of the 44 genres gets those in the six tag fields (cut to their
+// room in the tag text encoding; GenreIndex -1 and no name for any other genre) and counts as tagged;
+// a file with an ID3v1 tag alone reads as ReadTrackInfo reads it. `tags`, when given, receives the
+// texts whole and the cover's description. Costs one read more only for a tag beyond the first block,
+// and never reads a picture's bytes.
+int ReadShownTrackInfo(TTrackInfo& info, const char* path, TrackTags* tags = nullptr);
+
+// The bytes of the file's cover (as TrackTags::Picture chooses it) and its MIME type; false when
+// there is none or it cannot be read.
+bool ReadTagPicture(const char* path, std::string& mime, std::string& bytes);
 
 // The title a track is shown by everywhere it plays: its tag's song name, else its file name.
 std::string NowPlayingTitle(const std::string& path, const TTrackInfo& info, int tagResult);
+// The same with the title whole, where the read gave the whole texts.
+std::string NowPlayingTitle(const std::string& path, const TrackTags& tags, int tagResult);

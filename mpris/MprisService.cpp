@@ -37,6 +37,14 @@ QVariantMap Metadata(const Snapshot& s) {
         map.insert("xesam:genre", QStringList{Text(s.Genre)});
     if (!s.Comment.empty())
         map.insert("xesam:comment", QStringList{Text(s.Comment)});
+    if (!s.AlbumArtist.empty())
+        map.insert("xesam:albumArtist", QStringList{Text(s.AlbumArtist)});
+    if (s.TrackNumber > 0)
+        map.insert("xesam:trackNumber", s.TrackNumber);
+    if (s.DiscNumber > 0)
+        map.insert("xesam:discNumber", s.DiscNumber);
+    if (!s.ArtUrl.empty())
+        map.insert("mpris:artUrl", Text(s.ArtUrl));
     map.insert("xesam:url", Text(s.Url));
     return map;
 }

@@ -65,11 +65,22 @@ std::string FileUrl(const std::string& path) {
     return url;
 }
 
-void DescribeTrack(Snapshot& s, const TrackFacts& track) {
+int LeadingNumber(const std::string& text) {
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || number > 99'999)
+            break;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+void DescribeTrack(Snapshot& s, const TrackFacts& track, const TrackExtras& extras) {
     s.HasTrack = !track.Path.empty();
     if (!s.HasTrack) {
         s.TrackId = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
-        s.Title = s.Artist = s.Album = s.Genre = s.Comment = s.Url = {};
+        s.Title = s.Artist = s.Album = s.Genre = s.Comment = s.Url = s.AlbumArtist = s.ArtUrl = {};
+        s.TrackNumber = s.DiscNumber = 0;
         s.LengthUs = 0;
         return;
     }
@@ -81,6 +92,10 @@ void DescribeTrack(Snapshot& s, const TrackFacts& track) {
     s.Album = track.Tagged ? track.Album : std::string();
     s.Genre = track.Tagged ? track.Genre : std::string();
     s.Comment = track.Tagged ? track.Comment : std::string();
+    s.AlbumArtist = track.Tagged ? extras.AlbumArtist : std::string();
+    s.TrackNumber = track.Tagged ? LeadingNumber(extras.Track) : 0;
+    s.DiscNumber = track.Tagged ? LeadingNumber(extras.Disc) : 0;
+    s.ArtUrl = extras.CoverFile.empty() ? std::string() : FileUrl(extras.CoverFile);
     s.Url = FileUrl(track.Path);
     s.LengthUs = int64_t(std::max<int32_t>(0, track.Seconds)) * 1'000'000;
 }
@@ -91,7 +106,8 @@ std::vector<std::string> ChangedProperties(const Snapshot& a, const Snapshot& b)
         changed.push_back("PlaybackStatus");
     if (a.HasTrack != b.HasTrack || a.TrackId != b.TrackId || a.Title != b.Title || a.Artist != b.Artist ||
         a.Album != b.Album || a.Genre != b.Genre || a.Comment != b.Comment || a.Url != b.Url ||
-        a.LengthUs != b.LengthUs)
+        a.AlbumArtist != b.AlbumArtist || a.TrackNumber != b.TrackNumber || a.DiscNumber != b.DiscNumber ||
+        a.ArtUrl != b.ArtUrl || a.LengthUs != b.LengthUs)
         changed.push_back("Metadata");
     if (a.VolumeBar != b.VolumeBar)
         changed.push_back("Volume");

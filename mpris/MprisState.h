@@ -15,6 +15,9 @@ struct Snapshot {
     bool HasTrack = false;
     std::string TrackId; // a D-Bus object path naming the track
     std::string Title, Artist, Album, Genre, Comment, Url;
+    std::string AlbumArtist;
+    int TrackNumber = 0, DiscNumber = 0; // 0: not known
+    std::string ArtUrl;                  // a "file://" URL of the cover, or empty
     int64_t LengthUs = 0;
     int VolumeBar = 32; // the volume bars' 0..32
     bool Loop = false;
@@ -35,6 +38,12 @@ struct TrackFacts {
     int32_t Seconds = 0;
 };
 
+// What a tagged track's tag says beyond TrackFacts' texts.
+struct TrackExtras {
+    std::string AlbumArtist, Track, Disc; // Track and Disc as the tag has them: "n" or "n/m"
+    std::string CoverFile;                // the cover as a file of its own, or empty
+};
+
 const char* StatusText(Status status);
 const char* LoopText(bool loop);
 // "None" turns repeat off; "Playlist" and "Track" (there is no single-track repeat) turn it on.
@@ -47,8 +56,11 @@ int BarFromVolume(double volume); // clamped, nearest step
 // playlist/PlaylistText.h reads one back.)
 std::string FileUrl(const std::string& path);
 
+// The number at the start of a track or disc text ("3/12" gives 3); 0 for none.
+int LeadingNumber(const std::string& text);
+
 // The track part of a snapshot.
-void DescribeTrack(Snapshot& snapshot, const TrackFacts& track);
+void DescribeTrack(Snapshot& snapshot, const TrackFacts& track, const TrackExtras& extras = {});
 
 // The Player interface's property names whose values differ between two looks, in a fixed order.
 std::vector<std::string> ChangedProperties(const Snapshot& before, const Snapshot& after);

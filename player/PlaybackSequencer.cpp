@@ -43,10 +43,7 @@ std::string TrackTimeText(const TTrackInfo& info) {
 PlaybackSequencer::PlaybackSequencer(PlayerPort& player, PlaylistModel& playlist, const Clock& clock,
                                      PlaybackWindow& window, TrackReader reader)
     : player_(player), playlist_(playlist), clock_(clock), window_(window), reader_(std::move(reader)) {
-    if (!reader_)
-        reader_ = [](TTrackInfo& info, const std::string& path) {
-            return ReadShownTrackInfo(info, path.c_str());
-        };
+    wholeTexts_ = !reader_;
     playlist_.AddListener(this);
 }
 
@@ -71,13 +68,25 @@ void PlaybackSequencer::Flush() {
 // A fresh record each time, so an unreadable file never shows the previous track's texts.
 void PlaybackSequencer::ReadTrack(const std::string& path) {
     trackInfo_ = TTrackInfo{};
-    tagResult_ = reader_(trackInfo_, path);
+    tags_ = TrackTags{};
+    readPath_ = path;
+    if (wholeTexts_) {
+        tagResult_ = ReadShownTrackInfo(trackInfo_, path.c_str(), &tags_);
+    } else {
+        tagResult_ = reader_(trackInfo_, path);
+        tags_[TagField::Title] = ShownText(FieldText(trackInfo_.SongName));
+        tags_[TagField::Artist] = ShownText(FieldText(trackInfo_.Artist));
+        tags_[TagField::Album] = ShownText(FieldText(trackInfo_.Album));
+        tags_[TagField::Year] = ShownText(FieldText(trackInfo_.Year));
+        tags_[TagField::Comment] = ShownText(FieldText(trackInfo_.Comments));
+        tags_[TagField::Genre] = GenreText(trackInfo_.GenreName);
+    }
     if (tagResult_ == tiCannotOpen)
         std::strcpy(trackInfo_.TimeText, NoElapsedTime);
 }
 
 std::string PlaybackSequencer::ShownName(const std::string& path) const {
-    return NowPlayingTitle(path, trackInfo_, tagResult_);
+    return NowPlayingTitle(path, tags_, tagResult_);
 }
 
 std::string PlaybackSequencer::CurrentTitle() const {
@@ -96,7 +105,8 @@ void PlaybackSequencer::ShowNowPlaying(const std::string& text) {
 // The playing track's title, artist, bitrate and length, and the play state "Playing...".
 void PlaybackSequencer::ShowPlaying(const std::string& title) {
     pending_.Title = title;
-    pending_.Artist = tagResult_ == tiTagFound ? ShownText(trackInfo_.Artist) : std::string();
+    pending_.Artist = tagResult_ == tiTagFound ? tags_[TagField::Artist] : std::string();
+    pending_.Cover = tags_.Picture.Present ? readPath_ : std::string();
     pending_.Bitrate = BitrateText(trackInfo_);
     pending_.TrackTime = TrackTimeText(trackInfo_);
 }
@@ -246,7 +256,7 @@ void PlaybackSequencer::ShowStopped(bool playlistEnded) {
         pending_.Elapsed = NoElapsedTime;
         pending_.Tracks = TrackListChange::Clear;
         pending_.SelectTrack.reset();
-        pending_.Title = pending_.Artist = pending_.Bitrate = std::string();
+        pending_.Title = pending_.Artist = pending_.Bitrate = pending_.Cover = std::string();
         pending_.PlaylistTime = NoPlaylistTime;
         pending_.TrackTime = NoTrackTime;
         return;
@@ -255,7 +265,8 @@ void PlaybackSequencer::ShowStopped(bool playlistEnded) {
     ReadTrack(first);
     if (tagResult_ != tiCannotOpen) {
         pending_.Title = ShownName(first);
-        pending_.Artist = tagResult_ == tiTagFound ? ShownText(trackInfo_.Artist) : std::string();
+        pending_.Artist = tagResult_ == tiTagFound ? tags_[TagField::Artist] : std::string();
+        pending_.Cover = tags_.Picture.Present ? first : std::string();
         pending_.Bitrate = BitrateText(trackInfo_);
     }
     pending_.Elapsed = NoElapsedTime;

@@ -39,6 +39,8 @@ struct PlaybackDisplay {
     std::optional<std::string> TrayTip;    // the whole tip, "Tunaria - ..." cut to fit
     // The track: its title, artist, bitrate, elapsed time and progress (a fraction of the track, 0..1).
     std::optional<std::string> Title, Artist, Bitrate, Elapsed;
+    // The file whose tag holds the track's cover (ReadTagPicture reads it), empty when there is none.
+    std::optional<std::string> Cover;
     std::optional<double> Progress;
     std::optional<std::string> PlaylistTime, TrackTime,
         PlayStatus; // PlayStatus: "Playing...", "Stopped", ...
@@ -154,6 +156,9 @@ public:
     const std::string& CurrentFile() const { return currentFile_; }
     const TTrackInfo& CurrentTrackInfo() const { return trackInfo_; }
     int CurrentTagResult() const { return tagResult_; }
+    // The current track's texts whole and its cover's description (from the record's fields where a
+    // test's reader gave only the record).
+    const TrackTags& CurrentTags() const { return tags_; }
     // Milliseconds the current track has played (pauses left out).
     int64_t ElapsedMs() const;
 
@@ -215,6 +220,9 @@ private:
     std::string currentFile_;
     TTrackInfo trackInfo_{};
     int tagResult_ = 0;
+    TrackTags tags_;
+    std::string readPath_;    // the file tags_ were read from
+    bool wholeTexts_ = false; // the reader is the program's own, which gives the whole texts
     int32_t trackSeconds_ = 0;
 
     // The elapsed-time clock: milliseconds played before the current play segment, and the segment's

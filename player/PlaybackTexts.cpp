@@ -4,7 +4,7 @@
 #include <cstdio>
 
 bool PlaybackDisplay::Empty() const {
-    return !NowPlaying && !TrayTip && !Title && !Artist && !Bitrate && !Elapsed && !Progress &&
+    return !NowPlaying && !TrayTip && !Title && !Artist && !Cover && !Bitrate && !Elapsed && !Progress &&
            !PlaylistTime && !TrackTime && !PlayStatus && Tracks == TrackListChange::Unchanged &&
            !SelectTrack && !Ticking && !Watching && !Commands && Window == PlayWindow::Unchanged &&
            !PlayerProblem;

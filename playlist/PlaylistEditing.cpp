@@ -39,8 +39,9 @@ std::optional<std::string> PlaylistModel::PlayingStatus(const PlayState& state) 
         return std::nullopt;
     const std::string& current = Path(state.CurrentTrack);
     TTrackInfo playing{};
-    const int read = ReadShownTrackInfo(playing, current.c_str());
-    const std::string title = NowPlayingTitle(current, playing, read);
+    TrackTags tags;
+    const int read = ReadShownTrackInfo(playing, current.c_str(), &tags);
+    const std::string title = NowPlayingTitle(current, tags, read);
     return "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
 }
 

@@ -13,20 +13,20 @@ namespace {
 // The row of an entry from what reading its file gave; `seconds` is what the row counts in the total:
 // the time it shows. `before` holds the entry's "#" lines, if any.
 PlaylistRow RowOfRead(const std::string& path, std::string_view before, int number, const TTrackInfo& info,
-                      int result, int32_t& seconds) {
+                      int result, std::string_view whole, int32_t& seconds) {
     const std::optional<ExtInf> listed = before.empty() ? std::nullopt : FindExtInf(before);
     if (result == tiCannotOpen) {
         seconds = listed ? std::max(listed->Seconds, 0) : 0;
         return listed ? MakeUnreadableRow(number, path, *listed) : MakeUnreadableRow(number, path);
     }
     seconds = info.Seconds;
-    return listed ? MakeTrackRow(number, path, info, result, *listed)
-                  : MakeTrackRow(number, path, info, result);
+    return listed ? MakeTrackRow(number, path, info, result, *listed, whole)
+                  : MakeTrackRow(number, path, info, result, whole);
 }
 
 } // namespace
 
-void PlaylistLoad::Take(const TTrackInfo& info, int result) {
+void PlaylistLoad::Take(const TTrackInfo& info, int result, std::string_view whole) {
     assert(!Complete());
     const size_t at = built_++;
     const std::string& path = files_[at];
@@ -35,20 +35,21 @@ void PlaylistLoad::Take(const TTrackInfo& info, int result) {
             dropped_[at] = true; // a chosen file that cannot be opened is left out
             return;
         }
-        rows_.push_back(MakeTrackRow(firstNumber_ + int(rows_.size()), path, info, result));
+        rows_.push_back(MakeTrackRow(firstNumber_ + int(rows_.size()), path, info, result, whole));
         total_ += info.Seconds;
         return;
     }
     int32_t seconds = 0;
-    rows_.push_back(RowOfRead(path, lines_[at].Before(), int(at) + 1, info, result, seconds));
+    rows_.push_back(RowOfRead(path, lines_[at].Before(), int(at) + 1, info, result, whole, seconds));
     total_ += seconds;
 }
 
 void PlaylistLoad::ReadRest() {
     while (!Complete()) {
         TTrackInfo info{};
-        const int result = ReadShownTrackInfo(info, files_[built_].c_str());
-        Take(info, result);
+        TrackTags tags;
+        const int result = ReadShownTrackInfo(info, files_[built_].c_str(), &tags);
+        Take(info, result, PackRowTexts(info, result, tags));
     }
 }
 

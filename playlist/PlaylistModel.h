@@ -130,7 +130,8 @@ public:
     size_t Built() const { return built_; }
     bool Complete() const { return built_ == files_.size(); }
     // Builds the row of file Built() from what reading it gave (a TTrackInfoResult).
-    void Take(const TTrackInfo& info, int result);
+    // `whole` holds the texts the record cut (PackRowTexts).
+    void Take(const TTrackInfo& info, int result, std::string_view whole = {});
     // Reads the files not yet taken one after another with ReadShownTrackInfo, and takes them.
     void ReadRest();
     // The name the playlist takes when the load finishes: the M3U file's; empty for any other load.

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -209,9 +210,27 @@ std::string_view ListedArtist(const ExtInf* listed, std::string& converted) {
     return listed ? Shown(listed->Artist, converted) : std::string_view();
 }
 
+// The six texts of a tagged row, in the order PackRowTexts numbers them.
+enum RowText : uint8_t { RowTitle, RowArtist, RowAlbum, RowYear, RowComment, RowGenre, RowTextCount };
+constexpr TagField RowFields[RowTextCount] = {TagField::Title, TagField::Artist,  TagField::Album,
+                                              TagField::Year,  TagField::Comment, TagField::Genre};
+
+// Each packed text: its number, its length in four bytes (little-endian), its bytes.
+void ForEachPacked(std::string_view packed, const std::function<void(int, std::string_view)>& use) {
+    while (packed.size() >= 5) {
+        uint32_t length = 0;
+        for (int i = 0; i < 4; ++i)
+            length |= uint32_t(uint8_t(packed[size_t(1 + i)])) << (8 * i);
+        if (uint8_t(packed[0]) >= RowTextCount || length > packed.size() - 5)
+            return;
+        use(uint8_t(packed[0]), packed.substr(5, length));
+        packed.remove_prefix(5 + length);
+    }
+}
+
 // The row of a file that was read; an "#EXTINF" line, if any, names a file without a tag.
 PlaylistRow TrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
-                     const ExtInf* listed) {
+                     const ExtInf* listed, std::string_view whole) {
     char bitrate[32];
     char* end = std::to_chars(bitrate, bitrate + sizeof bitrate - 5, int(info.Bitrate)).ptr;
     std::memcpy(end, " kBit", 5);
@@ -224,10 +243,14 @@ PlaylistRow TrackRow(int number, const std::string& path, const TTrackInfo& info
                            {ListedArtist(listed, artist), "", bitrateText, "", "", "", time, size});
     std::string album, comment, year;
     const std::string genre = GenreText(FieldText(info.GenreName).c_str());
-    return PlaylistRow(number, Shown(FieldView(info.SongName), title),
-                       {Shown(FieldView(info.Artist), artist), Shown(FieldView(info.Album), album),
-                        bitrateText, genre, Shown(FieldView(info.Comments), comment),
-                        Shown(FieldView(info.Year), year), time, size});
+    std::array<std::string_view, RowTextCount> texts{
+        Shown(FieldView(info.SongName), title),   Shown(FieldView(info.Artist), artist),
+        Shown(FieldView(info.Album), album),      Shown(FieldView(info.Year), year),
+        Shown(FieldView(info.Comments), comment), genre};
+    ForEachPacked(whole, [&texts](int text, std::string_view bytes) { texts[size_t(text)] = bytes; });
+    return PlaylistRow(number, texts[RowTitle],
+                       {texts[RowArtist], texts[RowAlbum], bitrateText, texts[RowGenre], texts[RowComment],
+                        texts[RowYear], time, size});
 }
 
 PlaylistRow UnreadableRow(int number, const std::string& path, const ExtInf* listed) {
@@ -239,8 +262,35 @@ PlaylistRow UnreadableRow(int number, const std::string& path, const ExtInf* lis
 
 } // namespace
 
-PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result) {
-    return TrackRow(number, path, info, result, nullptr);
+std::string PackRowTexts(const TTrackInfo& info, int result, const TrackTags& tags) {
+    if (result != tiTagFound)
+        return {};
+    const std::string record[RowTextCount] = {
+        ShownText(FieldView(info.SongName)), ShownText(FieldView(info.Artist)),
+        ShownText(FieldView(info.Album)),    ShownText(FieldView(info.Year)),
+        ShownText(FieldView(info.Comments)), GenreText(FieldText(info.GenreName).c_str())};
+    std::string packed;
+    for (int text = 0; text < RowTextCount; ++text) {
+        const std::string& wholeText = tags[RowFields[text]];
+        if (wholeText == record[text])
+            continue;
+        packed += char(text);
+        for (int i = 0; i < 4; ++i)
+            packed += char(uint8_t(wholeText.size() >> (8 * i)));
+        packed += wholeText;
+    }
+    return packed;
+}
+
+bool IsPackedRowTexts(std::string_view packed) {
+    size_t seen = 0;
+    ForEachPacked(packed, [&seen](int, std::string_view bytes) { seen += 5 + bytes.size(); });
+    return seen == packed.size();
+}
+
+PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
+                         std::string_view whole) {
+    return TrackRow(number, path, info, result, nullptr, whole);
 }
 
 PlaylistRow MakeUnreadableRow(int number, const std::string& path) {
@@ -248,8 +298,8 @@ PlaylistRow MakeUnreadableRow(int number, const std::string& path) {
 }
 
 PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
-                         const ExtInf& listed) {
-    return TrackRow(number, path, info, result, &listed);
+                         const ExtInf& listed, std::string_view whole) {
+    return TrackRow(number, path, info, result, &listed, whole);
 }
 
 PlaylistRow MakeUnreadableRow(int number, const std::string& path, const ExtInf& listed) {

@@ -68,9 +68,18 @@ constexpr std::array<PlaylistColumn, PlaylistColumnCount> PlaylistColumns{{
     {"Size (MB)", ColumnAlignment::Centre},
 }};
 
+// The texts of a tagged row (title, artist, album, year, comment, genre) where the whole texts say more
+// than the record's fixed fields, packed: empty when the record says it all, as for every file with an
+// ID3v1 tag alone. A big playlist's reads are kept in this form.
+std::string PackRowTexts(const TTrackInfo& info, int result, const TrackTags& tags);
+// Whether `packed` is what PackRowTexts gives (a reader of stored bytes checks it).
+bool IsPackedRowTexts(std::string_view packed);
+
 // The row for a file that was read: the tagged layout for tiTagFound, the untagged one
-// (file name as title, tag cells empty) for anything else. `number` is the 1-based position.
-PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result);
+// (file name as title, tag cells empty) for anything else. `number` is the 1-based position. `whole`
+// (PackRowTexts) gives the texts the record cut.
+PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
+                         std::string_view whole = {});
 
 // The row for an entry whose file cannot be opened: file name as title, zero numbers.
 PlaylistRow MakeUnreadableRow(int number, const std::string& path);
@@ -79,7 +88,7 @@ PlaylistRow MakeUnreadableRow(int number, const std::string& path);
 // read but has no tag takes its title and artist from there; an entry whose file cannot be opened
 // takes its time too. A tag, when there is one, wins.
 PlaylistRow MakeTrackRow(int number, const std::string& path, const TTrackInfo& info, int result,
-                         const ExtInf& listed);
+                         const ExtInf& listed, std::string_view whole = {});
 PlaylistRow MakeUnreadableRow(int number, const std::string& path, const ExtInf& listed);
 
 // "%d:%02d" of a track's seconds, as TTrackInfo's TimeText has it.

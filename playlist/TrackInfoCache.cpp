@@ -19,11 +19,11 @@ namespace {
 // entries, newest first, all numbers little-endian. Bump the version whenever what a read gives
 // for a file changes, so no entry of an older reader is taken for a fresh read.
 constexpr char Magic[8] = {'T', 'U', 'N', 'T', 'R', 'A', 'C', 'K'};
-constexpr uint32_t Version = 1;
+constexpr uint32_t Version = 2;
 constexpr size_t HeaderBytes = 8 + 4 + 4 + 8 + 8;
 // The fewest bytes an entry takes: its path's length and one byte of path, the stamp, the codepage,
-// the result, four numbers and the seven texts' lengths.
-constexpr size_t EntryBytes = 2 + 1 + 5 * 8 + 1 + 1 + 4 * 4 + 7;
+// the result, four numbers, the seven texts' lengths and the whole texts' length.
+constexpr size_t EntryBytes = 2 + 1 + 5 * 8 + 1 + 1 + 4 * 4 + 7 + 4;
 
 // The room of each stored text, in the order of Stored::Texts; the first is no tag field.
 constexpr size_t TextRoom[7] = {sizeof TTrackInfo::TimeText, sizeof TTrackInfo::SongName,
@@ -140,8 +140,9 @@ std::string TrackInfoCache::DefaultFile() {
 TrackInfoCache::TrackInfoCache(std::string file, Options options)
     : file_(std::move(file)), options_(std::move(options)) {}
 
-TrackInfoCache::Stored TrackInfoCache::Capture(const TTrackInfo& info, int result) {
+TrackInfoCache::Stored TrackInfoCache::Capture(const TTrackInfo& info, int result, std::string_view whole) {
     Stored stored;
+    stored.Whole = whole;
     stored.Result = int8_t(result);
     stored.Bitrate = info.Bitrate;
     stored.Seconds = info.Seconds;
@@ -164,7 +165,8 @@ TrackInfoCache::Stored TrackInfoCache::Capture(const TTrackInfo& info, int resul
 }
 
 // Writes what the read wrote, as it wrote it: each text and its NUL, nothing past it.
-int TrackInfoCache::Apply(const Stored& stored, TTrackInfo& info) {
+int TrackInfoCache::Apply(const Stored& stored, TTrackInfo& info, std::string& whole) {
+    whole = stored.Whole;
     std::string_view texts[7];
     size_t at = 0;
     for (int i = 0; i < 7; ++i) {
@@ -204,8 +206,14 @@ void TrackInfoCache::LoadFile() {
 }
 
 int TrackInfoCache::Read(TTrackInfo& info, const std::string& path) {
+    std::string whole;
+    return Read(info, whole, path);
+}
+
+int TrackInfoCache::Read(TTrackInfo& info, std::string& whole, const std::string& path) {
     const auto readFresh = [&] {
-        return options_.Reader ? options_.Reader(info, path) : ReadShownTrackInfo(info, path.c_str());
+        whole.clear();
+        return options_.Reader ? options_.Reader(info, path) : ReadRowTrack(info, whole, path);
     };
     try {
         EnsureLoaded();
@@ -221,7 +229,7 @@ int TrackInfoCache::Read(TTrackInfo& info, const std::string& path) {
         const auto it = entries_.find(path);
         if (it != entries_.end() && it->second.Stamp == *stamp && it->second.Codepage == codepage) {
             it->second.Seen.store(generation_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-            return Apply(it->second.Info, info);
+            return Apply(it->second.Info, info, whole);
         }
     }
     const int64_t started = RealTimeNs();
@@ -231,7 +239,7 @@ int TrackInfoCache::Read(TTrackInfo& info, const std::string& path) {
         CurrentTagCodepage() != codepage)
         return result;
     try {
-        Stored stored = Capture(info, result);
+        Stored stored = Capture(info, result, whole);
         std::unique_lock lock(mutex_);
         Entry& entry = entries_[path];
         entry.Stamp = *stamp;
@@ -288,6 +296,8 @@ std::string TrackInfoCache::BytesLocked(size_t capacity) const {
         for (const uint8_t length : entry.Info.Lengths)
             Put(payload, length, 1);
         payload += entry.Info.Texts;
+        Put(payload, entry.Info.Whole.size(), 4);
+        payload += entry.Info.Whole;
     }
     std::string bytes(Magic, sizeof Magic);
     Put(bytes, Version, 4);
@@ -342,6 +352,9 @@ bool TrackInfoCache::LoadBytes(std::string_view bytes) {
             textBytes += stored.Lengths[t];
         }
         stored.Texts = std::string(in.TakeBytes(textBytes));
+        stored.Whole = std::string(in.TakeBytes(in.Take(4)));
+        fits =
+            fits && IsPackedRowTexts(stored.Whole) && (stored.Result == tiTagFound || stored.Whole.empty());
         if (in.Failed() || path.empty() || path.find('\0') != std::string_view::npos || stamp.Size < 0 ||
             codepage >= TagCodepageNames.size() ||
             (stored.Result != tiTagFound && stored.Result != tiNoTag) || !fits ||
@@ -435,7 +448,9 @@ bool TrackInfoCache::Release() {
 
 std::unique_ptr<TrackInfoLoader> CachedTrackInfoLoader(std::shared_ptr<TrackInfoCache> cache, int workers) {
     return std::make_unique<TrackInfoLoader>(
-        [cache](TTrackInfo& info, const std::string& path) { return cache->Read(info, path); }, workers,
+        workers, WholeTrackReader{[cache](TTrackInfo& info, std::string& whole, const std::string& path) {
+            return cache->Read(info, whole, path);
+        }},
         [cache] {
             cache->Save();
             if (cache->Release())

@@ -63,6 +63,8 @@ public:
     // What reading `path` gives: the entry when the file is as it was, else a read. Called on
     // several threads at once; never throws.
     int Read(TTrackInfo& info, const std::string& path);
+    // The same with the texts the record cut (PackRowTexts); empty from a reader given in Options.
+    int Read(TTrackInfo& info, std::string& whole, const std::string& path);
     // Writes the file (atomically) when entries were added or replaced since it was read or last
     // written, keeping the entries seen most recently up to the capacity. False only when a write
     // was needed and failed; the entries stay, to be written next time.
@@ -84,6 +86,7 @@ private:
         int32_t Bitrate = 0, Seconds = 0, FileSize = 0, GenreIndex = 0;
         uint8_t Lengths[7] = {};
         std::string Texts; // TimeText, SongName, Artist, Album, Year, Comments, GenreName
+        std::string Whole; // the texts the record cut (PackRowTexts); mostly empty
     };
     struct Entry {
         FileStamp Stamp;
@@ -92,8 +95,8 @@ private:
         mutable std::atomic<uint64_t> Seen{0}; // the save count when last used; larger is newer
     };
 
-    static Stored Capture(const TTrackInfo& info, int result);
-    static int Apply(const Stored& stored, TTrackInfo& info);
+    static Stored Capture(const TTrackInfo& info, int result, std::string_view whole);
+    static int Apply(const Stored& stored, TTrackInfo& info, std::string& whole);
     // Reads the file, unless its entries are in memory.
     void EnsureLoaded();
     void LoadFile();

@@ -116,13 +116,28 @@ int TrackInfoLoader::DefaultWorkerCount() {
     return std::max(16, 2 * int(std::thread::hardware_concurrency()));
 }
 
+int ReadRowTrack(TTrackInfo& info, std::string& whole, const std::string& path) {
+    TrackTags tags;
+    const int result = ReadShownTrackInfo(info, path.c_str(), &tags);
+    whole = PackRowTexts(info, result, tags);
+    return result;
+}
+
 TrackInfoLoader::TrackInfoLoader(TrackReader reader, int workers, std::function<void()> afterReads)
-    : reader_(reader ? std::move(reader)
-                     : [](TTrackInfo& info,
-                          const std::string& path) { return ReadShownTrackInfo(info, path.c_str()); }),
-      afterReads_(std::move(afterReads)), state_(std::make_shared<TrackLoaderState>()),
-      workerCount_(workers) {
+    : TrackInfoLoader(workers,
+                      reader ? WholeTrackReader{[reader = std::move(reader)](TTrackInfo& info, std::string&,
+                                                                             const std::string& path) {
+                          return reader(info, path);
+                      }}
+                             : WholeTrackReader{ReadRowTrack},
+                      std::move(afterReads)) {}
+
+TrackInfoLoader::TrackInfoLoader(int workers, WholeTrackReader reader, std::function<void()> afterReads)
+    : reader_(std::move(reader)), afterReads_(std::move(afterReads)),
+      state_(std::make_shared<TrackLoaderState>()), workerCount_(workers) {
     assert(workers > 0);
+    if (!reader_.Read)
+        reader_.Read = ReadRowTrack;
 }
 
 TrackInfoLoader::~TrackInfoLoader() {
@@ -236,7 +251,7 @@ void TrackInfoLoader::Work() {
         lock.unlock();
         TrackRead read{};
         try {
-            read.Result = reader_(read.Info, path);
+            read.Result = reader_.Read(read.Info, read.Whole, path);
         } catch (...) {
             read = TrackRead{};
             read.Result = tiCannotOpen; // a reader that breaks its word reads nothing
@@ -255,7 +270,8 @@ ParallelLoad::~ParallelLoad() {
 }
 
 size_t ParallelLoad::Step(size_t limit) {
-    return reads_->Take(limit, [this](const TrackRead& read) { load_.Take(read.Info, read.Result); });
+    return reads_->Take(limit,
+                        [this](const TrackRead& read) { load_.Take(read.Info, read.Result, read.Whole); });
 }
 
 bool ParallelLoad::WaitReady(std::chrono::milliseconds timeout, size_t count) const {

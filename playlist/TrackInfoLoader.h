@@ -20,12 +20,19 @@
 // What reading one file gave.
 struct TrackRead {
     TTrackInfo Info;
-    int Result; // a TTrackInfoResult
+    int Result;        // a TTrackInfoResult
+    std::string Whole; // the texts the record cut (PackRowTexts)
 };
 
 // How a worker reads a file; called on several threads at once, and must not throw. The loader
-// reads with ReadShownTrackInfo; tests and benchmarks put in slow or failing readers.
+// reads with ReadShownTrackInfo and its whole texts; tests and benchmarks put in slow or failing readers.
 using TrackReader = std::function<int(TTrackInfo& info, const std::string& path)>;
+// A reader that also gives the texts the record cut, packed (PackRowTexts).
+struct WholeTrackReader {
+    std::function<int(TTrackInfo& info, std::string& whole, const std::string& path)> Read;
+};
+// The program's reader: ReadShownTrackInfo with the row's whole texts.
+int ReadRowTrack(TTrackInfo& info, std::string& whole, const std::string& path);
 
 struct TrackLoaderState;
 
@@ -94,6 +101,7 @@ public:
     // must not throw; WaitIdle waits for it.
     explicit TrackInfoLoader(TrackReader reader = {}, int workers = DefaultWorkerCount(),
                              std::function<void()> afterReads = {});
+    TrackInfoLoader(int workers, WholeTrackReader reader, std::function<void()> afterReads = {});
     // Waits for the reads in flight.
     ~TrackInfoLoader();
     TrackInfoLoader(const TrackInfoLoader&) = delete;
@@ -115,7 +123,7 @@ private:
     // Joins the workers that ended and starts as many as `reads` can use, up to the number.
     void StartWorkers(size_t reads);
 
-    TrackReader reader_;
+    WholeTrackReader reader_;
     std::function<void()> afterReads_;
     std::shared_ptr<TrackLoaderState> state_;
     int workerCount_;

@@ -9,7 +9,7 @@ packages=(
   mpg123            # carries libout123's output modules (ALSA, PulseAudio); without them the player is silent
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libtag1-dev
+  libtag1-dev python3-mutagen  # the tag tests' two other readers: TagLib and mutagen
   libicu-dev        # the playlist's find: Unicode case and accent folding
   xvfb xauth
   dpkg-dev file desktop-file-utils   # the package test: cpack's dpkg-shlibdeps and file, the desktop file's check

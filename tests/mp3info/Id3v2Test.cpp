@@ -135,7 +135,7 @@ TEST(ReadId3v2Texts, FollowsFrameFlags) {
     }
 }
 
-TEST(ReadId3v2Texts, TakesTheCommentWithoutADescription) {
+TEST(ReadId3v2Texts, TakesTheFirstCommentWithoutADescription) {
     struct Case {
         const char* Name;
         std::vector<Id3v2Frame> Comments;
@@ -145,20 +145,24 @@ TEST(ReadId3v2Texts, TakesTheCommentWithoutADescription) {
          {{"COMM", CommentBody(Id3v2Encoding::Latin1, "Notes", "described")},
           {"COMM", CommentBody(Id3v2Encoding::Latin1, "", "plain")}},
          "plain"},
-        {"only described ones: the first",
+        // A described comment is another program's own (iTunes' "iTunNORM", a lyrics tool's notes):
+        // shown, it could never be removed by emptying the field.
+        {"only described ones: none",
          {{"COMM", CommentBody(Id3v2Encoding::Utf16LeBom, "Notes", "first")},
           {"COMM", CommentBody(Id3v2Encoding::Latin1, "More", "second")}},
-         "first"},
-        {"iTunes machine data is no comment",
-         {{"COMM", CommentBody(Id3v2Encoding::Latin1, "iTunNORM", " 00000B5B 00000B5B")},
-          {"COMM", CommentBody(Id3v2Encoding::Latin1, "Notes", "mine")}},
-         "mine"},
+         ""},
+        {"any language: the first",
+         {{"COMM", Join({{0, 'd', 'e', 'u', 0}, Bytes{'e', 'r', 's', 't'}})},
+          {"COMM", CommentBody(Id3v2Encoding::Latin1, "", "second")}},
+         "erst"},
         {"UTF-16 description and text",
          {{"COMM", CommentBody(Id3v2Encoding::Utf16BeBom, "", WideText)}},
          WideText},
-        {"UTF-16BE description and text",
-         {{"COMM", CommentBody(Id3v2Encoding::Utf16Be, "D", "text")}},
-         "text"},
+        // A byte order mark alone is an empty description, as some writers store it.
+        {"UTF-16 mark as the description",
+         {{"COMM", Bytes{1, 'e', 'n', 'g', 0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 'o', 0, 'k', 0}}},
+         "ok"},
+        {"UTF-16BE described", {{"COMM", CommentBody(Id3v2Encoding::Utf16Be, "D", "text")}}, ""},
         {"UTF-8 description and text", {{"COMM", CommentBody(Id3v2Encoding::Utf8, "", WideText)}}, WideText},
         {"no text after the description", {{"COMM", Bytes{0, 'e', 'n', 'g', 'a', 'b'}}}, ""},
         {"shorter than a language", {{"COMM", Bytes{0, 'e'}}}, ""},
@@ -395,17 +399,23 @@ TEST(ReadShownTrackInfo, ShowsId3v2TextsWhereThereIsNoId3v1Tag) {
     }
 }
 
-TEST(ReadShownTrackInfo, AnId3v1TagWins) {
+TEST(ReadShownTrackInfo, AnId3v2TagWinsAndId3v1FillsWhatItLacks) {
     ScratchFolder dir;
     Id3v1 v1;
     v1.Song = "From v1";
+    v1.Artist = "v1 artist";
     v1.Genre = 255;
     const std::string path = dir.Write("both.mp3", Mp3With(Id3v2TitleTag(3, "From v2"), Id3v1Bytes(v1)));
     TTrackInfo info = MarkedTrackInfo();
     ASSERT_EQ(ReadShownTrackInfo(info, path.c_str()), tiTagFound);
-    EXPECT_STREQ(info.SongName, "From v1");
-    EXPECT_STREQ(info.Artist, "");
+    EXPECT_STREQ(info.SongName, "From v2");
+    EXPECT_STREQ(info.Artist, "v1 artist");
     EXPECT_EQ(info.GenreIndex, -1);
+
+    // ReadTrackInfo itself still reads the ID3v1 tag alone.
+    TTrackInfo plain = MarkedTrackInfo();
+    ASSERT_EQ(ReadTrackInfo(plain, path.c_str()), tiTagFound);
+    EXPECT_STREQ(plain.SongName, "From v1");
 }
 
 TEST(ReadShownTrackInfo, CutsTextsToTheirFieldInTheTagTextEncoding) {
@@ -456,9 +466,6 @@ TEST(ReadShownTrackInfo, ATagWithoutTextsLeavesTheFieldsAlone) {
         {"a genre not among the 44",
          Id3v2Bytes({3, {{"TCON", TextBody(Id3v2Encoding::Latin1, "Synthpop")}}})},
         {"padding only", Id3v2Bytes({4, {}, {}, 500})},
-        {"a title beyond the read cap", Id3v2Bytes({3,
-                                                    {{"PRIV", Bytes(Id3v2ReadCap, 'p')},
-                                                     {"TIT2", TextBody(Id3v2Encoding::Latin1, "too far")}}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -473,7 +480,8 @@ TEST(ReadShownTrackInfo, ATagWithoutTextsLeavesTheFieldsAlone) {
 
 TEST(ReadShownTrackInfo, ReadsTextsBeyondTheFirstBlock) {
     ScratchFolder dir;
-    for (size_t picture : {3000u, 5000u, 200'000u}) {
+    // A picture larger than the most of a frame that is read is stepped over all the same.
+    for (size_t picture : {size_t(3000), size_t(5000), size_t(200'000), Id3v2ReadCap + 10}) {
         SCOPED_TRACE(picture);
         const Id3v2Tag tag{3,
                            {{"TIT2", TextBody(Id3v2Encoding::Latin1, "title")},

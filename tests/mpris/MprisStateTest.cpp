@@ -47,6 +47,29 @@ TEST(MprisState, FileUrlsKeepEveryByteOfThePath) {
     }
 }
 
+// Album artist, track and disc numbers and the cover travel with a tagged file; a change of any is a
+// change of the metadata.
+TEST(MprisState, TrackDescriptionCarriesAlbumArtistNumbersAndCover) {
+    Snapshot s;
+    DescribeTrack(s, {"/m/a.mp3", 0, true, "T", "A", "L", "G", "C", 10},
+                  {"Various", "3/12", "2", "/c/f 1.jpg"});
+    EXPECT_EQ(s.AlbumArtist, "Various");
+    EXPECT_EQ(s.TrackNumber, 3);
+    EXPECT_EQ(s.DiscNumber, 2);
+    EXPECT_EQ(s.ArtUrl, "file:///c/f%201.jpg");
+    Snapshot before = s;
+    DescribeTrack(s, {"/m/a.mp3", 0, true, "T", "A", "L", "G", "C", 10},
+                  {"Various", "4/12", "2", "/c/f 1.jpg"});
+    EXPECT_EQ(ChangedProperties(before, s), std::vector<std::string>{"Metadata"});
+    DescribeTrack(s, {"/m/b.mp3", 1, false, "b.mp3", "", "", "", "", 10}, {"stale", "7", "1", ""});
+    EXPECT_EQ(s.AlbumArtist, "");
+    EXPECT_EQ(s.TrackNumber, 0);
+    EXPECT_EQ(s.ArtUrl, "");
+    const std::pair<const char*, int> numbers[] = {{"3/12", 3}, {"12", 12}, {"", 0}, {"/5", 0}, {"x", 0}};
+    for (const auto& [text, number] : numbers)
+        EXPECT_EQ(LeadingNumber(text), number) << text;
+}
+
 // The title is the now-playing title the program gives, the file name of an untagged file included.
 TEST(MprisState, TrackDescriptionKeepsTheTagsOfATaggedFileOnly) {
     Snapshot s;

@@ -27,6 +27,8 @@ deb=${debs[0]}
 # What an install puts where.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/tunaria \
+    ./usr/bin/tunaria-tag \
+    ./usr/share/man/man1/tunaria-tag.1 \
     ./usr/lib/tunaria/winplay3 \
     ./usr/lib/tunaria/tunhook.so \
     ./usr/lib/tunaria/libtunaria-platform.so \
@@ -82,4 +84,6 @@ done
 
 answer=$(env -u LD_LIBRARY_PATH "$root/usr/bin/tunaria" --version) || fail "tunaria --version failed"
 [ "$answer" = "Tunaria $version" ] || fail "tunaria --version said '$answer'"
+usage=$(env -u LD_LIBRARY_PATH "$root/usr/bin/tunaria-tag" --help) || fail "tunaria-tag --help failed"
+grep -q '^Usage: tunaria-tag show' <<<"$usage" || fail "tunaria-tag --help said '$usage'"
 echo "package $(basename "$deb") checked"
