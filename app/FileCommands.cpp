@@ -4,13 +4,18 @@
 #include "app/MainForm.h"
 
 #include "app/ErrorBox.h"
+#include "app/Preferences.h"
 #include "app/RenameDialog.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
 #include "filepane/FileOperations.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
 
 void TMainForm::WireFileCommands() {
     const std::pair<QAction*, void (TMainForm::*)()> actions[] = {
@@ -46,9 +51,28 @@ std::string TMainForm::PropertiesPath() const {
                       row >= 0 && row < Playlist.RowCount() ? Playlist.Path(row) : std::string());
 }
 
+// Several files selected in the box, or several rows in the list: all of them; else the one file.
+std::vector<std::string> TMainForm::PropertiesPaths() const {
+    if (PropertiesSource == "FileBox" && FileListBox1->selectedItems().size() > 1)
+        return SelectedFiles();
+    if (PropertiesSource == "ListView") {
+        QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+        if (rows.size() > 1) {
+            std::sort(rows.begin(), rows.end());
+            std::vector<std::string> paths;
+            for (const QModelIndex& row : rows)
+                if (row.row() < Playlist.RowCount())
+                    paths.push_back(Playlist.Path(row.row()));
+            return paths;
+        }
+    }
+    const std::string path = PropertiesPath();
+    return path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path};
+}
+
 TagEditorRun TMainForm::RunTagEditor(const std::string& source) {
     PropertiesSource = source;
-    TProperties dialog([this] { return PropertiesPath(); }, this);
+    TProperties dialog([this] { return PropertiesPaths(); }, StoredTagWriteOptions(Settings()), this);
     if (dialog.LoadForm() == tiCannotOpen)
         return {false, false, PropertiesPath()};
     return {true, dialog.exec() != QDialog::Rejected, {}};

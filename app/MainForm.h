@@ -205,6 +205,8 @@ public:
     TrackReader LoadReader;
     int LoadQuietMs = 300;
     int LoadProgressDelayMs = 300;
+    // The files the tag editor edits, by PropertiesSource: several when several are selected.
+    std::vector<std::string> PropertiesPaths() const;
     // The file the tag editor edits, by PropertiesSource.
     std::string PropertiesPath() const;
 

@@ -3,6 +3,7 @@
 
 #include "alarms/WakeSleepSettings.h"
 #include "app/LoadOnce.h"
+#include "mp3info/TagEdit.h"
 #include "mp3info/TextEncoding.h"
 
 #include <QDialog>
@@ -39,6 +40,7 @@ private:
 
     TSettingsStore& settings_;
     QCheckBox* relativePaths_;
+    QCheckBox *newTagsV23_, *alsoId3v1_;
     QLabel* codepageCaption_;
     QComboBox* codepage_;
     QLabel *alarmFadeCaption_, *alarmFadeUnit_;
@@ -54,3 +56,5 @@ int StoredNumber(TSettingsStore& settings, const NumberSetting& setting);
 
 // The codepage the settings name for tag text that is not UTF-8; Western when none is stored.
 TagCodepage StoredTagCodepage(TSettingsStore& settings);
+// How the tag editor writes, as the options say.
+TagWriteOptions StoredTagWriteOptions(TSettingsStore& settings);

@@ -24,6 +24,9 @@ inline constexpr const char* SettingListDoubleClick =
 inline constexpr const char* SettingRelativePaths = "RelativePaths";
 // The codepage of tag text that is not UTF-8, by its stored name (mp3info/TextEncoding.h).
 inline constexpr const char* SettingTagCodepage = "TagCodepage";
+// How the tag editor writes: new ID3v2 tags as 2.3 instead of 2.4, an ID3v1 tag also where there is none.
+inline constexpr const char* SettingNewTagsId3v23 = "NewTagsAsId3v23";
+inline constexpr const char* SettingAlsoId3v1 = "AlsoWriteId3v1";
 // The alarms' fade in ("AlarmFadeSeconds") and the sleep timer's last choice ("SleepMinutes",
 // "SleepFadeSeconds") are numbers with ranges: their names are spelled with those, in
 // alarms/WakeSleepSettings.h.
