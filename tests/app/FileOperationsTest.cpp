@@ -1,6 +1,7 @@
 // The tag editor, rename and delete through the main window, on copies of small files.
 #include "FormsFixture.h"
 
+#include "app/Console.h"
 #include "app/RenameDialog.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
@@ -393,6 +394,14 @@ TEST_F(FileOperationsTest, SeveralFilesShareTheirTextsAndACoverIsSetForAll) {
     EXPECT_FALSE(MainPart<QLabel>("imgCover")->pixmap().isNull());
     EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), QString::fromStdString(title));
     RenderForReview(*MainForm, "info-panel-cover.png");
+    PlaybackDisplay playing;
+    playing.Title = title;
+    playing.Artist = "Artist";
+    playing.Cover = Music("cover song.mp3");
+    Console->ShowPlayback(playing);
+    EXPECT_FALSE(ConsolePart<QLabel>("imgCover")->pixmap().isNull());
+    EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), QString::fromStdString(title));
+    RenderForReview(*Console, "console-cover.png");
 }
 
 TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {
