@@ -34,7 +34,7 @@ QFrame* Shape(QWidget* parent, const char* name, const QColor& colour, QRect at)
 }
 
 QLabel* LimeLabel(QWidget* parent, const char* name, const QString& text, QRect at, int pointSize) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new ElidingLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setProperty("tunariaData", true); // the track playing and its time
@@ -253,7 +253,7 @@ void TConsole::ShowPlayback(const PlaybackDisplay& d) {
         for (QLabel* label : {lblSongName, lblArtist, lblSleep})
             label->setGeometry(left, label->y(), 142 - left, label->height());
         for (QLabel* label : {lblSongName, lblArtist})
-            SetElidedText(label, label->property("fullText").toString());
+            SetElidedText(label, label->text());
     }
     for (const auto& [label, text] : labels)
         if (*text) {

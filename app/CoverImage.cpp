@@ -3,12 +3,25 @@
 #include "mp3info/TrackInfo.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+
+void ElidingLabel::paintEvent(QPaintEvent* event) {
+    if (!pixmap().isNull() || wordWrap()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+}
 
 void SetElidedText(QLabel* label, const QString& text) {
-    label->setProperty("fullText", text);
-    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->width());
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+    label->setText(text);
+    const bool fits = label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+    label->setToolTip(fits ? QString() : text);
 }
 
 QPixmap CoverPixmap(const std::string& path, QSize box, const QWidget* on) {

@@ -1,6 +1,5 @@
-// What the windows do with tag texts and covers: a text elided where its label has no room (the whole
-// text stays the label's tooltip and its "fullText" property), and a track's cover scaled into a box,
-// never stretched.
+// What the windows do with tag texts and covers: a label that shows a text it cannot hold elided, its
+// text and tooltip whole, and a track's cover scaled into a box, never stretched.
 #pragma once
 
 #include <QLabel>
@@ -8,6 +7,17 @@
 
 #include <string>
 
+// A one-line label whose text stays whole (text() gives all of it) and is drawn elided where the
+// label has no room.
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Sets the label's text whole; a text the label cannot hold becomes its tooltip too.
 void SetElidedText(QLabel* label, const QString& text);
 
 // The cover of the MP3 file at `path` scaled to fit `box` (its aspect kept, sharp on the label's

@@ -4,12 +4,17 @@
 #include "app/MainForm.h"
 
 #include "app/ErrorBox.h"
+#include "app/Preferences.h"
 #include "app/RenameDialog.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
 
 void TMainForm::WireFileCommands() {
     const std::pair<QAction*, void (TMainForm::*)()> actions[] = {
@@ -39,8 +44,30 @@ void TMainForm::mnuRenameClick() {
     session_.Playlists().RenameFile(FileListBox1->FileName(), size_t(FileListBox1->selectedItems().size()));
 }
 
+// Several files selected in the box, or several rows in the list, with `file` among them: all of
+// them; else the one file.
+std::vector<std::string> TMainForm::TagEditorFiles(const std::string& file) const {
+    const auto among = [&file](const std::vector<std::string>& files) {
+        return files.size() > 1 && std::find(files.begin(), files.end(), file) != files.end();
+    };
+    if (FileListBox1->selectedItems().size() > 1) {
+        std::vector<std::string> files = SelectedFiles();
+        if (among(files))
+            return files;
+    }
+    QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> paths;
+    for (const QModelIndex& row : rows)
+        if (row.row() < session_.Playlist().RowCount())
+            paths.push_back(session_.Playlist().Path(row.row()));
+    if (among(paths))
+        return paths;
+    return {file};
+}
+
 TagEditorRun TMainForm::RunTagEditor(const std::string& file) {
-    TProperties dialog([file] { return file; }, this);
+    TProperties dialog([this, file] { return TagEditorFiles(file); }, StoredTagWriteOptions(Settings()), this);
     if (dialog.LoadForm() == tiCannotOpen)
         return {false, false, file};
     return {true, dialog.exec() != QDialog::Rejected, {}};

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/CoverImage.h"
 #include "app/ErrorBox.h"
 #include "app/FindBar.h"
 #include "app/FormFont.h"
@@ -434,7 +435,7 @@ void TMainForm::BuildInfo(QWidget* central) {
     for (int i = 0; i < 7; ++i) {
         auto* caption = new QLabel(QString::fromLatin1(captions[i]), grpInfo);
         caption->setGeometry(8, 20 + i * 18, 74, 16);
-        auto* value = new QLabel(grpInfo);
+        auto* value = new ElidingLabel(grpInfo);
         value->setObjectName(QString::fromLatin1(names[i]));
         value->setTextFormat(Qt::PlainText);
         value->setProperty("tunariaData", true);

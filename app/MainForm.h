@@ -172,6 +172,8 @@ public:
     TrackReader LoadReader;
     int LoadQuietMs = 300;
     int LoadProgressDelayMs = 300;
+    // The files the tag editor edits for `file`: several when several are selected with it.
+    std::vector<std::string> TagEditorFiles(const std::string& file) const;
 
     // The row selected in the playlist, -1 for none.
     int SelectedRow() const;

@@ -24,7 +24,7 @@ TPreferences::TPreferences(SettingsStorePort& settings, PreferencesPort* port, Q
     UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
     setWindowIcon(QIcon(":/mainicon.png"));
-    resize(440, 355);
+    resize(440, 379);
 
     Label1 = new QLabel("* Location of WinPlay3:", this);
     Label1->setObjectName("Label1");
@@ -80,27 +80,33 @@ TPreferences::TPreferences(SettingsStorePort& settings, PreferencesPort* port, Q
     relativePaths_ = new QCheckBox("Save playlists with paths relative to the playlist", this);
     relativePaths_->setObjectName("chkRelativePaths");
     relativePaths_->setGeometry(20, 196, 408, 20);
+    newTagsV23_ = new QCheckBox("Write new tags as ID3v2.3", this);
+    newTagsV23_->setObjectName("chkNewTagsId3v23");
+    newTagsV23_->setGeometry(20, 218, 200, 20);
+    alsoId3v1_ = new QCheckBox("Also write ID3v1 tags", this);
+    alsoId3v1_->setObjectName("chkAlsoId3v1");
+    alsoId3v1_->setGeometry(230, 218, 198, 20);
     codepageCaption_ = new QLabel("Tag text that is not UTF-8 is", this);
     codepageCaption_->setObjectName("lblTagCodepage");
-    codepageCaption_->setGeometry(20, 225, 170, 16);
+    codepageCaption_->setGeometry(20, 249, 170, 16);
     codepage_ = new QComboBox(this);
     codepage_->setObjectName("cmbTagCodepage");
     for (const TagCodepageName& name : TagCodepageNames)
         codepage_->addItem(QString::fromLatin1(name.Caption), QString::fromLatin1(name.Stored));
-    codepage_->setGeometry(192, 222, 236, 22);
+    codepage_->setGeometry(192, 246, 236, 22);
     codepageCaption_->setBuddy(codepage_);
     alarmFadeCaption_ = new QLabel("Fade in alarms over", this);
     alarmFadeCaption_->setObjectName("lblAlarmFade");
-    alarmFadeCaption_->setGeometry(20, 253, 170, 16);
+    alarmFadeCaption_->setGeometry(20, 277, 170, 16);
     alarmFade_ = new QSpinBox(this);
     alarmFade_->setObjectName("spnAlarmFade");
     alarmFade_->setRange(AlarmFadeSecondsSetting.Min, AlarmFadeSecondsSetting.Max);
     alarmFade_->setValue(AlarmFadeSecondsSetting.Default);
-    alarmFade_->setGeometry(192, 250, 64, 22);
+    alarmFade_->setGeometry(192, 274, 64, 22);
     alarmFadeCaption_->setBuddy(alarmFade_);
     alarmFadeUnit_ = new QLabel("seconds", this);
     alarmFadeUnit_->setObjectName("lblAlarmFadeUnit");
-    alarmFadeUnit_->setGeometry(262, 253, 100, 16);
+    alarmFadeUnit_->setGeometry(262, 277, 100, 16);
 
     Label2 = new QLabel("* This program requires WinPlay3 v2.0", this);
     Label2->setObjectName("Label2");
@@ -108,15 +114,15 @@ TPreferences::TPreferences(SettingsStorePort& settings, PreferencesPort* port, Q
     small.setItalic(true);
     small.setPointSize(small.pointSize() - 1);
     Label2->setFont(small);
-    Label2->setGeometry(10, 282, 250, 16);
+    Label2->setGeometry(10, 306, 250, 16);
 
     butOK = new QPushButton("OK", this);
     butOK->setObjectName("butOK");
-    butOK->setGeometry(266, 314, 75, 25);
+    butOK->setGeometry(266, 338, 75, 25);
     butOK->setDefault(true);
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
-    butCancel->setGeometry(350, 314, 75, 25);
+    butCancel->setGeometry(350, 338, 75, 25);
     connect(butOK, &QPushButton::clicked, this, [this] {
         bool stored = false;
         RunGuarded([&] {
@@ -137,6 +143,9 @@ void TPreferences::showEvent(QShowEvent* event) {
 // Before the options were first stored, the dialog shows the defaults (a first run asks with them).
 void TPreferences::LoadForm() {
     relativePaths_->setChecked(Read(settings_, RelativePathsSetting));
+    const TagWriteOptions tags = StoredTagWriteOptions(settings_);
+    newTagsV23_->setChecked(tags.NewTagsAsId3v23);
+    alsoId3v1_->setChecked(tags.AlsoId3v1);
     codepage_->setCurrentIndex(int(StoredTagCodepage(settings_)));
     alarmFade_->setValue(Read(settings_, AlarmFadeSecondsSetting));
     if (!settings_.HasValue(WinPlay3Setting.Name))
@@ -169,6 +178,8 @@ void TPreferences::butOKClick() {
     Write(settings_, DoubleClickSetting, !radAddFile->isChecked());
     Write(settings_, ListDoubleClickSetting, !radPlaySelect->isChecked());
     Write(settings_, RelativePathsSetting, relativePaths_->isChecked());
+    Write(settings_, NewTagsAsId3v23Setting, newTagsV23_->isChecked());
+    Write(settings_, AlsoWriteId3v1Setting, alsoId3v1_->isChecked());
     const TagCodepage codepage = TagCodepageNames[size_t(std::max(codepage_->currentIndex(), 0))].Codepage;
     Write(settings_, TagCodepageSetting, NameOf(codepage).Stored);
     Write(settings_, AlarmFadeSecondsSetting, alarmFade_->value());
@@ -178,4 +189,11 @@ void TPreferences::butOKClick() {
 
 TagCodepage StoredTagCodepage(SettingsStorePort& settings) {
     return TagCodepageOf(Read(settings, TagCodepageSetting)).value_or(TagCodepage::Western);
+}
+
+TagWriteOptions StoredTagWriteOptions(SettingsStorePort& settings) {
+    TagWriteOptions options;
+    options.NewTagsAsId3v23 = Read(settings, NewTagsAsId3v23Setting);
+    options.AlsoId3v1 = Read(settings, AlsoWriteId3v1Setting);
+    return options;
 }

@@ -3,6 +3,7 @@
 
 #include "alarms/WakeSleepSettings.h"
 #include "app/LoadOnce.h"
+#include "mp3info/TagEdit.h"
 #include "mp3info/TextEncoding.h"
 
 #include <QDialog>
@@ -49,6 +50,7 @@ private:
     SettingsStorePort& settings_;
     PreferencesPort* port_;
     QCheckBox* relativePaths_;
+    QCheckBox *newTagsV23_, *alsoId3v1_;
     QLabel* codepageCaption_;
     QComboBox* codepage_;
     QLabel *alarmFadeCaption_, *alarmFadeUnit_;
@@ -58,3 +60,5 @@ private:
 
 // The codepage the settings name for tag text that is not UTF-8; Western when none is stored.
 TagCodepage StoredTagCodepage(SettingsStorePort& settings);
+// How the tag editor writes, as the options say.
+TagWriteOptions StoredTagWriteOptions(SettingsStorePort& settings);

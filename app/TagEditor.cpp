@@ -1,36 +1,47 @@
 #include "app/TagEditor.h"
 
+#include "app/CoverImage.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
+#include "app/UserDialogs.h"
 #include "filepane/FileOperations.h"
-#include "mp3info/TagWriter.h"
-#include "mp3info/TextEncoding.h"
+#include "mp3info/TextHelpers.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QInputMethodEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextCharFormat>
-
-#include <cstring>
 
 TProperties::TProperties(std::function<std::string()> editedPath, QWidget* parent)
-    : QDialog(parent), editedPath_(std::move(editedPath)) {
+    : TProperties(
+          [editedPath = std::move(editedPath)] {
+              const std::string path = editedPath();
+              return path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path};
+          },
+          TagWriteOptions{}, parent) {}
+
+TProperties::TProperties(std::function<std::vector<std::string>()> editedPaths, TagWriteOptions options,
+                         QWidget* parent)
+    : QDialog(parent), editedPaths_(std::move(editedPaths)), options_(options) {
+    Build();
+}
+
+void TProperties::Build() {
     setObjectName("Properties");
     UseFormFont(this);
     setWindowTitle("MP3 Properties...");
     setWindowIcon(QIcon(":/mainicon.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(330, 352);
+    setFixedSize(400, 470);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(6, 6, 318, 306);
+    PageControl1->setGeometry(6, 6, 388, 424);
     auto* page = new QWidget;
     page->setObjectName("TabSheet1");
     PageControl1->addTab(page, "General");
@@ -41,7 +52,7 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
         l->setGeometry(at);
         return l;
     };
-    // Texts from the file are shown as they are: no rich text, no accelerator marks.
+    // Texts from the files are shown as they are: no rich text, no accelerator marks.
     auto value = [&label](const char* name, QRect at) {
         QLabel* l = label(name, "", at);
         l->setTextFormat(Qt::PlainText);
@@ -51,19 +62,19 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
     Image1 = label("Image1", "", QRect(10, 10, 32, 32));
     Image1->setPixmap(
         QPixmap(":/mainicon.png").scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    lblFileName = value("lblFileName", QRect(56, 18, 246, 16));
+    lblFileName = value("lblFileName", QRect(56, 18, 316, 16));
     QFont bold = lblFileName->font();
     bold.setBold(true);
     lblFileName->setFont(bold);
 
     Label2 = label("Label2", "Type:", QRect(10, 52, 60, 16));
-    Label5 = label("Label5", "MP3 File", QRect(76, 52, 226, 16));
+    Label5 = label("Label5", "MP3 File", QRect(84, 52, 288, 16));
     Label3 = label("Label3", "Location:", QRect(10, 70, 60, 16));
-    lblLocation = value("lblLocation", QRect(76, 70, 226, 16));
+    lblLocation = value("lblLocation", QRect(84, 70, 288, 16));
     Label4 = label("Label4", "Size:", QRect(10, 88, 60, 16));
-    lblSize = value("lblSize", QRect(76, 88, 226, 16));
+    lblSize = value("lblSize", QRect(84, 88, 288, 16));
     Label12 = label("Label12", "Bitrate:", QRect(10, 106, 60, 16));
-    lblBitrate = value("lblBitrate", QRect(76, 106, 226, 16));
+    lblBitrate = value("lblBitrate", QRect(84, 106, 288, 16));
 
     auto edit = [page](const char* name, QRect at) {
         auto* e = new QLineEdit(page);
@@ -71,41 +82,59 @@ TProperties::TProperties(std::function<std::string()> editedPath, QWidget* paren
         e->setGeometry(at);
         return e;
     };
-    Label6 = label("Label6", "Song Name:", QRect(10, 134, 70, 16));
-    txtSongName = edit("txtSongName", QRect(84, 132, 218, 20));
-    Label7 = label("Label7", "Artist:", QRect(10, 158, 70, 16));
-    txtArtist = edit("txtArtist", QRect(84, 156, 218, 20));
-    Label8 = label("Label8", "Album:", QRect(10, 182, 70, 16));
-    txtAlbum = edit("txtAlbum", QRect(84, 180, 218, 20));
-    Label11 = label("Label11", "Year:", QRect(10, 206, 70, 16));
-    txtYear = edit("txtYear", QRect(84, 204, 48, 20));
+    Label6 = label("Label6", "Song Name:", QRect(10, 134, 72, 16));
+    txtSongName = edit("txtSongName", QRect(84, 132, 290, 20));
+    Label7 = label("Label7", "Artist:", QRect(10, 158, 72, 16));
+    txtArtist = edit("txtArtist", QRect(84, 156, 290, 20));
+    Label8 = label("Label8", "Album:", QRect(10, 182, 72, 16));
+    txtAlbum = edit("txtAlbum", QRect(84, 180, 290, 20));
+    Label13 = label("Label13", "Album Artist:", QRect(10, 206, 72, 16));
+    txtAlbumArtist = edit("txtAlbumArtist", QRect(84, 204, 290, 20));
+    Label11 = label("Label11", "Year:", QRect(10, 230, 72, 16));
+    txtYear = edit("txtYear", QRect(84, 228, 96, 20));
     txtYear->installEventFilter(this);
-    Label9 = label("Label9", "Comments:", QRect(10, 230, 70, 16));
-    txtComments = edit("txtComments", QRect(84, 228, 218, 20));
-    Label10 = label("Label10", "Genre:", QRect(10, 254, 70, 16));
+    Label14 = label("Label14", "Track:", QRect(190, 230, 36, 16));
+    txtTrack = edit("txtTrack", QRect(228, 228, 56, 20));
+    Label15 = label("Label15", "Disc:", QRect(292, 230, 28, 16));
+    txtDisc = edit("txtDisc", QRect(322, 228, 52, 20));
+    Label10 = label("Label10", "Genre:", QRect(10, 256, 72, 16));
     cmbGenre = new QComboBox(page);
     cmbGenre->setObjectName("cmbGenre");
-    cmbGenre->setGeometry(84, 252, 140, 22);
+    cmbGenre->setGeometry(84, 252, 180, 22);
+    cmbGenre->setEditable(true); // any genre, not only the 44 of the list
     for (int i = 0; i < GenreCount; ++i)
         cmbGenre->addItem(QString::fromStdString(GenreListEntry(i)));
     cmbGenre->setCurrentIndex(-1);
+    Label9 = label("Label9", "Comments:", QRect(10, 282, 72, 16));
+    txtComments = edit("txtComments", QRect(84, 280, 290, 20));
 
-    // The rooms are what the tag writer stores: a comment longer than 28 bytes takes the track
-    // number's two bytes, so 30 of it are kept.
-    WatchCut(txtSongName, trackInfo_.SongName, sizeof trackInfo_.SongName - 1);
-    WatchCut(txtArtist, trackInfo_.Artist, sizeof trackInfo_.Artist - 1);
-    WatchCut(txtAlbum, trackInfo_.Album, sizeof trackInfo_.Album - 1);
-    WatchCut(txtYear, trackInfo_.Year, sizeof trackInfo_.Year - 1);
-    WatchCut(txtComments, trackInfo_.Comments, sizeof trackInfo_.Comments - 1);
+    Label16 = label("Label16", "Picture:", QRect(10, 310, 72, 16));
+    imgCover = new QLabel(page);
+    imgCover->setObjectName("imgCover");
+    imgCover->setGeometry(84, 308, 100, 100);
+    imgCover->setFrameShape(QFrame::StyledPanel);
+    imgCover->setAlignment(Qt::AlignCenter);
+    imgCover->setWordWrap(true);
+    btnSetPicture = new QPushButton("Set Picture...", page);
+    btnSetPicture->setObjectName("btnSetPicture");
+    btnSetPicture->setGeometry(196, 308, 120, 25);
+    btnRemovePicture = new QPushButton("Remove Picture", page);
+    btnRemovePicture->setObjectName("btnRemovePicture");
+    btnRemovePicture->setGeometry(196, 338, 120, 25);
+    lblPicture = value("lblPicture", QRect(196, 370, 178, 32));
+    lblPicture->setWordWrap(true);
+    connect(btnSetPicture, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { SetPictureClick(); }); });
+    connect(btnRemovePicture, &QPushButton::clicked, this, [this] { RemovePictureClick(); });
 
     btnOkay = new QPushButton("OK", this);
     btnOkay->setObjectName("btnOkay");
-    btnOkay->setGeometry(168, 320, 75, 25);
+    btnOkay->setGeometry(238, 438, 75, 25);
     btnOkay->setDefault(true);
     btnCancel = new QPushButton("Cancel", this);
     btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(249, 320, 75, 25);
-    // OK closes with OK whether or not the write succeeded; the writer has told the user.
+    btnCancel->setGeometry(319, 438, 75, 25);
+    // OK closes with OK whether or not the write succeeded; the user has been told.
     connect(btnOkay, &QPushButton::clicked, this, [this] {
         RunGuarded([this] { btnOkayClick(); });
         accept();
@@ -124,69 +153,133 @@ int TProperties::LoadForm() {
 }
 
 void TProperties::ReadFile() {
-    const std::string path = editedPath_();
-    if (path.empty()) {
-        tagResult_ = tiCannotOpen;
-        return;
+    paths_ = editedPaths_();
+    tagResult_ = paths_.empty() ? tiCannotOpen : tiNoTag;
+    std::vector<TrackTags> read;
+    TTrackInfo first{};
+    int firstResult = tiCannotOpen;
+    for (const std::string& path : paths_) {
+        TTrackInfo info{};
+        TrackTags tags;
+        const int result = ReadShownTrackInfo(info, path.c_str(), &tags);
+        if (result == tiCannotOpen) {
+            tagResult_ = tiCannotOpen;
+            break;
+        }
+        if (read.empty()) {
+            first = info;
+            firstResult = result;
+        }
+        if (result == tiTagFound)
+            tagResult_ = tiTagFound;
+        read.push_back(std::move(tags));
     }
-    tagResult_ = ReadShownTrackInfo(trackInfo_, path.c_str());
     if (tagResult_ == tiCannotOpen) {
         btnOkay->setEnabled(false); // never write another file's texts into this one
         return;
     }
-    const TagEditorView view = MakeTagEditorView(path, tagResult_, trackInfo_);
-    lblFileName->setText(QString::fromStdString(view.FileName));
-    lblLocation->setText(QString::fromStdString(view.Location));
+    if (paths_.size() == 1) {
+        const TagEditorView view = MakeTagEditorView(paths_[0], firstResult, first);
+        lblFileName->setText(QString::fromStdString(view.FileName));
+        lblLocation->setText(QString::fromStdString(view.Location));
+        lblSize->setText(QString::fromStdString(view.Size));
+        lblBitrate->setText(QString::fromStdString(view.Bitrate));
+    } else {
+        lblFileName->setText(QString::fromStdString(SeveralFilesText(paths_.size())));
+        lblLocation->setText(QString::fromUtf8(FolderOfPath(paths_[0].c_str())));
+        lblSize->setText(SeveralValues);
+        lblBitrate->setText(SeveralValues);
+    }
     lblLocation->setToolTip(lblLocation->text()); // a deep folder does not fit the label
-    lblSize->setText(QString::fromStdString(view.Size));
-    lblBitrate->setText(QString::fromStdString(view.Bitrate));
-    if (!view.HasTag)
+    fields_ = SharedFields(read);
+    QLineEdit* boxes[] = {txtSongName, txtArtist, txtAlbum, txtAlbumArtist, txtYear,
+                          txtTrack,    txtDisc,   nullptr,  txtComments};
+    for (size_t f = 0; f < TagFieldCount; ++f)
+        if (boxes[f] != nullptr)
+            boxes[f]->setText(QString::fromStdString(fields_.Texts[f]));
+    // One of the list's genres is chosen in it; any other is typed in.
+    const QString genre = QString::fromStdString(fields_.Texts[size_t(TagField::Genre)]);
+    cmbGenre->setCurrentIndex(genre.isEmpty() ? -1 : cmbGenre->findText(genre));
+    cmbGenre->setEditText(genre);
+    if (fields_.CoverSeveral)
+        ShowCover({}, SeveralValues);
+    else if (fields_.Cover.Present)
+        ShowCover(CoverPixmap(paths_[0], imgCover->size() - QSize(4, 4), imgCover),
+                  QString("%1, %2 bytes")
+                      .arg(QString::fromStdString(fields_.Cover.Mime))
+                      .arg(QLocale::c().toString(qulonglong(fields_.Cover.Bytes))));
+    else
+        ShowCover({}, "No picture");
+}
+
+void TProperties::ShowCover(const QPixmap& cover, const QString& about) {
+    imgCover->setPixmap(cover);
+    if (cover.isNull())
+        imgCover->setText(about == "No picture" ? QString() : about);
+    lblPicture->setText(about);
+    btnRemovePicture->setEnabled(about != "No picture");
+}
+
+void TProperties::SetPictureClick() {
+    QStringList chosen;
+    TFileDialogSpec request;
+    request.Title = "Set Picture";
+    request.Filter = "Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp);;All files (*)";
+    if (!UserDialogs().OpenFile(this, request, chosen) || chosen.isEmpty())
         return;
-    txtSongName->setText(QString::fromStdString(view.SongName));
-    txtArtist->setText(QString::fromStdString(view.Artist));
-    txtAlbum->setText(QString::fromStdString(view.Album));
-    txtYear->setText(QString::fromStdString(view.Year));
-    txtComments->setText(QString::fromStdString(view.Comments));
-    cmbGenre->setCurrentIndex(view.Genre);
+    QFile file(chosen.first());
+    if (!file.open(QIODevice::ReadOnly)) {
+        UserDialogs().MessageBox(
+            this, "Unable to read the picture " + chosen.first() + ": " + file.errorString() + ".", "Error",
+            TMsgIcon::Error, TMsgButtons::Ok);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string image(bytes.constData(), size_t(bytes.size()));
+    const std::string mime = ImageMime(image);
+    QPixmap preview;
+    if (mime.empty() || !preview.loadFromData(bytes)) {
+        UserDialogs().MessageBox(
+            this, "The picture " + chosen.first() + " is no JPEG, PNG, GIF, WebP or BMP image.", "Error",
+            TMsgIcon::Error, TMsgButtons::Ok);
+        return;
+    }
+    cover_ = {TagEdit::PictureChange::Set, mime, image};
+    const qreal ratio = imgCover->devicePixelRatioF();
+    preview = preview.scaled((imgCover->size() - QSize(4, 4)) * ratio, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    preview.setDevicePixelRatio(ratio);
+    ShowCover(preview, QString("%1, %2 bytes")
+                           .arg(QString::fromStdString(mime))
+                           .arg(QLocale::c().toString(qulonglong(image.size()))));
+}
+
+void TProperties::RemovePictureClick() {
+    cover_ = {TagEdit::PictureChange::Remove, {}, {}};
+    ShowCover({}, "No picture");
+}
+
+std::array<std::string, TagFieldCount> TProperties::Boxes() const {
+    return {txtSongName->text().toStdString(), txtArtist->text().toStdString(),
+            txtAlbum->text().toStdString(),    txtAlbumArtist->text().toStdString(),
+            txtYear->text().toStdString(),     txtTrack->text().toStdString(),
+            txtDisc->text().toStdString(),     cmbGenre->currentText().toStdString(),
+            txtComments->text().toStdString()};
 }
 
 void TProperties::btnOkayClick() {
     if (!load_.Done() || tagResult_ == tiCannotOpen)
         return;
-    ApplyTagEdits(trackInfo_, {txtSongName->text().toStdString(), txtArtist->text().toStdString(),
-                               txtAlbum->text().toStdString(), txtYear->text().toStdString(),
-                               txtComments->text().toStdString(), cmbGenre->currentIndex()});
-    const std::string path = editedPath_();
-    if (!path.empty())
-        WriteTrackTag(trackInfo_, path.c_str());
-}
-
-void TProperties::WatchCut(QLineEdit* edit, const char* former, size_t room) {
-    edit->setProperty("keptLength", -1);
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, former, room] { ShowCut(edit, former, room); });
-}
-
-void TProperties::ShowCut(QLineEdit* edit, const char* former, size_t room) {
-    const QString text = edit->text();
-    const TagFieldCut cut = CutTagField(text.toStdString(), std::string(former, strnlen(former, room)), room);
-    const int kept = cut.Cut ? int(QString::fromStdString(cut.Kept).size()) : -1;
-    QList<QInputMethodEvent::Attribute> marks;
-    if (cut.Cut) {
-        QTextCharFormat rest;
-        rest.setForeground(QColor(160, 0, 0));
-        rest.setBackground(QColor(255, 214, 214));
-        rest.setFontStrikeOut(true);
-        // A line edit takes the ranges of its text's formats relative to its cursor.
-        marks << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, kept - edit->cursorPosition(),
-                                              int(text.size()) - kept, rest);
+    const TagEdit edit = EditOfFields(fields_, Boxes(), cover_);
+    for (const std::string& path : paths_) {
+        const TagWriteResult result = WriteTrackTags(path, edit, options_);
+        if (!result.Ok())
+            UserDialogs().MessageBox(this,
+                                     QString::fromStdString(result.CouldNotOpen
+                                                                ? "Unable to open MP3 file for write!"
+                                                                : result.Message),
+                                     "Error", TMsgIcon::Error, TMsgButtons::Ok);
     }
-    if (cut.Cut || edit->property("keptLength").toInt() >= 0) {
-        QInputMethodEvent formats(QString(), marks);
-        QCoreApplication::sendEvent(edit, &formats);
-    }
-    edit->setProperty("keptLength", kept);
-    edit->setToolTip(cut.Cut ? QStringLiteral("Only the first %1 bytes are kept in the tag").arg(room)
-                             : QString());
 }
 
 char32_t TProperties::CheckKey(char32_t key) const {

@@ -1,15 +1,20 @@
-// The tag editor "MP3 Properties...": one file's name, folder, size and bitrate, and its ID3v1 tag
-// to edit. What it shows and writes is decided in filepane/FileOperations.h; this form only moves
-// texts between those decisions and its boxes.
+// The tag editor "MP3 Properties...": the edited files' names, folder, size and bitrate, their texts
+// whole and their cover to edit; for several files the texts they share, "(several values)" where
+// they differ. What it shows and writes is decided in filepane/TagEditing.h and written by mp3info's
+// WriteTrackTags; this form only moves texts between those and its boxes.
 #pragma once
 
 #include "app/LoadOnce.h"
+#include "filepane/TagEditing.h"
+#include "mp3info/TagEdit.h"
 #include "mp3info/TrackInfo.h"
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -22,9 +27,12 @@ class TProperties : public QDialog {
 public:
     // `editedPath` finds the edited file anew each time it is asked (empty: no file).
     explicit TProperties(std::function<std::string()> editedPath, QWidget* parent = nullptr);
+    // The same for several files at once (none: no file).
+    TProperties(std::function<std::vector<std::string>()> editedPaths, TagWriteOptions options,
+                QWidget* parent = nullptr);
 
-    // Reads the file and fills the form, once; later calls change nothing. Returns the read's result
-    // (tiCannotOpen also when there is no file to edit).
+    // Reads the files and fills the form, once; later calls change nothing. Returns the read's result
+    // (tiCannotOpen also when there is no file to edit, or any of several cannot be read).
     int LoadForm();
     void btnOkayClick();
     // The year box's keys: returns the key, or 0 to discard it.
@@ -37,21 +45,26 @@ protected:
 private:
     QTabWidget* PageControl1;
     QLabel *Image1, *lblFileName, *Label2, *Label5, *Label3, *lblLocation, *Label4, *lblSize, *Label12,
-        *lblBitrate, *Label6, *Label7, *Label8, *Label11, *Label9, *Label10;
-    QLineEdit *txtSongName, *txtArtist, *txtAlbum, *txtYear, *txtComments;
+        *lblBitrate, *Label6, *Label7, *Label8, *Label11, *Label9, *Label10, *Label13, *Label14, *Label15,
+        *Label16, *imgCover, *lblPicture;
+    QLineEdit *txtSongName, *txtArtist, *txtAlbum, *txtAlbumArtist, *txtYear, *txtTrack, *txtDisc,
+        *txtComments;
     QComboBox* cmbGenre;
-    QPushButton *btnOkay, *btnCancel;
+    QPushButton *btnSetPicture, *btnRemovePicture, *btnOkay, *btnCancel;
 
-    // Reads the edited file into the fields.
+    void Build();
     void ReadFile();
+    void SetPictureClick();
+    void RemovePictureClick();
+    // The boxes' texts in field order.
+    std::array<std::string, TagFieldCount> Boxes() const;
+    void ShowCover(const QPixmap& cover, const QString& about);
 
-    // Marks the part of a field's text its tag field cannot hold: the rest of what is typed shows
-    // struck through, with a tooltip. The property "keptLength" is the kept characters, -1 for all.
-    void ShowCut(QLineEdit* edit, const char* former, size_t room);
-    void WatchCut(QLineEdit* edit, const char* former, size_t room);
-
-    std::function<std::string()> editedPath_;
-    TTrackInfo trackInfo_{}; // the edited file's record: OK writes its tag fields
+    std::function<std::vector<std::string>()> editedPaths_;
+    TagWriteOptions options_;
+    std::vector<std::string> paths_; // the files read into the form
+    TagEditorFields fields_;         // what the form showed
+    CoverChoice cover_;
     int tagResult_ = 0;
     LoadOnce load_{[this] { ReadFile(); }};
 };

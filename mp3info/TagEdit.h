@@ -35,6 +35,7 @@ struct TagWriteResult {
     int Error = 0;       // errno of what failed, or EINVAL for a file that is no MP3 or has a broken tag
     std::string Message; // for the user: which file and why
     bool InPlace = false;
+    bool CouldNotOpen = false; // the file could not be opened for writing at all
     bool Ok() const { return Error == 0; }
 };
 

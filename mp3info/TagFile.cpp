@@ -179,8 +179,11 @@ TagWriteResult WriteTrackTags(const std::string& path, const TagEdit& given, con
         std::free(real);
     }
     const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return Failure(path, errno);
+    if (fd < 0) {
+        TagWriteResult failed = Failure(path, errno);
+        failed.CouldNotOpen = true;
+        return failed;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = errno;

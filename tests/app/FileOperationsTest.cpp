@@ -1,11 +1,14 @@
 // The tag editor, rename and delete through the main window, on copies of small files.
 #include "FormsFixture.h"
 
+#include "app/Console.h"
 #include "app/RenameDialog.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,8 +80,8 @@ TEST_F(FileOperationsTest, TagEditorFromTheFileBoxWritesAndTheRefreshFollowsEith
         },
         true);
     MainPart<QToolButton>("SpeedButton14")->click();
-    EXPECT_EQ(TagSong(Music("song.mp3")), std::string(30, 'n'));
-    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), QString(30, 'n'));
+    EXPECT_EQ(TagSong(Music("song.mp3")), std::string(30, 'n'));          // the ID3v1 tag, cut
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), QString(40, 'n')); // the new ID3v2 tag, whole
     EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "Rock");
 
     // Changed from outside while the editor is open: Cancel still refreshes the panel.
@@ -259,11 +262,13 @@ TEST_F(FileOperationsTest, AFileNamedInLatin1IsListedReadAddedEditedAndRenamed) 
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
-TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
+TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkWritesItsId3v2TagOnly) {
     const Bytes tag = Id3v2Bytes({3,
                                   {{"TIT2", TextBody(Id3v2Encoding::Utf16LeBom, "D\xC3\xA9j\xC3\xA0 Vu")},
                                    {"TPE1", TextBody(Id3v2Encoding::Latin1, "Band")},
-                                   {"TCON", TextBody(Id3v2Encoding::Latin1, "(17)Rock")}}});
+                                   {"TCON", TextBody(Id3v2Encoding::Latin1, "(17)Rock")}},
+                                  {},
+                                  256});
     const Bytes before = Join({tag, Frames(Mpeg1At128, 100)});
     const std::string path = WriteFile(Music("v2.mp3"), before);
 
@@ -271,6 +276,7 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
     Select("v2.mp3");
     EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
     EXPECT_EQ(MainPart<QLabel>("lblGenre")->text(), "Rock");
+    // Confirming what is shown changes nothing.
     OnTagEditor(
         [](TProperties& d) {
             EXPECT_EQ(PartOf<QLineEdit>(&d, "txtSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
@@ -279,52 +285,124 @@ TEST_F(FileOperationsTest, AnId3v2OnlyFileShowsItsTextsAndOkAppendsAnId3v1Tag) {
         },
         true);
     MainForm->PropertiesClick();
+    EXPECT_EQ(ReadFileBytes(path), before);
 
+    // A long title goes into the ID3v2 tag whole, in place; no ID3v1 tag is added.
+    const std::string title = "A title much longer than the thirty bytes of ID3v1 \xE2\x98\x83";
+    OnTagEditor(
+        [&](TProperties& d) { PartOf<QLineEdit>(&d, "txtSongName")->setText(QString::fromStdString(title)); },
+        true);
+    MainForm->PropertiesClick();
     const Bytes after = ReadFileBytes(path);
-    ASSERT_EQ(after.size(), before.size() + 128);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())); // the ID3v2 tag untouched
-    EXPECT_EQ(TagSong(path), "D\xE9j\xE0 Vu"); // the shown text's own bytes, in the ID3v1 tag
-    EXPECT_EQ(after.back(), 17);
-    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), "D\xC3\xA9j\xC3\xA0 Vu");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin() + ptrdiff_t(tag.size()), before.end(),
+                           after.begin() + ptrdiff_t(tag.size())));
+    TTrackInfo info{};
+    TrackTags tags;
+    ASSERT_EQ(ReadShownTrackInfo(info, path.c_str(), &tags), tiTagFound);
+    EXPECT_EQ(tags[TagField::Title], title);
+    EXPECT_EQ(tags[TagField::Artist], "Band");
+    EXPECT_EQ(tags.Id3v2Version, 3);
+    EXPECT_FALSE(tags.HasId3v1);
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), QString::fromStdString(title)); // whole; drawn elided
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
-TEST_F(FileOperationsTest, TheTagEditorMarksWhatItsFieldsCannotHoldAndOkWritesTheKeptPart) {
+TEST_F(FileOperationsTest, TheTagEditorEditsWholeFieldsAndKeepsAnId3v1TagInStep) {
     const std::string path = WriteSilentMp3(Music("cut.mp3"), 40, Id3v1{.Song = "Song", .Year = "1997"});
     const QString zhe = QString::fromUtf8("\xD0\x96"); // two bytes in UTF-8, none in Windows-1252
     TProperties editor([&] { return path; });
     editor.show();
-    const struct {
-        QLineEdit* Field;
-        QString Text;
-        int Kept; // characters kept, -1 for all
-        const char* Tip;
-    } cases[] = {
-        {PartOf<QLineEdit>(&editor, "txtSongName"), QString(30, 'a'), -1, ""},
-        {PartOf<QLineEdit>(&editor, "txtSongName"), QString(31, 'a'), 30,
-         "Only the first 30 bytes are kept in the tag"},
-        // 29 bytes and half of the next character: the character goes whole.
-        {PartOf<QLineEdit>(&editor, "txtSongName"), "a" + zhe.repeated(15), 15,
-         "Only the first 30 bytes are kept in the tag"},
-        {PartOf<QLineEdit>(&editor, "txtArtist"), zhe.repeated(15), -1, ""},
-        {PartOf<QLineEdit>(&editor, "txtYear"), "19977", 4, "Only the first 4 bytes are kept in the tag"},
-        {PartOf<QLineEdit>(&editor, "txtComments"), QString(31, 'c'), 30,
-         "Only the first 30 bytes are kept in the tag"},
-        {PartOf<QLineEdit>(&editor, "txtComments"), QString(30, 'c'), -1, ""},
-    };
-    for (const auto& c : cases) {
-        c.Field->setText(c.Text);
-        EXPECT_EQ(c.Field->property("keptLength").toInt(), c.Kept) << c.Text.toStdString();
-        EXPECT_EQ(c.Field->toolTip(), c.Tip) << c.Text.toStdString();
-    }
-    PartOf<QLineEdit>(&editor, "txtSongName")->setText("a" + zhe.repeated(15));
-    RenderForReview(editor, "tag-editor-cut.png");
+    const QString title = "a" + zhe.repeated(15);
+    PartOf<QLineEdit>(&editor, "txtSongName")->setText(title);
+    PartOf<QLineEdit>(&editor, "txtComments")->setText(QString(31, 'c'));
+    PartOf<QLineEdit>(&editor, "txtTrack")->setText("5/9");
     PartOf<QPushButton>(&editor, "btnOkay")->click();
-    EXPECT_EQ(TagSong(path), ("a" + zhe.repeated(14)).toStdString()); // the kept part, as it was shown
     TTrackInfo info{};
+    TrackTags tags;
+    ASSERT_EQ(ReadShownTrackInfo(info, path.c_str(), &tags), tiTagFound);
+    EXPECT_EQ(tags[TagField::Title], title.toStdString()); // whole in the new ID3v2 tag
+    EXPECT_EQ(tags[TagField::Comment], std::string(31, 'c'));
+    EXPECT_EQ(tags[TagField::Track], "5/9");
+    EXPECT_EQ(tags.Id3v2Version, 4);
+    // The ID3v1 tag rewritten from the new texts, cut as ID3v1 cuts them.
+    EXPECT_EQ(TagSong(path), ("a" + zhe.repeated(14)).toStdString());
     ASSERT_EQ(ReadTrackInfo(info, path.c_str()), tiTagFound);
     EXPECT_EQ(std::string(info.Year, 4), "1997");
     EXPECT_EQ(std::string(info.Comments), std::string(30, 'c'));
+}
+
+TEST_F(FileOperationsTest, SeveralFilesShareTheirTextsAndACoverIsSetForAll) {
+    Bytes cover{0, 'i', 'm', 'a', 'g', 'e', '/', 'p', 'n', 'g', 0, 3, 0};
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(200, 60, 60));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    cover.insert(cover.end(), png.begin(), png.end());
+    const std::string title = "A very long modern title beyond thirty bytes, shared by both";
+    const auto tagged = [&](const char* artist, bool withCover) {
+        std::vector<Id3v2Frame> frames{{"TIT2", TextBody(Id3v2Encoding::Utf8, title)},
+                                       {"TPE1", TextBody(Id3v2Encoding::Utf8, artist)},
+                                       {"PRIV", Bytes(20, 'p')}};
+        if (withCover)
+            frames.push_back({"APIC", cover});
+        return Join({Id3v2Bytes({4, frames, {}, 1024}), Frames(Mpeg1At128, 60)});
+    };
+    const std::string one = WriteFile(Music("one.mp3"), tagged("First Artist", true));
+    const std::string two = WriteFile(Music("two.mp3"), tagged("Second Artist", true));
+    TProperties editor([&] { return std::vector<std::string>{one, two}; }, TagWriteOptions{});
+    editor.show();
+    ASSERT_NE(editor.LoadForm(), tiCannotOpen);
+    EXPECT_EQ(PartOf<QLabel>(&editor, "lblFileName")->text(), "2 files");
+    EXPECT_EQ(PartOf<QLineEdit>(&editor, "txtSongName")->text(), QString::fromStdString(title));
+    EXPECT_EQ(PartOf<QLineEdit>(&editor, "txtArtist")->text(), "(several values)");
+    EXPECT_FALSE(PartOf<QLabel>(&editor, "imgCover")->pixmap().isNull());
+    RenderForReview(editor, "tag-editor-several.png");
+
+    // A new album for both; the artists, left as "(several values)", stay; a new cover for both.
+    PartOf<QLineEdit>(&editor, "txtAlbum")->setText("Shared Album");
+    const std::string jpeg = WriteFile(Music("cover.png"), std::string(png.constData(), size_t(png.size())));
+    Dialogs.FileAnswers.push_back(QString::fromStdString(jpeg));
+    PartOf<QPushButton>(&editor, "btnSetPicture")->click();
+    PartOf<QPushButton>(&editor, "btnOkay")->click();
+    for (const auto& [path, artist] : {std::pair{one, "First Artist"}, {two, "Second Artist"}}) {
+        TTrackInfo info{};
+        TrackTags tags;
+        ASSERT_EQ(ReadShownTrackInfo(info, path.c_str(), &tags), tiTagFound);
+        EXPECT_EQ(tags[TagField::Album], "Shared Album");
+        EXPECT_EQ(tags[TagField::Artist], artist);
+        EXPECT_EQ(tags[TagField::Title], title);
+        EXPECT_EQ(tags.Picture.Bytes, uint64_t(png.size()));
+    }
+
+    // Remove Picture takes it from both.
+    TProperties again([&] { return std::vector<std::string>{one, two}; }, TagWriteOptions{});
+    again.show();
+    PartOf<QPushButton>(&again, "btnRemovePicture")->click();
+    PartOf<QPushButton>(&again, "btnOkay")->click();
+    TTrackInfo info{};
+    TrackTags tags;
+    ReadShownTrackInfo(info, one.c_str(), &tags);
+    EXPECT_FALSE(tags.Picture.Present);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    // The information panel and the console show a file's cover beside its texts.
+    WriteFile(Music("cover song.mp3"), tagged("Artist", true));
+    ShowFolder();
+    Select("cover song.mp3");
+    EXPECT_FALSE(MainPart<QLabel>("imgCover")->pixmap().isNull());
+    EXPECT_EQ(MainPart<QLabel>("lblSongName")->text(), QString::fromStdString(title));
+    RenderForReview(*MainForm, "info-panel-cover.png");
+    PlaybackDisplay playing;
+    playing.Title = title;
+    playing.Artist = "Artist";
+    playing.Cover = Music("cover song.mp3");
+    Console->ShowPlayback(playing);
+    EXPECT_FALSE(ConsolePart<QLabel>("imgCover")->pixmap().isNull());
+    EXPECT_EQ(ConsolePart<QLabel>("lblSongName")->text(), QString::fromStdString(title));
+    RenderForReview(*Console, "console-cover.png");
 }
 
 TEST_F(FileOperationsTest, BothDialogsAreRenderedForReview) {

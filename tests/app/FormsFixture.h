@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <deque>
@@ -86,8 +87,16 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
 }
 
 // Acts on the next modal dialog as soon as it is shown (e.g. to press its OK button).
+// The hooks still waiting; a test's own end drops them, so one that expected no modal never answers
+// the next test's.
+inline std::vector<QPointer<QTimer>>& PendingModalHooks() {
+    static std::vector<QPointer<QTimer>> hooks;
+    return hooks;
+}
+
 inline void OnNextModal(std::function<void(QWidget*)> act) {
     auto* poll = new QTimer;
+    PendingModalHooks().push_back(poll);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             poll->stop();
@@ -195,6 +204,9 @@ protected:
         TheSession = nullptr;
         Channel = nullptr;
         SetUserDialogs(nullptr);
+        for (const QPointer<QTimer>& hook : PendingModalHooks())
+            delete hook.data();
+        PendingModalHooks().clear();
     }
     // The main window's settings on Software\Tunaria, as start-up leaves them.
     static SettingsStorePort& OpenMainSettings() {

@@ -14,12 +14,15 @@
 #include "app/Splash.h"
 #include "app/TagEditor.h"
 #include "filepane/FileBoxes.h"
+#include "player/PlaybackSequencer.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -398,6 +401,30 @@ public:
     int64_t MonotonicMs() const override { return 0; }
 };
 
+const std::string LongTitle = "A very long modern title beyond thirty bytes, and then some more";
+
+// An ID3v2.4 tag with a title, an artist and a front cover (a small PNG drawn here).
+Bytes CoverTag(const std::string& title, const std::string& artist = "The Artist") {
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    for (int x = 0; x < 120; ++x)
+        for (int y = 0; y < 90; y += 2)
+            if ((x / 15 + y / 15) % 2 == 0)
+                image.setPixel(x, y, qRgb(230, 180, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Bytes picture{0, 'i', 'm', 'a', 'g', 'e', '/', 'p', 'n', 'g', 0, 3, 0};
+    picture.insert(picture.end(), png.begin(), png.end());
+    return Id3v2Bytes({4,
+                       {{"TIT2", TextBody(Id3v2Encoding::Utf8, title)},
+                        {"TPE1", TextBody(Id3v2Encoding::Utf8, artist)},
+                        {"APIC", picture}},
+                       {},
+                       512});
+}
+
 class TextFitTest : public FormsTest {
 protected:
     void TearDown() override {
@@ -427,6 +454,20 @@ protected:
         }
         if (name == "console")
             return Console;
+        if (name == "main-window-cover" || name == "console-cover") {
+            WriteFile(Music("Cover Song.mp3"), Join({CoverTag(LongTitle), Frames(Mpeg1At128, 100)}));
+            MainPart<TFileListBox>("FileListBox1")->Update();
+            MainPart<TFileListBox>("FileListBox1")->SelectName("Cover Song.mp3");
+            MainForm->FileListBox1Change();
+            if (name == "main-window-cover")
+                return MainForm;
+            PlaybackDisplay shown;
+            shown.Title = LongTitle;
+            shown.Artist = "The Artist";
+            shown.Cover = Music("Cover Song.mp3");
+            Console->ShowPlayback(shown);
+            return Console;
+        }
         if (name == "main-window-sleeping" || name == "console-sleeping") { // the longest time left shown
             TheSession->SetSleepTimer(1440, 30);
             return name == "console-sleeping" ? static_cast<QWidget*>(Console) : MainForm;
@@ -439,13 +480,16 @@ protected:
             Owned = std::make_unique<TSplash>(nullptr); // start-up is not this test's business
         } else if (name == "tag-editor")
             Owned = std::make_unique<TProperties>([] { return Music("Shown Song.mp3"); });
-        else if (name == "tag-editor-cut") { // fields longer than the tag holds, marked
-            auto* editor = new TProperties([] { return Music("Shown Song.mp3"); });
-            Owned.reset(editor);
-            AfterShown = [editor] {
-                PartOf<QLineEdit>(editor, "txtSongName")->setText(QString(28, 'x') + "\xD0\x96\xD0\x96");
-                PartOf<QLineEdit>(editor, "txtYear")->setText("19977");
-            };
+        else if (name == "tag-editor-several") { // several files, a long title, a cover
+            const Bytes tag = CoverTag(LongTitle);
+            WriteFile(Music("Long One.mp3"), Join({tag, Frames(Mpeg1At128, 100)}));
+            WriteFile(Music("Long Two.mp3"),
+                      Join({CoverTag(LongTitle, "Other Artist"), Frames(Mpeg1At128, 90)}));
+            Owned = std::make_unique<TProperties>(
+                [] {
+                    return std::vector<std::string>{Music("Long One.mp3"), Music("Long Two.mp3")};
+                },
+                TagWriteOptions{});
         } else if (name == "sleep-timer")
             Owned = std::make_unique<TSleepDialog>(SleepChoice{30, 30}, SleepState::Off, 0);
         else if (name == "sleep-timer-running")
@@ -500,6 +544,12 @@ TEST_F(TextFitTest, TheMainWindow) {
 TEST_F(TextFitTest, TheConsole) {
     ExpectEveryCaptionWhole("console");
 }
+TEST_F(TextFitTest, TheMainWindowWithACover) {
+    ExpectEveryCaptionWhole("main-window-cover");
+}
+TEST_F(TextFitTest, TheConsoleWithACover) {
+    ExpectEveryCaptionWhole("console-cover");
+}
 TEST_F(TextFitTest, TheOptions) {
     ExpectEveryCaptionWhole("options");
 }
@@ -515,8 +565,8 @@ TEST_F(TextFitTest, TheTagEditor) {
 TEST_F(TextFitTest, TheFindBar) {
     ExpectEveryCaptionWhole("find-bar");
 }
-TEST_F(TextFitTest, TheTagEditorMarkingCutFields) {
-    ExpectEveryCaptionWhole("tag-editor-cut");
+TEST_F(TextFitTest, TheTagEditorWithSeveralFilesALongTitleAndACover) {
+    ExpectEveryCaptionWhole("tag-editor-several");
 }
 TEST_F(TextFitTest, TheRenameDialog) {
     ExpectEveryCaptionWhole("rename");
