@@ -1,6 +1,7 @@
 // WriteTrackTags: the file's side of a tag edit. The tag's new bytes come from TagEdit.cpp.
 #include "mp3info/TagEdit.h"
 
+#include "base/AtomicFile.h"
 #include "mp3info/MpegHeader.h"
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TrackInfo.h"
@@ -25,8 +26,8 @@ constexpr size_t GrownPadding = 2048;
 TagWriteResult Failure(const std::string& path, int error, const std::string& why = {}) {
     TagWriteResult result;
     result.Error = error;
-    result.Message =
-        "Unable to write the tags of " + path + ": " + (why.empty() ? std::strerror(error) : why) + ".";
+    result.Message = "Unable to write the tags of " + ShownText(path) + ": " +
+                     (why.empty() ? std::strerror(error) : why) + ".";
     return result;
 }
 
@@ -97,59 +98,36 @@ TrackTags TextsAfter(std::span<const uint8_t> tag, const uint8_t* v1, const TagE
     return texts;
 }
 
-// The file's folder, for the new file beside it and the flush of the rename.
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new file holding `tag`, the old file's bytes [from, to) and `tail`, put in the old one's place.
+// A new file holding `tag`, the old file's bytes [from, to) and `tail`, put in the old one's place by the
+// shared atomic write (flushed, renamed, the folder flushed; a killed write's temporary cleaned later).
 int Replace(const std::string& path, int oldFd, const struct stat& st, const std::string& tag, off_t from,
             off_t to, std::string_view tail) {
-    const std::string folder = FolderOf(path);
-    const size_t slash = path.rfind('/');
-    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    name = name.substr(0, 200);
-    std::string temporary = folder + "/." + name + ".tag-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = WriteAll(fd, tag.data(), tag.size(), 0);
-    off_t out = off_t(tag.size());
-    std::vector<char> buffer(1 << 20);
-    for (off_t at = from; error == 0 && at < to;) {
-        const size_t n = size_t(std::min<off_t>(off_t(buffer.size()), to - at));
-        error = ReadAll(oldFd, buffer.data(), n, at);
-        if (error == 0)
-            error = WriteAll(fd, buffer.data(), n, out);
-        at += off_t(n);
-        out += off_t(n);
-    }
-    if (error == 0)
-        error = WriteAll(fd, tail.data(), tail.size(), out);
-    // The owner where this user may keep it (the group may be one the user is not in); the mode always.
-    if (error == 0 && fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
-        error = errno;
-    if (error == 0 && fchmod(fd, st.st_mode & 07777) != 0)
-        error = errno;
-    if (error == 0 && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        unlink(temporary.c_str());
-        return error;
-    }
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir); // the rename itself lasts; the new file is in place either way
-        close(dir);
-    }
-    return 0;
+    AtomicWriteOptions options;
+    options.ExactMode = st.st_mode & 07777;
+    const AtomicWriteResult result = WriteFileAtomicWith(
+        path,
+        [&](int fd) {
+            // The owner where this user may keep it (the group may be one the user is not in).
+            if (fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+                return errno;
+            int error = WriteAll(fd, tag.data(), tag.size(), 0);
+            off_t out = off_t(tag.size());
+            std::vector<char> buffer(1 << 20);
+            for (off_t at = from; error == 0 && at < to;) {
+                const size_t n = size_t(std::min<off_t>(off_t(buffer.size()), to - at));
+                error = ReadAll(oldFd, buffer.data(), n, at);
+                if (error == 0)
+                    error = WriteAll(fd, buffer.data(), n, out);
+                at += off_t(n);
+                out += off_t(n);
+            }
+            if (error == 0)
+                error = WriteAll(fd, tail.data(), tail.size(), out);
+            return error;
+        },
+        options);
+    // Once renamed the new file is in place, even when its folder could not be flushed.
+    return result.FailedStep == AtomicWriteStep::FlushFolder ? 0 : result.Error;
 }
 
 // Writes `bytes` over the file at `at` where they differ from `old`; on a failure puts `old` back.
