@@ -5,6 +5,7 @@
 #include "app/FormFont.h"
 #include "app/UserDialogs.h"
 #include "filepane/FileOperations.h"
+#include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 
 #include <QComboBox>
@@ -37,11 +38,11 @@ void TProperties::Build() {
     setWindowIcon(QIcon(":/mainicon.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(400, 470);
+    setFixedSize(400, 486);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(6, 6, 388, 424);
+    PageControl1->setGeometry(6, 6, 388, 440);
     auto* page = new QWidget;
     page->setObjectName("TabSheet1");
     PageControl1->addTab(page, "General");
@@ -129,11 +130,11 @@ void TProperties::Build() {
 
     btnOkay = new QPushButton("OK", this);
     btnOkay->setObjectName("btnOkay");
-    btnOkay->setGeometry(238, 438, 75, 25);
+    btnOkay->setGeometry(238, 454, 75, 25);
     btnOkay->setDefault(true);
     btnCancel = new QPushButton("Cancel", this);
     btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(319, 438, 75, 25);
+    btnCancel->setGeometry(319, 454, 75, 25);
     // OK closes with OK whether or not the write succeeded; the user has been told.
     connect(btnOkay, &QPushButton::clicked, this, [this] {
         RunGuarded([this] { btnOkayClick(); });
@@ -274,11 +275,13 @@ void TProperties::btnOkayClick() {
     for (const std::string& path : paths_) {
         const TagWriteResult result = WriteTrackTags(path, edit, options_);
         if (!result.Ok())
-            UserDialogs().MessageBox(this,
-                                     QString::fromStdString(result.CouldNotOpen
-                                                                ? "Unable to open MP3 file for write!"
-                                                                : result.Message),
-                                     "Error", TMsgIcon::Error, TMsgButtons::Ok);
+            UserDialogs().MessageBox(
+                this,
+                QString::fromStdString(
+                    result.CouldNotOpen
+                        ? FileProblemText("Unable to open MP3 file for write!\n", path, result.Error)
+                        : result.Message),
+                "Error", TMsgIcon::Error, TMsgButtons::Ok);
     }
 }
 
