@@ -1,5 +1,7 @@
 #include "tests/durability/DurableWriters.h"
 
+#include "mp3info/Id3v2.h"
+#include "mp3info/TagEdit.h"
 #include "mp3info/TagWriter.h"
 #include "platform/Registry.h"
 #include "playlist/PlaylistModel.h"
@@ -39,6 +41,38 @@ std::string WriteTag(const std::string& folder, int version) {
     SetTagErrorReporter(RememberTagMessage);
     const int result = WriteTrackTag(info, (folder + "/song.mp3").c_str());
     return result == 1 ? std::string() : TagMessage.empty() ? "(no message)" : TagMessage;
+}
+
+// ---- ID3v2 tags: a megabyte of audio behind a 2.4 tag. Version one adds a comment too long for the
+// padding, so the first such write puts a grown file in place; later ones fit and are written in place.
+
+void PrepareId3v2(const std::string& folder) {
+    const Bytes tag =
+        Id3v2Bytes(Id3v2Tag(4, {Id3v2Frame("TIT2", TextBody(Id3v2Encoding::Utf8, "Before"))}, {}, 256));
+    WriteFile(folder + "/tagged.mp3", FileBytes(1 << 20, tag, Mpeg1At128.Header));
+}
+
+std::string WriteId3v2(const std::string& folder, int version) {
+    TagEdit edit;
+    edit.Texts[size_t(TagField::Title)] = version == 0 ? "Version zero" : "Version one, longer";
+    edit.Texts[size_t(TagField::Comment)] = version == 0 ? std::string() : std::string(4000, 'c');
+    return WriteTrackTags(folder + "/tagged.mp3", edit).Message;
+}
+
+// The texts and the audio behind the tag: the padding left by a grown tag is no part of a version.
+std::string Id3v2Meaning(const std::string& bytes) {
+    if (bytes.size() < 10 || bytes.compare(0, 3, "ID3") != 0)
+        return {};
+    const size_t tagSize =
+        10 + (size_t(uint8_t(bytes[6]) & 0x7F) << 21 | size_t(uint8_t(bytes[7]) & 0x7F) << 14 |
+              size_t(uint8_t(bytes[8]) & 0x7F) << 7 | size_t(uint8_t(bytes[9]) & 0x7F));
+    if (tagSize > bytes.size())
+        return {};
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const Id3v2Texts texts = ReadId3v2Texts(std::span<const uint8_t>(data, tagSize), Id3v2Want::All);
+    if (texts.Version != 4 || texts.Title.empty())
+        return {};
+    return texts.Title + '\n' + texts.Comment + '\n' + bytes.substr(tagSize);
 }
 
 // ---- Playlists: thousands of entries whose names and count tell the versions apart.
@@ -142,6 +176,10 @@ std::string CacheEntries(const std::string& bytes) {
         for (size_t i = 0; i < 7 && end + i < bytes.size(); ++i)
             texts += uint8_t(bytes[end + i]);
         end += 7 + texts;
+        // The whole texts, where a tag's were longer than the fixed fields: their length, then them.
+        if (end + 4 <= bytes.size())
+            end += 4 + (size_t(uint8_t(bytes[end])) | size_t(uint8_t(bytes[end + 1])) << 8 |
+                        size_t(uint8_t(bytes[end + 2])) << 16 | size_t(uint8_t(bytes[end + 3])) << 24);
         entries.push_back(bytes.substr(at, end - at));
         at = end;
     }
@@ -154,6 +192,7 @@ std::string CacheEntries(const std::string& bytes) {
 
 const std::vector<DurableWriter> Writers{
     {"tag", "song.mp3", PrepareTag, WriteTag},
+    {"id3v2-tag", "tagged.mp3", PrepareId3v2, WriteId3v2, true, Id3v2Meaning, true},
     {"playlist-save", "list.m3u", PrepareNothing, SavePlaylist},
     {"playlist-save-as", "saved.m3u", PrepareNothing, SavePlaylistAs},
     {"pls-export", "export.pls", PrepareNothing, ExportPls},

@@ -20,6 +20,9 @@ struct DurableWriter {
     // What two writes of one version have in common, when not every byte: the track cache writes its
     // entries in the order they were last seen. Empty for bytes that are no whole file of the kind.
     std::string (*Meaning)(const std::string& bytes) = nullptr;
+    // Whether a write that fits changes the file's own bytes (flushing the file) instead of renaming a
+    // new one over it.
+    bool InPlace = false;
 };
 
 // What the harness compares: the writer's Meaning of the bytes, else the bytes.

@@ -237,8 +237,9 @@ std::vector<std::string> Quoted(const std::string& line) {
 }
 
 // Checks a strace log of one write of `target`: the temporary file renamed over it was flushed (fsync)
-// after it was opened and before the rename, and a folder was flushed after the rename.
-void CheckFlushes(const std::vector<std::string>& lines, const std::string& target) {
+// after it was opened and before the rename, and a folder was flushed after the rename. A writer that
+// changes its file in place (`inPlace`) may instead flush the target itself, opened for writing.
+void CheckFlushes(const std::vector<std::string>& lines, const std::string& target, bool inPlace) {
     static const std::regex result(R"(= (-?\d+)(?: |$))");
     static const std::regex call(R"(^(?:\[pid +\d+\] |\d+ +)?([a-z_0-9]+)\((.*))");
     std::map<int, std::pair<size_t, bool>> opened; // descriptor -> line it was opened on, a folder?
@@ -246,6 +247,8 @@ void CheckFlushes(const std::vector<std::string>& lines, const std::string& targ
     std::optional<size_t> renamedAt;
     std::map<int, size_t> lastFlush;
     bool folderFlushedAfter = false;
+    bool targetFlushed = false;
+    std::map<int, bool> targetFds; // descriptors of the target itself, opened for writing
     int renamedFd = -1;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::smatch m;
@@ -259,6 +262,8 @@ void CheckFlushes(const std::vector<std::string>& lines, const std::string& targ
         const std::vector<std::string> texts = Quoted(rest);
         if ((name == "openat" || name == "open") && value >= 0) {
             opened[int(value)] = {i, rest.find("O_DIRECTORY") != std::string::npos};
+            targetFds[int(value)] =
+                !texts.empty() && texts.front() == target && rest.find("O_RDWR") != std::string::npos;
             if (rest.find("O_CREAT") != std::string::npos && !texts.empty())
                 named[texts.front()] = int(value);
         } else if (name == "linkat" && value == 0 && !texts.empty()) {
@@ -273,6 +278,7 @@ void CheckFlushes(const std::vector<std::string>& lines, const std::string& targ
         } else if (name == "fsync" && value == 0) {
             const int fd = std::atoi(rest.c_str());
             lastFlush[fd] = i;
+            targetFlushed = targetFlushed || targetFds[fd];
             if (renamedAt && opened.count(fd) && opened[fd].second)
                 folderFlushedAfter = true;
         } else if (name.rfind("rename", 0) == 0 && value == 0 && texts.size() >= 2 &&
@@ -284,6 +290,10 @@ void CheckFlushes(const std::vector<std::string>& lines, const std::string& targ
             ASSERT_TRUE(lastFlush.count(renamedFd) && lastFlush[renamedFd] > opened[renamedFd].first)
                 << "the data were not flushed before the rename: " << lines[i];
         }
+    }
+    if (inPlace && !renamedAt) {
+        EXPECT_TRUE(targetFlushed) << "changed in place and not flushed: " << target;
+        return;
     }
     ASSERT_TRUE(renamedAt.has_value()) << "no rename over " << target;
     EXPECT_TRUE(folderFlushedAfter) << "the folder was not flushed after the rename";
@@ -309,7 +319,7 @@ TEST_P(KillHarness, AWriteFlushesTheDataBeforeTheRenameAndTheFolderAfterIt) {
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
-        CheckFlushes(lines, written.Target);
+        CheckFlushes(lines, written.Target, writer.InPlace);
     }
 }
 
@@ -330,6 +340,8 @@ struct Expected {
 using Scenario = Expected (*)(const std::string& writer);
 
 Expected CannotOpenOrCreate(const std::string& writer) {
+    if (writer == "id3v2-tag")
+        return {};
     if (writer == "tag")
         return {Expect::Fails, "Unable to open MP3 file for write!\n"};
     if (writer == "settings" || writer == "track-cache")
@@ -339,7 +351,7 @@ Expected CannotOpenOrCreate(const std::string& writer) {
 
 // A folder the user may not write, its files writable: a tag is written in place; the rest needs the folder.
 Expected FolderOnly(const std::string& writer) {
-    if (writer == "tag")
+    if (writer == "tag" || writer == "id3v2-tag")
         return {Expect::Succeeds, ""};
     return CannotOpenOrCreate(writer);
 }
@@ -347,7 +359,7 @@ Expected FolderOnly(const std::string& writer) {
 // A full disk: a tag needs no new room and is written in place; the other files were made and could not be
 // filled.
 Expected DiskFull(const std::string& writer) {
-    if (writer == "tag")
+    if (writer == "tag" || writer == "id3v2-tag")
         return {Expect::Succeeds, ""};
     if (writer == "settings" || writer == "track-cache")
         return {};
@@ -364,7 +376,9 @@ void CheckFailure(const DurableWriter& writer, const Written& written, const Exp
         message.pop_back();
     if (expected.Outcome == Expect::Succeeds) {
         EXPECT_EQ(outcome.Status, 0) << message;
-        EXPECT_TRUE(Contents(written.Target) == written.Versions[0]) << "not the new version";
+        EXPECT_TRUE(MeaningOf(writer, Contents(written.Target).value_or("")) ==
+                    MeaningOf(writer, written.Versions[0]))
+            << "not the new version";
         return;
     }
     EXPECT_EQ(outcome.Status, 1) << message;
