@@ -67,7 +67,8 @@ std::vector<std::string> TMainForm::TagEditorFiles(const std::string& file) cons
 }
 
 TagEditorRun TMainForm::RunTagEditor(const std::string& file) {
-    TProperties dialog([this, file] { return TagEditorFiles(file); }, StoredTagWriteOptions(Settings()), this);
+    TProperties dialog([this, file] { return TagEditorFiles(file); }, StoredTagWriteOptions(Settings()),
+                       this);
     if (dialog.LoadForm() == tiCannotOpen)
         return {false, false, file};
     return {true, dialog.exec() != QDialog::Rejected, {}};
