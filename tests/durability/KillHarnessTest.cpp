@@ -312,7 +312,8 @@ TEST_P(KillHarness, AWriteFlushesTheDataBeforeTheRenameAndTheFolderAfterIt) {
              {std::string(writer.Name), written.Folder, std::string("once"), std::string("0")})
             args.push_back(a);
         const Outcome traced = RunWriter(
-            args, {"strace", "-f", "-qq", "-s", "4096", "-o", log, "-e",
+            // LeakSanitizer cannot work under a tracer: a sanitizer build's writer does without it here.
+            args, {"strace", "-E", "ASAN_OPTIONS=detect_leaks=0", "-f", "-qq", "-s", "4096", "-o", log, "-e",
                    "trace=open,openat,creat,linkat,rename,renameat,renameat2,fsync,fdatasync,close"});
         ASSERT_EQ(traced.Status, 0) << traced.Errors;
         std::ifstream in(log);
