@@ -131,6 +131,16 @@ def id3v2_tags():
     }
 
 
+def tagedit_seeds():
+    # fuzz_tagedit: a choice byte (version: 2 + choice % 3; flags: choice & 0xC0), a field-and-value
+    # byte (field + 9 * value), then the frames of a tag without its header.
+    edits = [2 * 9 + 0, 1 * 9 + 8, 4 * 9 + 4, 3 * 9 + 5, 0 * 9 + 7]
+    for number, (name, data) in enumerate(sorted(id3v2_tags().items())):
+        version, flags = data[3], data[5]
+        choice = next(c for c in range(256) if c % 3 == version - 2 and c & 0xC0 == flags)
+        write("fuzz_tagedit", name.replace(".id3", ".edit"), bytes([choice, edits[number % len(edits)]]) + data[10:])
+
+
 def id3v1(title, artist, album, year, comment, genre, track=None):
     def field(text, n):
         return text.encode("latin-1")[:n].ljust(n, b"\0")
@@ -353,6 +363,7 @@ def main():
     registry_seeds()
     alarm_seeds()
     mp3_seeds()
+    tagedit_seeds()
     cache_seeds()
     wire_seeds()
     return 0
