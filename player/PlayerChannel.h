@@ -59,11 +59,6 @@ public:
     // Loads the hook library (tunhook.dll) and hooks the current player's thread with it.
     HookStatus LoadHook(const char* library);
 
-    HWND Window() const { return window_; }
-    const std::array<HWND, 5>& Controls() const { return controls_; }
-    HHOOK Hook() const { return hook_; }
-    HMODULE HookLibrary() const { return hookLibrary_; }
-
     int StartTimeoutMs = 10000; // how long a start waits for a ready player
     // The window the player's hand-over reports go to; without one the player looks for the main window.
     HWND ReportWindow = nullptr;

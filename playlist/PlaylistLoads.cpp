@@ -93,10 +93,6 @@ PlaylistLoad PlaylistModel::BeginEntries(std::vector<std::string> paths,
     return load;
 }
 
-PlaylistLoad PlaylistModel::BeginLoadPlaylistRows(const std::vector<std::string>& paths) const {
-    return BeginEntries(paths, {});
-}
-
 PlaylistLoad PlaylistModel::BeginRefresh() const {
     PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Refresh);
     load.files_ = paths_;
@@ -268,12 +264,6 @@ PlaylistResult PlaylistModel::FinishRefresh(PlaylistLoad& load) {
 
 PlaylistResult PlaylistModel::AddFiles(const std::vector<std::string>& paths) {
     PlaylistLoad load = BeginAddFiles(paths);
-    load.ReadRest();
-    return Finish(std::move(load));
-}
-
-PlaylistResult PlaylistModel::LoadPlaylistRows(const std::vector<std::string>& paths) {
-    PlaylistLoad load = BeginLoadPlaylistRows(paths);
     load.ReadRest();
     return Finish(std::move(load));
 }

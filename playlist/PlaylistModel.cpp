@@ -68,21 +68,6 @@ void PlaylistModel::Changed() {
     revision_ = NextRevision();
 }
 
-void PlaylistModel::AddTrackRow(const std::string& path, const TTrackInfo& info, int result) {
-    const int row = RowCount();
-    Notify([row](PlaylistListener& l) { l.RowsAboutToBeInserted(row, row); });
-    paths_.push_back(path);
-    lines_.emplace_back();
-    if (result == tiCannotOpen) {
-        rows_.push_back(MakeUnreadableRow(row + 1, path));
-    } else {
-        rows_.push_back(MakeTrackRow(row + 1, path, info, result));
-        SetTotal(int64_t(seconds_) + info.Seconds);
-    }
-    Changed();
-    Notify([row](PlaylistListener& l) { l.RowsInserted(row, row); });
-}
-
 std::string PlaylistModel::PathInFolder(const std::string& folder, const std::string& name) {
     return folder + PathSeparator + name;
 }

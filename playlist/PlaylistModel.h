@@ -209,23 +209,14 @@ public:
     // Begin... that reads nothing but a playlist file, the files' reads given to the PlaylistLoad
     // wherever they were made, and Finish. The plain call is those steps with the reads made in turn.
 
-    // Appends an entry and its row. A file that was read (tiTagFound, tiNoTag) adds its seconds to
-    // the total; tiCannotOpen gives the row of an unreadable file, adding nothing. The modified
-    // flag is left to the caller.
-    void AddTrackRow(const std::string& path, const TTrackInfo& info, int result);
     // Adds files chosen by the user; files that cannot be opened are left out. Marks the
     // playlist modified even when nothing was added.
     PlaylistResult AddFiles(const std::vector<std::string>& paths);
     // "%s/%s" of a folder and the name of a file in it, joined as they are ("/" gives "//name").
     static std::string PathInFolder(const std::string& folder, const std::string& name);
-    // Replaces the whole playlist by rows built for `paths`: empty entries are dropped, entries
-    // whose file cannot be opened keep a row of their own. Name and modified flag are untouched;
-    // the lines kept from an M3U file are forgotten.
-    PlaylistResult LoadPlaylistRows(const std::vector<std::string>& paths);
     // Reads every file again and rebuilds every row and the total.
     PlaylistResult RefreshList();
     PlaylistLoad BeginAddFiles(const std::vector<std::string>& paths) const;
-    PlaylistLoad BeginLoadPlaylistRows(const std::vector<std::string>& paths) const;
     PlaylistLoad BeginRefresh() const;
     PlaylistLoad BeginOpenPlaylist(const std::string& path) const;
     // The same load begun before the playlist it replaces exists (the remembered one, read while the
@@ -285,6 +276,7 @@ public:
                               const std::string& homePage = DefaultHomePage) const;
 
 private:
+    friend struct PlaylistModelTestAccess; // tests build rows without files
     PlaylistResult MoveBy(int selected, int step, PlayState& state);
     std::optional<std::string> PlayingStatus(const PlayState& state) const;
     PlaylistResult RemoveRows(const std::vector<bool>& remove, PlayState& state);

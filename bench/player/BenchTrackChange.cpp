@@ -7,6 +7,7 @@
 #include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/StandInPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +71,7 @@ struct Program {
         player.SetEvents(&reports);
         player.Connect(WINPLAY3_PATH);
         std::vector<std::string> paths(Changes + 2, Track());
-        playlist.LoadPlaylistRows(paths);
+        LoadPlaylistRows(playlist, paths);
     }
     ~Program() { DestroyWindow(window); }
     // The reports reach the channel before this window; it hands the current instance's on.

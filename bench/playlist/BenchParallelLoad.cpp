@@ -13,6 +13,7 @@
 #include "playlist/TrackInfoCache.h"
 #include "playlist/TrackInfoLoader.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -113,11 +114,11 @@ size_t HeapBytes(const PlaylistRow& row) {
 }
 
 void LoadSerially(PlaylistModel& model, const std::vector<std::string>& files) {
-    model.LoadPlaylistRows(files);
+    LoadPlaylistRows(model, files);
 }
 
 void LoadInParallel(PlaylistModel& model, const std::vector<std::string>& files, TrackInfoLoader& loader) {
-    LoadRows(model, model.BeginLoadPlaylistRows(files), loader);
+    LoadRows(model, BeginPlaylistRows(model, files), loader);
 }
 
 void ReadEach(const std::vector<std::string>& files) {
@@ -264,7 +265,7 @@ int main() {
         };
         TrackInfoLoader slowLoader(slowRead);
         const double s = Time([&] {
-            PlaylistLoad load = model.BeginLoadPlaylistRows(files);
+            PlaylistLoad load = BeginPlaylistRows(model, files);
             while (!load.Complete()) {
                 TTrackInfo info{};
                 const int result = slowRead(info, load.Files()[load.Built()]);

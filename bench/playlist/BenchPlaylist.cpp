@@ -11,6 +11,7 @@
 #include "playlist/PlaylistModel.h"
 #include "playlist/PlaylistText.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/PlaylistRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,7 +80,7 @@ void BM_LoadPlaylistRows10k(benchmark::State& state) {
     const auto& tracks = Files().tracks;
     PlaylistModel model;
     for (auto _ : state) {
-        model.LoadPlaylistRows(tracks);
+        LoadPlaylistRows(model, tracks);
         benchmark::DoNotOptimize(model.RowCount());
     }
 }

@@ -21,6 +21,7 @@
 #include "player/PlayerContract.h"
 
 #include "tests/support/EncodedAudio.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/ScratchEnvironment.h"
 
 #include <benchmark/benchmark.h>
@@ -556,7 +557,7 @@ struct Program {
         player.HandOvers = handOvers;
         player.ReportWindow = window;
         player.Connect(WINPLAY3_PATH);
-        playlist.LoadPlaylistRows(paths);
+        LoadPlaylistRows(playlist, paths);
     }
     ~Program() {
         player.Disconnect(true);

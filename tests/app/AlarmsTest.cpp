@@ -426,7 +426,7 @@ protected:
         TheSession->UseAlarmClock(Clock);
         StoreLaterRun([](TSettingsStore& s) { s.WriteFlag("RememberPlaylist", false); });
         RunStartup(*MainForm, *Console);
-        ASSERT_NE(Channel->Hook(), nullptr);
+        ASSERT_TRUE(Channel->InstanceReports());
         MainPart<QTimer>("Timer3")->stop(); // the tests tick themselves
     }
     QString NowPlaying() const { return MainPart<TStatusBar>("StatusBar1")->PanelText(3); }

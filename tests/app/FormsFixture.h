@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/UserDialogs.h"
 #include "player/PlayerChannel.h"
+#include "player/PlayerContract.h"
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/ScratchEnvironment.h"
 
@@ -166,6 +167,10 @@ inline void StoreLaterRun(const std::function<void(TSettingsStore&)>& extra = {}
 // The player the session of a test speaks to, the session and its main window, as the entry point
 // makes them.
 inline PlayerChannel* Channel = nullptr;
+// The stand-in player's window on the test's desktop, as a user would find it.
+inline HWND PlayerWindow() {
+    return FindWindowA(WinPlayClass, nullptr);
+}
 inline Session* TheSession = nullptr;
 inline TMainForm* MainForm = nullptr;
 inline TProgramPorts ProgramPorts;
@@ -192,8 +197,8 @@ protected:
         MainForm->AttachConsole(Console);
     }
     void TearDown() override {
-        if (Channel->Window() != nullptr && IsWindow(Channel->Window()))
-            SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
+        if (const HWND player = PlayerWindow(); player != nullptr)
+            SendMessageA(player, WM_CLOSE, 0, 0);
         MainForm->AttachConsole(nullptr);
         delete Console;
         delete MainForm;

@@ -133,7 +133,7 @@ public:
             EXPECT_TRUE(MainForm->close());
         }
         // Closing closed the player (CloseWinplay); it is nothing to the test's end.
-        const HWND player = Channel->Window();
+        const HWND player = PlayerWindow();
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(player); }));
         return Registry().Store.ReadText("Last Playlist");
     }

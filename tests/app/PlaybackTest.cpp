@@ -92,7 +92,7 @@ protected:
                 extra(s);
         });
         RunStartup(*MainForm, *Console);
-        ASSERT_NE(Channel->Hook(), nullptr);
+        ASSERT_TRUE(Channel->InstanceReports());
     }
     QString NowPlaying() const { return MainPart<TStatusBar>("StatusBar1")->PanelText(3); }
     bool WaitFor(const QString& text, int timeoutMs = 10000) {
@@ -228,7 +228,7 @@ TEST_F(PlaybackTest, NextAndPreviousDuringPlayMoveOneTrackEach) {
         EXPECT_EQ(ConsolePart<QComboBox>("cmbTrack")->currentIndex(), 2);
         TheSession->Stop();
         ASSERT_TRUE(WaitFor("Stopped"));
-        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
+        SendMessageA(PlayerWindow(), WM_CLOSE, 0, 0);
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(PlaybackTest, ADoubleClickedRowPlaysTheRowOrThePlaylistAsSet) {
         ASSERT_TRUE(WaitForClock());
         TheSession->Stop();
         EXPECT_TRUE(WaitFor("Stopped"));
-        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
+        SendMessageA(PlayerWindow(), WM_CLOSE, 0, 0);
     }
 }
 
@@ -390,13 +390,13 @@ TEST_F(PlaybackTest, VolumeBarsMoveTogetherAndSetBothChannels) {
 
 TEST_F(PlaybackTest, ShowWinPlay3TogglesThePlayersWindow) {
     Start();
-    ASSERT_FALSE(IsWindowVisible(Channel->Window()));
+    ASSERT_FALSE(IsWindowVisible(PlayerWindow()));
     MainPart<QAction>("HideShowWinPlay31")->trigger();
     EXPECT_TRUE(MainPart<QAction>("HideShowWinPlay31")->isChecked());
-    EXPECT_TRUE(WaitUntil([] { return IsWindowVisible(Channel->Window()) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([] { return IsWindowVisible(PlayerWindow()) != FALSE; }));
     MainPart<QAction>("HideShowWinPlay31")->trigger();
     EXPECT_FALSE(MainPart<QAction>("HideShowWinPlay31")->isChecked());
-    EXPECT_FALSE(IsWindowVisible(Channel->Window()));
+    EXPECT_FALSE(IsWindowVisible(PlayerWindow()));
 }
 
 // The icon shown in the tray, if any (a removed one may wait for its deletion a while).

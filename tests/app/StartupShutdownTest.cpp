@@ -93,12 +93,12 @@ TEST_F(FormsTest, FirstRunAsksForOptionsStoresTheDesignValuesAndStartsThePlayerH
     EXPECT_FALSE(TheSession->Playback().RepeatPlay());
     EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(), music);
     // The bundled player runs hidden and stopped, its five controls known, the hook on its thread.
-    ASSERT_NE(Channel->Window(), nullptr);
-    for (HWND item : Channel->Controls())
-        EXPECT_NE(item, nullptr);
-    EXPECT_FALSE(IsWindowVisible(Channel->Window()));
-    EXPECT_NE(Channel->HookLibrary(), nullptr);
-    EXPECT_NE(Channel->Hook(), nullptr);
+    ASSERT_NE(PlayerWindow(), nullptr);
+    for (const int id : WinPlayItemIds)
+        EXPECT_NE(GetDlgItem(PlayerWindow(), id), nullptr) << id;
+    EXPECT_FALSE(IsWindowVisible(PlayerWindow()));
+    EXPECT_NE(GetModuleHandleA("tunhook.dll"), nullptr);
+    EXPECT_TRUE(Channel->InstanceReports());
     EXPECT_TRUE(TheSession->Alarms().AlarmsEnabled());
     EXPECT_TRUE(MainPart<QTimer>("Timer3")->isActive());
 }
@@ -114,7 +114,7 @@ TEST_F(FormsTest, AFirstRunEndedInTheOptionsDialogIsAFirstRunAgain) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(Registry().Store.ReadInt("Left"), 13);
-    EXPECT_NE(Channel->Window(), nullptr);
+    EXPECT_NE(PlayerWindow(), nullptr);
 }
 
 TEST_F(FormsTest, ACancelledFirstRunStillStoresTheInitialOptions) {
@@ -221,7 +221,7 @@ TEST_F(FormsTest, WithoutAStoredFolderThatIsThereTheFilePaneStartsInTheUsersMusi
         const std::string expected[] = {stored.string(), music.string(), home.string(), ProgramFolder()};
         EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(), expected[int(c.shown)])
             << c.what;
-        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
+        SendMessageA(PlayerWindow(), WM_CLOSE, 0, 0);
     }
 }
 
@@ -310,8 +310,10 @@ TEST_F(FormsTest, ARunningPlayerIsNotStartedAgainButHiddenAndStopped) {
     ASSERT_TRUE(WaitUntil([&] { return (running = FindWindowA(WinPlayClass, WinPlayTitle)) != nullptr; }));
 
     RunStartup(*MainForm, *Console);
-    EXPECT_EQ(Channel->Window(), running);
     EXPECT_FALSE(IsWindowVisible(running));
+    // The channel drives the running player, not another one it started.
+    EXPECT_TRUE(Channel->ToggleVisible());
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(running) != FALSE; }));
 }
 
 // The entry point starts the player ahead of start-up with the location a later run stores; a first
@@ -361,9 +363,9 @@ TEST_F(FormsTest, APlayerStartedAheadIsWaitedForAndHookedNotStartedAgain) {
     Channel->BeginConnect(stored->PlayerLocation);
     RunStartup(*MainForm, *Console);
     EXPECT_TRUE(Dialogs.Messages.empty());
-    ASSERT_NE(Channel->Window(), nullptr);
-    EXPECT_NE(Channel->Hook(), nullptr);
-    EXPECT_FALSE(IsWindowVisible(Channel->Window()));
+    ASSERT_NE(PlayerWindow(), nullptr);
+    EXPECT_TRUE(Channel->InstanceReports());
+    EXPECT_FALSE(IsWindowVisible(PlayerWindow()));
     std::ifstream lines(starts);
     std::string text((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "started\n");
@@ -376,8 +378,8 @@ TEST_F(FormsTest, APlayerThatNeverComesUpIsReportedAndStartUpGoesOn) {
     RunStartup(*MainForm, *Console);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_NE(Dialogs.Messages[0].Text.find("did not start"), std::string::npos);
-    EXPECT_EQ(Channel->Window(), nullptr);
-    EXPECT_EQ(Channel->Hook(), nullptr); // nothing to hook
+    EXPECT_EQ(PlayerWindow(), nullptr);
+    EXPECT_FALSE(Channel->InstanceReports()); // nothing to hook
     EXPECT_EQ(MainPart<TDirectoryListBox>("DirectoryListBox1")->Directory(),
               music); // the rest of start-up ran
 }
@@ -391,14 +393,14 @@ TEST_F(FormsTest, VolumeBarsFollowTheLeftChannel) {
         RunStartup(*MainForm, *Console);
         EXPECT_EQ(MainPart<QSlider>("VolumeTrackBar1")->value(), position) << volume;
         EXPECT_EQ(ConsolePart<QSlider>("TrackBar1")->value(), position) << volume;
-        SendMessageA(Channel->Window(), WM_CLOSE, 0, 0);
+        SendMessageA(PlayerWindow(), WM_CLOSE, 0, 0);
     }
 }
 
 TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     StoreLaterRun();
     RunStartup(*MainForm, *Console);
-    const HWND player = Channel->Window();
+    const HWND player = PlayerWindow();
     ASSERT_NE(player, nullptr);
     MainForm->move(40, 50);
     MainPart<QTreeView>("ListView1")->setColumnWidth(2, 77);
@@ -413,7 +415,7 @@ TEST_F(FormsTest, ShutdownWritesTheRememberedSettingsAndClosesThePlayer) {
     EXPECT_TRUE(r.Store.ReadFlag("Repeat"));
     EXPECT_EQ(r.Store.ReadText("Last Directory"), TestRoot().string());
     EXPECT_EQ(r.Store.ReadText("Last Playlist"), ""); // untitled
-    EXPECT_EQ(Channel->Hook(), nullptr);
+    EXPECT_FALSE(Channel->InstanceReports());
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(player); })); // CloseWinplay is set
 }
 
@@ -440,10 +442,10 @@ TEST_F(FormsTest, WithoutCloseWinplayThePlayerIsShownAgainAndKeepsRunning) {
         s.WriteFlag("RememberPlaylist", false);
     });
     RunStartup(*MainForm, *Console);
-    ASSERT_NE(Channel->Window(), nullptr);
+    ASSERT_NE(PlayerWindow(), nullptr);
     MainForm->CleanupForm();
-    EXPECT_TRUE(IsWindow(Channel->Window()));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(Channel->Window()) != FALSE; }));
+    EXPECT_TRUE(IsWindow(PlayerWindow()));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(PlayerWindow()) != FALSE; }));
 }
 
 TEST_F(FormsTest, CancellingTheSaveQuestionKeepsTheWindowOpenAndWritesNothing) {

@@ -32,7 +32,7 @@ protected:
             s.WriteInt("AlarmFadeSeconds", 2);
         });
         RunStartup(*MainForm, *Console);
-        ASSERT_NE(Channel->Hook(), nullptr);
+        ASSERT_TRUE(Channel->InstanceReports());
         MainPart<QTimer>("Timer3")->stop(); // the test ticks the alarms itself
         TheSession->UseAlarmClock(Clock);
         TheSession->UseFadeClock(Clock);
@@ -40,8 +40,7 @@ protected:
     }
     // The gain the running player applies, asked of its window.
     static int AppliedGain() {
-        return Channel->Window() == nullptr ? -1
-                                            : int(SendMessageA(Channel->Window(), WINPLAY_MSG_GAIN, 0, 0));
+        return PlayerWindow() == nullptr ? -1 : int(SendMessageA(PlayerWindow(), WINPLAY_MSG_GAIN, 0, 0));
     }
     static bool WaitForGain(int gain) {
         return WaitUntil([gain] { return AppliedGain() == gain; });

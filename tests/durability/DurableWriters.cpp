@@ -7,6 +7,7 @@
 #include "playlist/PlaylistModel.h"
 #include "playlist/TrackInfoCache.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ std::vector<std::string> Entries(int version) {
 
 PlaylistModel ModelOf(int version) {
     PlaylistModel model;
-    model.LoadPlaylistRows(Entries(version));
+    LoadPlaylistRows(model, Entries(version));
     return model;
 }
 
@@ -102,7 +103,7 @@ std::string SavePlaylist(const std::string& folder, int version) {
     const std::string path = folder + "/list.m3u";
     PlaylistModel model;
     model.OpenPlaylist(path); // a file that cannot be read leaves the playlist untitled
-    model.LoadPlaylistRows(Entries(version));
+    LoadPlaylistRows(model, Entries(version));
     PlaylistResult result = model.Save();
     if (result.Outcome == PlaylistOutcome::NeedsFileName)
         result = model.SaveAs(path);

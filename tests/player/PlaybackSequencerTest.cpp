@@ -4,6 +4,7 @@
 #include "player/PlaybackSequencer.h"
 
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ struct Rig {
         for (const std::string& path : paths) {
             TTrackInfo info{};
             const int result = ReadFake(info, path);
-            Playlist.AddTrackRow(path, info, result);
+            AddTrackRow(Playlist, path, info, result);
         }
     }
     // A report posted by `sender`, delivered as the player's port delivers one: only the current
@@ -1033,7 +1034,7 @@ TEST_F(Gapless, WhatThePlayerHoldsFollowsTheRows) {
          "(none)", true},
         {"another playlist opened",
          [](Rig& r) {
-             r.Playlist.LoadPlaylistRows({"/music/a.mp3", "/music/d.mp3"});
+             LoadPlaylistRows(r.Playlist, {"/music/a.mp3", "/music/d.mp3"});
          },
          "/music/d.mp3", true},
         {"repeat on at the end stays as it was", [](Rig& r) { r.Seq.SetRepeatPlay(true); }, "/music/b.mp3",

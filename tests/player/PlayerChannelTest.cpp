@@ -30,7 +30,7 @@ protected:
     void SetUp() override { file_ = WriteSilentMp3(files_.File("long.mp3"), FramesFor(60)); }
     // Closes the player and waits until it is gone, so the next test never finds it.
     void TearDown() override {
-        const HWND player = channel_.Window();
+        const HWND player = FindWindowA(WinPlayClass, nullptr);
         channel_.Disconnect(true);
         WaitGone(player);
     }
@@ -43,7 +43,7 @@ protected:
     }
 
     // The gain the current instance says it plays at.
-    LRESULT PlayerGain() { return SendMessageA(channel_.Window(), WINPLAY_MSG_GAIN, 0, 0); }
+    LRESULT PlayerGain() { return SendMessageA(FindWindowA(WinPlayClass, nullptr), WINPLAY_MSG_GAIN, 0, 0); }
     std::optional<std::string> StartGainOfInstance() {
         return StartVariable(pid_t(channel_.InstanceProcess()), WinPlayStartGainVariable);
     }
@@ -96,7 +96,7 @@ TEST_F(ChannelGain, LaterInstancesStartAtTheGainUntilItIsFullAgain) {
     EXPECT_EQ(StartGainOfInstance(), "0");
 
     // The user closes the player: the channel still knows the program takes a gain.
-    const HWND closed = channel_.Window();
+    const HWND closed = FindWindowA(WinPlayClass, nullptr);
     SendMessageA(closed, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitGone(closed));
     EXPECT_FALSE(channel_.InstanceAlive());

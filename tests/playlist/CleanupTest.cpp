@@ -1,6 +1,7 @@
 // Removing duplicates and rows of missing files: which rows go, the playing row, the numbers, the
 // notifications and the total.
 #include "PlaylistTestSupport.h"
+#include "tests/support/PlaylistRows.h"
 
 #include <filesystem>
 
@@ -24,16 +25,16 @@ TEST(Cleanup, DuplicatesAreTheSameFileByItsRealPath) {
     Library l;
     const std::string gone = l.folder.File("music/gone.mp3");
     PlaylistModel model;
-    model.LoadPlaylistRows({
-        l.a,                                   // 01 stays
-        l.b,                                   // 02 stays
-        l.folder.File("music/link.mp3"),       // a through a link to the file
-        l.folder.File("music/sub/../a.mp3"),   // a through ".."
-        l.folder.File("linked/./b.mp3"),       // b through a linked folder and "."
-        gone,                                  // 06 stays: missing, compared as written
-        gone,                                  // the same text
-        l.folder.File("music/sub/../gone.mp3") // 07 stays: missing, another text
-    });
+    LoadPlaylistRows(model, {
+                                l.a,                                 // 01 stays
+                                l.b,                                 // 02 stays
+                                l.folder.File("music/link.mp3"),     // a through a link to the file
+                                l.folder.File("music/sub/../a.mp3"), // a through ".."
+                                l.folder.File("linked/./b.mp3"),     // b through a linked folder and "."
+                                gone,                                // 06 stays: missing, compared as written
+                                gone,                                // the same text
+                                l.folder.File("music/sub/../gone.mp3") // 07 stays: missing, another text
+                            });
     RecordingListener events(model);
     model.AddListener(&events);
     PlayState state{6, false, false};
@@ -58,7 +59,7 @@ TEST(Cleanup, DuplicatesAreTheSameFileByItsRealPath) {
 TEST(Cleanup, ThePlayingRowStays) {
     Library l;
     PlaylistModel model;
-    model.LoadPlaylistRows({l.b, l.a, l.folder.File("music/link.mp3"), l.folder.File("gone.mp3")});
+    LoadPlaylistRows(model, {l.b, l.a, l.folder.File("music/link.mp3"), l.folder.File("gone.mp3")});
     PlayState state{2, true, true}; // the link to a plays
     const PlaylistResult duplicates = model.RemoveDuplicates(state);
     EXPECT_EQ(duplicates.RemovedRows, 1);
@@ -98,7 +99,7 @@ TEST(Cleanup, MissingFilesGoWithTheirTime) {
 
     // All rows missing: the list is empty.
     PlaylistModel all;
-    all.LoadPlaylistRows({l.folder.File("x.mp3"), l.folder.File("y.mp3")});
+    LoadPlaylistRows(all, {l.folder.File("x.mp3"), l.folder.File("y.mp3")});
     const PlaylistResult emptied = all.RemoveMissingFiles(state);
     EXPECT_EQ(all.RowCount(), 0);
     EXPECT_EQ(emptied.Status.PlaylistTime, " Playlist Total: 00:00");
@@ -110,7 +111,7 @@ TEST(Cleanup, ManyScatteredRowsAreOneReset) {
     for (int i = 0; i < 100; ++i)
         paths.push_back(i % 2 == 0 ? l.a : l.folder.File("gone" + std::to_string(i) + ".mp3"));
     PlaylistModel model;
-    model.LoadPlaylistRows(paths);
+    LoadPlaylistRows(model, paths);
     RecordingListener events(model);
     model.AddListener(&events);
     PlayState state{-1, false, false};

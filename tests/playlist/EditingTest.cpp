@@ -1,5 +1,6 @@
 // Editing: removal, moves past the current track, and the shuffle.
 #include "PlaylistTestSupport.h"
+#include "tests/support/PlaylistRows.h"
 
 #include <filesystem>
 #include <map>
@@ -20,7 +21,7 @@ public:
     }
     PlaylistModel Model(int rows) const {
         PlaylistModel model;
-        model.LoadPlaylistRows(std::vector<std::string>(paths.begin(), paths.begin() + rows));
+        LoadPlaylistRows(model, std::vector<std::string>(paths.begin(), paths.begin() + rows));
         return model;
     }
     // The rows' titles in order ("a", "Bee", ...), checked against the paths they stand for.
@@ -235,7 +236,7 @@ TEST(Removal, UnreadableTrackSubtractsTheTimeItsRowShows) {
 TEST(Removal, RenumbersPastOneHundred) {
     Abcd files;
     PlaylistModel model;
-    model.LoadPlaylistRows(std::vector<std::string>(101, files.paths[0]));
+    LoadPlaylistRows(model, std::vector<std::string>(101, files.paths[0]));
     EXPECT_EQ(model.CellText(100, 0), "101 - a.mp3");
     PlayState state{-1, false, false};
     model.RemoveFile(0, state);

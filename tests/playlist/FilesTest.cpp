@@ -3,6 +3,7 @@
 
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/SmallFileSystem.h"
 
 #include <algorithm>
@@ -537,7 +538,7 @@ TEST(AtomicWrite, FailedSaveLeavesTheFormerFileWhole) {
         PlaylistModel model;
         model.OpenPlaylist(former);
         model.AddFiles({}); // modified, rows unchanged
-        model.LoadPlaylistRows({"/new/entry/with/a/long/name/number/one.mp3", "/new/two.mp3"});
+        LoadPlaylistRows(model, {"/new/entry/with/a/long/name/number/one.mp3", "/new/two.mp3"});
 
         PlaylistResult result;
         {
@@ -595,8 +596,8 @@ TEST(FullDisk, EachPlaylistWriteFailsWithFileAndReasonAndKeepsTheFormerFile) {
         const Bytes former = ReadFileBytes(target);
         PlaylistModel model;
         model.OpenPlaylist(playlist);
-        model.AddFiles({});           // modified, rows unchanged
-        model.LoadPlaylistRows(rows); // far more than the page left free
+        model.AddFiles({});            // modified, rows unchanged
+        LoadPlaylistRows(model, rows); // far more than the page left free
         ASSERT_TRUE(model.PlaylistModified());
         disk.Fill(4096);
 

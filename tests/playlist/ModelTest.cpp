@@ -1,5 +1,6 @@
 // Building rows: adding files, loading, refreshing, the row check and the notifications.
 #include "PlaylistTestSupport.h"
+#include "tests/support/PlaylistRows.h"
 
 #include <filesystem>
 
@@ -67,7 +68,7 @@ TEST(LoadPlaylistRows, EmptyEntriesGoUnreadableOnesStay) {
     const std::string gone = folder.File("absent/gone.mp3");
     PlaylistModel model;
     model.AddFiles({b}); // replaced by the load
-    const PlaylistResult result = model.LoadPlaylistRows({"", a, gone, "", b});
+    const PlaylistResult result = LoadPlaylistRows(model, {"", a, gone, "", b});
     EXPECT_EQ(model.PlaylistPaths(), (std::vector<std::string>{a, gone, b}));
     EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Alpha", "02 - gone.mp3", "03 - b.mp3"}));
     EXPECT_EQ(model.PlaylistSeconds(), 60);
@@ -83,7 +84,7 @@ TEST(RefreshList, ReadsEveryFileAgain) {
         WriteSizedMp3(folder.File("a.mp3"), 20 * BytesPerSecond, Id3v1{"Old", "", "", "", "", 0});
     const std::string b = WriteSizedMp3(folder.File("b.mp3"), 40 * BytesPerSecond);
     PlaylistModel model;
-    model.LoadPlaylistRows({a, b});
+    LoadPlaylistRows(model, {a, b});
     WriteSizedMp3(folder.File("a.mp3"), 30 * BytesPerSecond, Id3v1{"New", "Someone", "", "", "", 0});
     std::filesystem::remove(b);
 
@@ -115,7 +116,7 @@ TEST(Id3v2Texts, NameRowsAndThePlayingTrackWhereAFileHasNoId3v1Tag) {
     EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - Caf\xC3\xA9 Song", "02 - plain.mp3"}));
     EXPECT_EQ(model.CellText(0, 1), "Band");
     EXPECT_EQ(model.CellText(0, 4), "R&B");
-    model.LoadPlaylistRows({plain, v2});
+    LoadPlaylistRows(model, {plain, v2});
     EXPECT_EQ(Captions(model), (std::vector<std::string>{"01 - plain.mp3", "02 - Caf\xC3\xA9 Song"}));
 
     model.AddFiles({plain});
@@ -128,7 +129,7 @@ TEST(CheckTrack, ShowsSizeAndTimeOfTheRow) {
     ScratchFolder folder;
     const std::string a = WriteSizedMp3(folder.File("a.mp3"), 1'234'567);
     PlaylistModel model;
-    model.LoadPlaylistRows({a, folder.File("gone.mp3")});
+    LoadPlaylistRows(model, {a, folder.File("gone.mp3")});
     PlaylistResult result = model.CheckTrack(0);
     EXPECT_EQ(result.Status.FileSize, " Size: 1,234,567 bytes");
     EXPECT_EQ(result.Status.TrackTime, " Track Time: 1:17");
@@ -142,7 +143,7 @@ TEST(ListTracks, ListsCaptionsAndSelectsTheCurrentTrack) {
     ScratchFolder folder;
     const std::string a = WriteSizedMp3(folder.File("a.mp3"), BytesPerSecond);
     PlaylistModel model;
-    model.LoadPlaylistRows({a, folder.File("b.mp3"), a});
+    LoadPlaylistRows(model, {a, folder.File("b.mp3"), a});
     const std::pair<int, int> cases[] = {{0, 0}, {2, 2}, {-1, -1}, {3, -1}};
     for (const auto& [current, selected] : cases) {
         const TrackListing list = model.ListTracks(current);
@@ -159,12 +160,12 @@ TEST(Notifications, ComeBeforeAndAfterEveryChange) {
     model.AddListener(&listener);
     PlayState state{-1, false, false};
 
-    model.AddFiles({a, a, a});                   // 3 rows
-    model.AddTrackRow(a, TTrackInfo{}, tiNoTag); // 4 rows
-    model.RemoveFile(1, state);                  // 3 rows
+    model.AddFiles({a, a, a});                    // 3 rows
+    AddTrackRow(model, a, TTrackInfo{}, tiNoTag); // 4 rows
+    model.RemoveFile(1, state);                   // 3 rows
     model.MoveUp(2, state);
     model.Shuffle(state);
-    model.LoadPlaylistRows({a});
+    LoadPlaylistRows(model, {a});
     model.RemoveFile(0, state);
     EXPECT_EQ(listener.Events,
               (std::vector<std::string>{"insert 0-2", "insert 3-3", "remove 1-1", "change 1-2", "change 1-2",

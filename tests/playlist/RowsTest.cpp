@@ -2,6 +2,7 @@
 #include "PlaylistTestSupport.h"
 
 #include "playlist/PlaylistRows.h"
+#include "tests/support/PlaylistRows.h"
 
 #include <algorithm>
 #include <array>
@@ -123,7 +124,7 @@ TEST_P(RowTexts, CellsFollowTheRowTable) {
     ScratchFolder folder;
     const std::string path = WriteSizedMp3(folder.File(c.File), c.Size, c.Tag, c.ValidHeader);
     PlaylistModel model;
-    model.LoadPlaylistRows({path});
+    LoadPlaylistRows(model, {path});
     ASSERT_EQ(model.RowCount(), 1);
     EXPECT_EQ(CellsOf(model, 0), c.Expected);
     EXPECT_EQ(model.PlaylistSeconds(), c.Seconds);
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Playlist, RowTexts, testing::ValuesIn(RowCases), [](con
 TEST(RowTexts, UnreadableEntryKeepsARowOfItsOwn) {
     ScratchFolder folder;
     PlaylistModel model;
-    model.LoadPlaylistRows({folder.File("gone.mp3")});
+    LoadPlaylistRows(model, {folder.File("gone.mp3")});
     ASSERT_EQ(model.RowCount(), 1);
     EXPECT_EQ(CellsOf(model, 0), (Cells{"01 - gone.mp3", "", "", "0 kBit", "", "", "", "0:00", "0.00"}));
     EXPECT_EQ(model.PlaylistSeconds(), 0);
@@ -222,9 +223,9 @@ TEST(RowTexts, AddTrackRowUsesTheResultItIsGiven) {
     info.FileSize = 2'400'000;
 
     PlaylistModel model;
-    model.AddTrackRow("/m/a.mp3", info, tiTagFound);
-    model.AddTrackRow("/m/b.mp3", info, tiNoTag);
-    model.AddTrackRow("/m/c.mp3", info, tiCannotOpen);
+    AddTrackRow(model, "/m/a.mp3", info, tiTagFound);
+    AddTrackRow(model, "/m/b.mp3", info, tiNoTag);
+    AddTrackRow(model, "/m/c.mp3", info, tiCannotOpen);
     EXPECT_EQ(CellsOf(model, 0),
               (Cells{"01 - Tagged", "Left over", "", "192 kBit", "", "", "", "1:40", "2.29"}));
     EXPECT_EQ(CellsOf(model, 1), (Cells{"02 - b.mp3", "", "", "192 kBit", "", "", "", "1:40", "2.29"}));

@@ -7,6 +7,7 @@
 #include "mp3info/TextEncoding.h"
 #include "playlist/TrackInfoCache.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/ScratchEnvironment.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -426,7 +427,7 @@ TEST(TrackInfoCache, TheLoaderReadsThroughItAndSavesOnceTheReadsAreDone) {
     files.push_back(folder.File("missing.mp3"));
     files.push_back(files[5]); // a file twice
     PlaylistModel serial;
-    serial.LoadPlaylistRows(files);
+    LoadPlaylistRows(serial, files);
 
     const std::string cacheFile = folder.File("cache/tunaria/track-info");
     CountingReader counter;
@@ -438,7 +439,7 @@ TEST(TrackInfoCache, TheLoaderReadsThroughItAndSavesOnceTheReadsAreDone) {
         for (int load = 0; load < 2; ++load) {
             const int readsBefore = counter.Total();
             PlaylistModel model;
-            LoadRows(model, model.BeginLoadPlaylistRows(files), *loader);
+            LoadRows(model, BeginPlaylistRows(model, files), *loader);
             EXPECT_EQ(model.Rows(), serial.Rows());
             EXPECT_EQ(model.PlaylistSeconds(), serial.PlaylistSeconds());
             ASSERT_TRUE(loader->WaitIdle(std::chrono::seconds(30)));
@@ -475,7 +476,7 @@ TEST(TrackInfoCache, ALoadLetsGoOfItsEntriesOnceTheFileHoldsThem) {
         const std::unique_ptr<TrackInfoLoader> loader = CachedTrackInfoLoader(cache, 2);
         for (int load = 0; load < 2; ++load) {
             PlaylistModel model;
-            LoadRows(model, model.BeginLoadPlaylistRows(files), *loader);
+            LoadRows(model, BeginPlaylistRows(model, files), *loader);
             ASSERT_TRUE(loader->WaitIdle(std::chrono::seconds(30)));
             EXPECT_EQ(cache->Size(), c.Held) << c.Name;
         }

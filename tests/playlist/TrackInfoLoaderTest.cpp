@@ -7,6 +7,7 @@
 #include "playlist/EarlyLoad.h"
 #include "playlist/TrackInfoLoader.h"
 #include "tests/support/Mp3Fixture.h"
+#include "tests/support/PlaylistRows.h"
 #include "tests/support/ReadGate.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -114,7 +115,7 @@ struct Command {
 const Command Commands[] = {
     {"add files", [](const PlaylistModel& m, const MixedFixture& f) { return m.BeginAddFiles(f.chosen); }},
     {"load rows",
-     [](const PlaylistModel& m, const MixedFixture& f) { return m.BeginLoadPlaylistRows(f.chosen); }},
+     [](const PlaylistModel& m, const MixedFixture& f) { return BeginPlaylistRows(m, f.chosen); }},
     {"open M3U",
      [](const PlaylistModel& m, const MixedFixture& f) { return m.BeginOpenPlaylist(f.m3uFile); }},
     {"import PLS", [](const PlaylistModel& m, const MixedFixture& f) { return m.BeginImportPls(f.plsFile); }},
@@ -462,7 +463,7 @@ TEST(PlaylistLoad, AChangeOfThePlaylistBeforeTheLoadEndsLeavesItUnwritten) {
             continue;
         for (const Intervention& change : interventions) {
             PlaylistModel model;
-            model.LoadPlaylistRows({fixture.files[0], fixture.files[1], fixture.files[5]});
+            LoadPlaylistRows(model, {fixture.files[0], fixture.files[1], fixture.files[5]});
             PlaylistLoad load = command.Begin(model, fixture);
             TrackInfoLoader loader({}, 2);
             ParallelLoad run(loader, std::move(load));
@@ -575,7 +576,7 @@ TEST(EarlyLoad, FinishesOnlyOnAnUnchangedPlaylist) {
     for (const bool changed : {false, true}) {
         PlaylistModel model;
         if (changed)
-            model.AddTrackRow(fixture.files[0], TTrackInfo{}, tiNoTag);
+            AddTrackRow(model, fixture.files[0], TTrackInfo{}, tiNoTag);
         EXPECT_EQ(model.Unchanged(), !changed);
         PlaylistLoad load = PlaylistModel::BeginOpenPlaylistAhead(fixture.m3uFile);
         load.ReadRest();
