@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -115,7 +116,14 @@ struct Way {
     const char* Name;
     std::vector<std::string> Flags;
 };
-const Way Ways[] = {{"unnamed temporaries", {}}, {"named temporaries", {"--named"}}};
+// Root links an unnamed temporary by its descriptor; anyone else goes through /proc/self/fd, so the
+// writes are also killed as an ordinary user (a no-op when the tests do not run as root).
+const Way Ways[] = {
+    {"unnamed temporaries", {}}, {"named temporaries", {"--named"}}, {"unnamed, as a user", {"--as-nobody"}}};
+
+bool AsNobody(const std::vector<std::string>& flags) {
+    return std::find(flags.begin(), flags.end(), "--as-nobody") != flags.end();
+}
 
 // The writer's folder (made in `root`, or `folder` itself when given) with its file written in both
 // versions, the one given last left in place, and what each version's bytes are.
@@ -130,6 +138,11 @@ struct Written {
             int last = 1)
         : Folder(folder.empty() ? Root.File("w") : std::move(folder)) {
         std::filesystem::create_directories(Folder);
+        if (AsNobody(flags) && geteuid() == 0) {
+            // The user reaches the folder and owns it, as in a home folder.
+            EXPECT_EQ(chmod(Root.Path().c_str(), 0755), 0);
+            EXPECT_EQ(chown(Folder.c_str(), 65534, 65534), 0);
+        }
         Target = Folder + "/" + writer.File;
         EXPECT_EQ(RunWriter(Arguments(writer, flags, {"prepare"})).Status, 0);
         for (const int version : {1 - last, last}) {
