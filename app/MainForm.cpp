@@ -5,9 +5,11 @@
 #include "app/FindBar.h"
 #include "app/FormFont.h"
 #include "app/PlaylistItemModel.h"
+#include "app/ScreenReaders.h"
 #include "app/StatusBar.h"
 #include "filepane/FileBoxes.h"
 #include "mpris/MprisService.h"
+#include "notify/DesktopNotices.h"
 #include "platform/QtGlue.h"
 
 #include <QAction>
@@ -102,14 +104,21 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     MprisPort.Announce(Mpris);
     session_.AddObserver(PlaybackView);
     session_.AddObserver(MprisPort);
+    Notices = new DesktopNotices(this);
+    Notices->setObjectName("Notices");
+    trackNotices_.emplace(session_, *Notices,
+                          [this](const std::string& track) { return noticeCovers_.For(track); });
+    session_.AddObserver(*trackNotices_);
     session_.AttachWindows(*this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layerHandle_ = platform::qt::CreateWidgetWindow(this, "TMainForm", &TMainForm::WindowProc, this);
+    NameIconButtonsByTheirTips(this);
     CreateForm();
 }
 
 TMainForm::~TMainForm() {
+    session_.RemoveObserver(*trackNotices_);
     session_.RemoveObserver(MprisPort);
     session_.RemoveObserver(PlaybackView);
     delete ListView1;
@@ -284,6 +293,7 @@ void TMainForm::BuildToolbar(QWidget* central) {
     Label7->setGeometry(472, 7, 48, 16);
     VolumeTrackBar1 = new QSlider(Qt::Horizontal, central);
     VolumeTrackBar1->setObjectName("VolumeTrackBar1");
+    Label7->setBuddy(VolumeTrackBar1);
     VolumeTrackBar1->setRange(0, 32);
     VolumeTrackBar1->setValue(32);
     VolumeTrackBar1->setTickPosition(QSlider::NoTicks);
@@ -301,6 +311,7 @@ void TMainForm::BuildPlaylist(QWidget* central) {
 
     ListView1 = new QTreeView(TabPlayList);
     ListView1->setObjectName("ListView1");
+    ListView1->setAccessibleName("Playlist");
     ListModel = new TPlaylistItemModel(session_.Playlist(), ListView1);
     ListModel->setObjectName("ListModel");
     ListView1->setModel(ListModel);
@@ -389,9 +400,11 @@ void TMainForm::BuildFilePane(QWidget* central) {
     DriveComboBox1->setGeometry(6, 18, 140, 22);
     DirectoryListBox1 = new TDirectoryListBox(grpFile);
     DirectoryListBox1->setObjectName("DirectoryListBox1");
+    DirectoryListBox1->setAccessibleName("Folders");
     DirectoryListBox1->setGeometry(6, 44, 140, 104);
     FileListBox1 = new TFileListBox(grpFile);
     FileListBox1->setObjectName("FileListBox1");
+    FileListBox1->setAccessibleName("Files");
     FileListBox1->setGeometry(150, 18, 144, 130);
     FileListBox1->SetMask("*.mp3");
     FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);

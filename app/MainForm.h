@@ -9,6 +9,8 @@
 #include "app/Preferences.h"
 #include "app/UserDialogs.h"
 #include "mp3info/TextEncoding.h"
+#include "mpris/CoverFile.h"
+#include "notify/TrackNotifier.h"
 #include "platform/Win32.h"
 #include "playlist/EarlyLoad.h"
 #include "playlist/TrackInfoLoader.h"
@@ -41,6 +43,7 @@ class TFindBar;
 class TPlaylistItemModel;
 class TStatusBar;
 class MprisService;
+class DesktopNotices;
 
 // The tray icon's callback. (The player's reports are posted to this window too; its port takes them
 // off the queue before the window sees them.)
@@ -210,8 +213,9 @@ private:
     QTimer *Timer2, *Timer3;
     QTimer* PlayerWatch; // notices a player that ended by itself
     QTimer *FadeTimer, *SleepCountdown;
-    QLabel* SleepPanel;  // the sleep timer's minutes left, beside the status bar's panels while it runs
-    MprisService* Mpris; // the media controls on the session bus
+    QLabel* SleepPanel;      // the sleep timer's minutes left, beside the status bar's panels while it runs
+    MprisService* Mpris;     // the media controls on the session bus
+    DesktopNotices* Notices; // the desktop's notice of a track that starts, when the user asks for it
     QMenu *File1, *Edit1, *Options1, *WinPlay31, *Help1;
     QAction *mnufileNew, *mnufileOpen, *mnufileSave, *mnufileSaveAs, *mnuImportMuse, *mnumuseArc,
         *mnufileHTML, *mnufileExit;
@@ -272,6 +276,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND layerHandle_ = nullptr;
+    CoverFiles noticeCovers_;
+    std::optional<TrackNotifier> trackNotices_; // made once Notices exists
     TFindBar* findBar_ = nullptr;
     QAction *findItem_ = nullptr, *findNextItem_ = nullptr, *findPreviousItem_ = nullptr;
     QAction *removeDuplicatesItem_ = nullptr, *removeMissingItem_ = nullptr;

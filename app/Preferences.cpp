@@ -24,7 +24,7 @@ TPreferences::TPreferences(SettingsStorePort& settings, PreferencesPort* port, Q
     UseFormFont(this);
     setWindowTitle("Tunaria Options/Setup");
     setWindowIcon(QIcon(":/mainicon.png"));
-    resize(440, 379);
+    resize(440, 403);
 
     Label1 = new QLabel("* Location of WinPlay3:", this);
     Label1->setObjectName("Label1");
@@ -32,6 +32,7 @@ TPreferences::TPreferences(SettingsStorePort& settings, PreferencesPort* port, Q
     txtWinPlayLoc = new QLineEdit(this);
     txtWinPlayLoc->setObjectName("txtWinPlayLoc");
     txtWinPlayLoc->setGeometry(10, 28, 330, 22);
+    Label1->setBuddy(txtWinPlayLoc);
     btnBrowse = new QPushButton("Browse...", this);
     btnBrowse->setObjectName("btnBrowse");
     btnBrowse->setGeometry(348, 27, 80, 24);
@@ -108,21 +109,26 @@ TPreferences::TPreferences(SettingsStorePort& settings, PreferencesPort* port, Q
     alarmFadeUnit_->setObjectName("lblAlarmFadeUnit");
     alarmFadeUnit_->setGeometry(262, 277, 100, 16);
 
+    trackNotices_ = new QCheckBox("Show a notification when a track starts", this);
+    trackNotices_->setObjectName("chkTrackNotices");
+    trackNotices_->setChecked(TrackNoticesSetting.Default);
+    trackNotices_->setGeometry(20, 302, 408, 20);
+
     Label2 = new QLabel("* This program requires WinPlay3 v2.0", this);
     Label2->setObjectName("Label2");
     QFont small = Label2->font();
     small.setItalic(true);
     small.setPointSize(small.pointSize() - 1);
     Label2->setFont(small);
-    Label2->setGeometry(10, 306, 250, 16);
+    Label2->setGeometry(10, 330, 250, 16);
 
     butOK = new QPushButton("OK", this);
     butOK->setObjectName("butOK");
-    butOK->setGeometry(266, 338, 75, 25);
+    butOK->setGeometry(266, 362, 75, 25);
     butOK->setDefault(true);
     butCancel = new QPushButton("Cancel", this);
     butCancel->setObjectName("butCancel");
-    butCancel->setGeometry(350, 338, 75, 25);
+    butCancel->setGeometry(350, 362, 75, 25);
     connect(butOK, &QPushButton::clicked, this, [this] {
         bool stored = false;
         RunGuarded([&] {
@@ -148,6 +154,7 @@ void TPreferences::LoadForm() {
     alsoId3v1_->setChecked(tags.AlsoId3v1);
     codepage_->setCurrentIndex(int(StoredTagCodepage(settings_)));
     alarmFade_->setValue(Read(settings_, AlarmFadeSecondsSetting));
+    trackNotices_->setChecked(Read(settings_, TrackNoticesSetting));
     if (!settings_.HasValue(WinPlay3Setting.Name))
         return;
     txtWinPlayLoc->setText(QString::fromStdString(Read(settings_, WinPlay3Setting)));
@@ -183,6 +190,7 @@ void TPreferences::butOKClick() {
     const TagCodepage codepage = TagCodepageNames[size_t(std::max(codepage_->currentIndex(), 0))].Codepage;
     Write(settings_, TagCodepageSetting, NameOf(codepage).Stored);
     Write(settings_, AlarmFadeSecondsSetting, alarmFade_->value());
+    Write(settings_, TrackNoticesSetting, trackNotices_->isChecked());
     if (port_ != nullptr)
         port_->OptionsStored(settings_.ReadFlag(EnableAlarmsSetting.Name), codepage);
 }

@@ -51,6 +51,7 @@ private:
     PreferencesPort* port_;
     QCheckBox* relativePaths_;
     QCheckBox *newTagsV23_, *alsoId3v1_;
+    QCheckBox* trackNotices_;
     QLabel* codepageCaption_;
     QComboBox* codepage_;
     QLabel *alarmFadeCaption_, *alarmFadeUnit_;

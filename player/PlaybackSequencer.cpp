@@ -159,6 +159,7 @@ void PlaybackSequencer::ShowTrackStart(const std::string& path, int trackIndex) 
     ShowPlayingText(name, trackIndex);
     ShowPlaying(name);
     pending_.PlayStatus = PlayingStatus;
+    pending_.TrackStarted = true;
 }
 
 void PlaybackSequencer::ShowPlayingText(const std::string& name, int trackIndex) {

@@ -54,6 +54,7 @@ struct PlaybackDisplay {
     std::optional<EnabledCommands> Commands;
     PlayWindow Window = PlayWindow::Unchanged;
     std::optional<std::string> PlayerProblem; // no ready player came up: tell the user this
+    bool TrackStarted = false;                // a track began from its start (not a resume or a seek)
 
     bool Empty() const;
 };

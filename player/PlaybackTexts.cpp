@@ -7,7 +7,7 @@ bool PlaybackDisplay::Empty() const {
     return !NowPlaying && !TrayTip && !Title && !Artist && !Cover && !Bitrate && !Elapsed && !Progress &&
            !PlaylistTime && !TrackTime && !PlayStatus && Tracks == TrackListChange::Unchanged &&
            !SelectTrack && !Ticking && !Watching && !Commands && Window == PlayWindow::Unchanged &&
-           !PlayerProblem;
+           !PlayerProblem && !TrackStarted;
 }
 
 std::string CutText(std::string text, size_t limit) {

@@ -62,6 +62,8 @@ inline constexpr FlagSetting RelativePathsSetting{"RelativePaths", false};
 // How the tag editor writes: new ID3v2 tags as 2.3 instead of 2.4, an ID3v1 tag also where there is none.
 inline constexpr FlagSetting NewTagsAsId3v23Setting{"NewTagsAsId3v23", false};
 inline constexpr FlagSetting AlsoWriteId3v1Setting{"AlsoWriteId3v1", false};
+// A desktop notification when a track starts.
+inline constexpr FlagSetting TrackNoticesSetting{"TrackNotices", false};
 // The codepage of tag text that is not UTF-8, by its stored name (mp3info/TextEncoding.h).
 inline constexpr TextSetting TagCodepageSetting{"TagCodepage", "WINDOWS-1252"};
 // The alarms' fade in and the sleep timer's last choice are numbers whose ranges are rules of the

@@ -1,6 +1,7 @@
 // The media controls for real: a session bus of the test's own, Tunaria serving on it, and playerctl
 // driving it as the desktop's media keys would. The stand-in player plays fast and silent.
 #include "FormsFixture.h"
+#include "SessionBus.h"
 
 #include "app/StatusBar.h"
 #include "mpris/MprisService.h"
@@ -10,26 +11,6 @@
 #include <QToolButton>
 
 namespace {
-
-// A private session bus for this test process, gone with it.
-class SessionBus {
-public:
-    SessionBus() {
-        Daemon.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        if (Daemon.waitForStarted(5000) && Daemon.waitForReadyRead(5000))
-            Address = Daemon.readLine().trimmed().toStdString();
-        if (!Address.empty())
-            setenv("DBUS_SESSION_BUS_ADDRESS", Address.c_str(), 1);
-    }
-    ~SessionBus() {
-        Daemon.kill();
-        Daemon.waitForFinished(2000);
-    }
-    std::string Address;
-
-private:
-    QProcess Daemon;
-};
 
 // playerctl's answer; the event loop runs meanwhile, so Tunaria answers it.
 std::string Playerctl(const QStringList& arguments) {

@@ -2,6 +2,7 @@
 // run are fakes, and its player is a kind of its own (InTurnPlayer), written here behind the port as
 // a second kind of player is: one class, chosen on the line that makes the session.
 #include "session/Session.h"
+#include "notify/TrackNotifier.h"
 
 #include "tests/support/Mp3Fixture.h"
 #include "tests/support/ScratchFolder.h"
@@ -279,6 +280,63 @@ TEST_F(SessionTest, TheSettingsTableGivesEachDefaultUntilAValueIsStored) {
     EXPECT_EQ(settings_.ReadText(WinPlay3Setting.Name), "");
     Write(settings_, SleepMinutesSetting, 5000);
     EXPECT_EQ(Read(settings_, SleepMinutesSetting), 1440) << "brought into its range";
+}
+
+// The desktop hears of each track that starts while the option is on (read at each start): title,
+// artist and the cover's file. A pause, a resume, a stop and the playlist's end tell it nothing.
+class RecordedNotices final : public NoticeSender {
+public:
+    void Show(const TrackNotice& notice) override { Shown.push_back(notice); }
+    std::vector<TrackNotice> Shown;
+};
+
+TEST_F(SessionTest, EachTrackThatStartsIsNoticedWhileTheOptionIsOn) {
+    RecordedNotices notices;
+    std::vector<std::string> coversAsked;
+    TrackNotifier notifier(session_, notices, [&](const std::string& track) {
+        coversAsked.push_back(track);
+        return std::string("/covers/front.png");
+    });
+    session_.AddObserver(notifier);
+    std::vector<std::string> paths;
+    for (const char* name : {"One", "Two", "Three"})
+        paths.push_back(WriteSilentMp3(folder_.File(std::string(name) + ".mp3"), 40,
+                                       Id3v1{.Song = name, .Artist = "Band"}));
+    const Bytes cover = {0, 'i', 'm', 'a', 'g', 'e', '/', 'p', 'n', 'g', 0, 3, 0, 0x89, 'P', 'N', 'G'};
+    const std::string covered = WriteFile(
+        folder_.File("covered.mp3"),
+        Join({Id3v2Bytes({3, {{"TIT2", TextBody(Id3v2Encoding::Latin1, "Front")}, {"APIC", cover}}}),
+              Frames(Mpeg1At128, 40)}));
+    session_.OpenFiles(paths, false);
+
+    session_.PlayPlaylist();
+    EXPECT_TRUE(notices.Shown.empty()) << "off unless asked for";
+    settings_.WriteFlag(TrackNoticesSetting.Name, true);
+    session_.Next();
+    ASSERT_EQ(notices.Shown.size(), 1u);
+    EXPECT_EQ(notices.Shown[0].Summary, "Two");
+    EXPECT_EQ(notices.Shown[0].Body, "Band");
+    EXPECT_EQ(notices.Shown[0].Image, "") << "no cover, no image";
+    session_.Pause();
+    session_.Play();
+    player_.Sounds();
+    EXPECT_EQ(notices.Shown.size(), 1u) << "a resume starts no track";
+    player_.Ends(); // the end report moves the playlist on
+    ASSERT_EQ(notices.Shown.size(), 2u);
+    EXPECT_EQ(notices.Shown[1].Summary, "Three");
+    player_.Ends();
+    EXPECT_EQ(notices.Shown.size(), 2u) << "the playlist's end is no start";
+
+    session_.PlayFile(covered);
+    ASSERT_EQ(notices.Shown.size(), 3u);
+    EXPECT_EQ(notices.Shown[2].Summary, "Front");
+    EXPECT_EQ(notices.Shown[2].Image, "/covers/front.png");
+    EXPECT_EQ(coversAsked, std::vector<std::string>{covered});
+    session_.Stop();
+    settings_.WriteFlag(TrackNoticesSetting.Name, false);
+    session_.PlayFile(covered);
+    EXPECT_EQ(notices.Shown.size(), 3u);
+    session_.RemoveObserver(notifier);
 }
 
 } // namespace
