@@ -20,12 +20,12 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, QRect at, 
     return label;
 }
 
-// A label shown as a link: blue, underlined, a pointing hand; a click runs `onClick`.
+// A label shown as a link: in the palette's link colour, underlined, a pointing hand; a click runs `onClick`.
 class TLinkLabel : public QLabel {
 public:
     TLinkLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), OnClick(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet("color: blue; text-decoration: underline;");
+        setStyleSheet("color: palette(link); text-decoration: underline;"); // blue unless the desktop says
     }
 
 protected:

@@ -40,6 +40,7 @@ TAlarms::TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler
     ListBox1->setObjectName("ListBox1");
     ListBox1->setGeometry(8, 8, 396, 112);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setAccessibleName("Alarms");
 
     GroupBox1 = new QGroupBox("Alarm Information:", this);
     GroupBox1->setObjectName("GroupBox1");

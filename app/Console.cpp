@@ -2,6 +2,7 @@
 
 #include "app/CoverImage.h"
 #include "app/FormFont.h"
+#include "app/ScreenReaders.h"
 #include "app/StatusBar.h"
 #include "platform/QtGlue.h"
 #include "session/Session.h"
@@ -58,8 +59,10 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     setWindowIcon(QIcon(":/mainicon.png"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
+    // The console keeps its own silver under any desktop palette, so its text is black on it.
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    silver.setColor(QPalette::WindowText, Qt::black);
     setPalette(silver);
 
     Panel1 = Shape(this, "Panel1", Qt::black, QRect(2, 2, 201, 58));
@@ -86,6 +89,7 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
 
     cmbTrack = new QComboBox(this);
     cmbTrack->setObjectName("cmbTrack");
+    cmbTrack->setAccessibleName("Track");
     cmbTrack->setProperty("tunariaData", true);
     cmbTrack->setGeometry(2, 72, 201, 22);
     // Only a choice of the user's plays: filling and selecting from code does not.
@@ -93,6 +97,7 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
 
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName("TrackBar1");
+    TrackBar1->setAccessibleName("Volume");
     TrackBar1->setRange(0, 32);
     TrackBar1->setValue(32);
     TrackBar1->setTickPosition(QSlider::NoTicks);
@@ -119,6 +124,7 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     btnRW->setEnabled(false);
     btnFF->setEnabled(false);
     connect(BitBtn1, &QToolButton::clicked, this, &TConsole::BitBtn1Click);
+    NameIconButtonsByTheirTips(this);
     // The transport buttons ask for the main window's operations of the same name.
     auto forward = [this](QToolButton* button, void (ConsoleCommands::*command)()) {
         connect(button, &QToolButton::clicked, this, [this, command] {

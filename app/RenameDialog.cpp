@@ -38,6 +38,7 @@ TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), files_
     txtNewName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtNewName->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtNewName->setTabChangesFocus(true);
+    Label2->setBuddy(txtNewName);
     txtNewName->installEventFilter(this);
 
     Button1 = new QPushButton("OK", this);

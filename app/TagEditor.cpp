@@ -109,6 +109,18 @@ void TProperties::Build() {
     Label9 = label("Label9", "Comments:", QRect(10, 282, 72, 16));
     txtComments = edit("txtComments", QRect(84, 280, 290, 20));
 
+    // Each caption names its field, to a screen reader too.
+    for (const auto& [caption, field] : {std::pair<QLabel*, QWidget*>{Label6, txtSongName},
+                                         {Label7, txtArtist},
+                                         {Label8, txtAlbum},
+                                         {Label13, txtAlbumArtist},
+                                         {Label11, txtYear},
+                                         {Label14, txtTrack},
+                                         {Label15, txtDisc},
+                                         {Label10, cmbGenre},
+                                         {Label9, txtComments}})
+        caption->setBuddy(field);
+
     Label16 = label("Label16", "Picture:", QRect(10, 310, 72, 16));
     imgCover = new QLabel(page);
     imgCover->setObjectName("imgCover");

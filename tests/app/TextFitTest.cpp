@@ -16,6 +16,8 @@
 #include "filepane/FileBoxes.h"
 #include "player/PlaybackSequencer.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -586,5 +589,152 @@ TEST_F(TextFitTest, TheMainWindowWithTheSleepTimer) {
 TEST_F(TextFitTest, TheConsoleWithTheSleepTimer) {
     ExpectEveryCaptionWhole("console-sleeping");
 }
+
+// ---- Every form under a dark desktop palette, and as a screen reader meets it ----
+
+// A dark palette as a desktop's platform theme gives one.
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(45, 45, 48), base(30, 30, 32), text(235, 235, 235), dim(130, 130, 130);
+    for (const auto& [role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+             {QPalette::Window, window},
+             {QPalette::WindowText, text},
+             {QPalette::Base, base},
+             {QPalette::AlternateBase, window},
+             {QPalette::Text, text},
+             {QPalette::Button, window},
+             {QPalette::ButtonText, text},
+             {QPalette::BrightText, Qt::white},
+             {QPalette::Highlight, QColor(42, 130, 218)},
+             {QPalette::HighlightedText, Qt::white},
+             {QPalette::Link, QColor(120, 180, 255)},
+             {QPalette::ToolTipBase, base},
+             {QPalette::ToolTipText, text},
+             {QPalette::PlaceholderText, dim},
+             {QPalette::Light, QColor(80, 80, 84)},
+             {QPalette::Midlight, QColor(62, 62, 66)},
+             {QPalette::Mid, QColor(38, 38, 40)},
+             {QPalette::Dark, QColor(20, 20, 22)},
+             {QPalette::Shadow, Qt::black}})
+        dark.setColor(role, colour);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, dim);
+    return dark;
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The texts a form shows that cannot be read: drawn in the palette's text colour on a background that
+// some widget fills with a colour of its own, or coloured by a style sheet that ignores the palette.
+std::vector<std::string> UnreadableTexts(const QWidget* form) {
+    std::vector<std::string> found;
+    for (const QWidget* widget : form->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+            text = group->title();
+        if (text.isEmpty())
+            continue;
+        const QString sheet = widget->styleSheet();
+        if (sheet.contains("color:") && !sheet.contains("palette("))
+            found.push_back(widget->objectName().toStdString() +
+                            " sets its own colour: " + sheet.toStdString());
+        const QWidget* filler = widget;
+        while (filler->parentWidget() != nullptr && !filler->autoFillBackground() && !filler->isWindow())
+            filler = filler->parentWidget();
+        const QColor fore = widget->palette().color(widget->foregroundRole());
+        const QColor back = filler->palette().color(filler->backgroundRole());
+        if (Contrast(fore, back) < 4.5)
+            found.push_back(widget->objectName().toStdString() + " \"" + text.toStdString() +
+                            "\": " + fore.name().toStdString() + " on " + back.name().toStdString());
+    }
+    return found;
+}
+
+// Every control the keyboard reaches, as the accessibility tree shows it, without a name or a role. A
+// widget that hands its focus on (a tab widget to its tabs) is no stop of its own; the editor inside a
+// spin box or combo box is named by its box.
+void NamelessControls(QAccessibleInterface* node, std::vector<std::string>& found, int depth = 0) {
+    if (node == nullptr || !node->isValid() || depth > 40)
+        return;
+    const QWidget* widget = qobject_cast<const QWidget*>(node->object());
+    if (widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+        (widget->focusPolicy() & Qt::TabFocus) && widget->focusProxy() == nullptr &&
+        !node->state().invisible) {
+        const QWidget* owner = widget->parentWidget();
+        QAccessibleInterface* named = owner != nullptr && (qobject_cast<const QAbstractSpinBox*>(owner) ||
+                                                           qobject_cast<const QComboBox*>(owner))
+                                          ? QAccessible::queryAccessibleInterface(const_cast<QWidget*>(owner))
+                                          : node;
+        if (named->text(QAccessible::Name).trimmed().isEmpty() || named->role() == QAccessible::NoRole ||
+            named->role() == QAccessible::Client)
+            found.push_back(named->object()->metaObject()->className() + std::string(" ") +
+                            named->object()->objectName().toStdString());
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        NamelessControls(node->child(i), found, depth + 1);
+}
+
+class FormMannersTest : public TextFitTest, public testing::WithParamInterface<const char*> {
+protected:
+    // The desktop's palette is there before the first window, as at a start.
+    void SetUp() override {
+        before_ = QApplication::palette();
+        if (std::string_view(testing::UnitTest::GetInstance()->current_test_info()->name())
+                .starts_with("Readable"))
+            QApplication::setPalette(DarkPalette());
+        TextFitTest::SetUp();
+    }
+    void TearDown() override {
+        TextFitTest::TearDown();
+        QApplication::setPalette(before_);
+    }
+
+private:
+    QPalette before_;
+};
+
+TEST_P(FormMannersTest, ReadableUnderADarkPalette) {
+    QWidget* form = Open(GetParam());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    for (const std::string& text : UnreadableTexts(form))
+        ADD_FAILURE() << text;
+    RenderForReview(*form, QStringLiteral("%1-dark.png").arg(GetParam()));
+}
+
+TEST_P(FormMannersTest, EveryControlTheKeyboardReachesHasANameAndARole) {
+    QWidget* form = Open(GetParam());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    std::vector<std::string> nameless;
+    NamelessControls(QAccessible::queryAccessibleInterface(form), nameless);
+    for (const std::string& control : nameless)
+        ADD_FAILURE() << control << " has no accessible name";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, FormMannersTest,
+                         testing::Values("main-window", "console", "options", "about", "tag-editor", "rename",
+                                         "alarms", "sleep-timer", "find-bar"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
