@@ -1,6 +1,8 @@
 // The one atomic file write of the project (playlists, exports, tags, the registry file, the track cache).
 #include "base/AtomicFile.h"
 
+#include "base/WholeIo.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -105,18 +107,6 @@ bool LinkUnnamed(int fd, const std::string& prefix, std::string& temporary) {
     }
     errno = EEXIST;
     return false;
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 } // namespace

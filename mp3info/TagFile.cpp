@@ -2,6 +2,7 @@
 #include "mp3info/TagEdit.h"
 
 #include "base/AtomicFile.h"
+#include "base/WholeIo.h"
 #include "mp3info/MpegHeader.h"
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TrackInfo.h"
@@ -29,37 +30,6 @@ TagWriteResult Failure(const std::string& path, int error, const std::string& wh
     result.Message = "Unable to write the tags of " + ShownText(path) + ": " +
                      (why.empty() ? std::strerror(error) : why) + ".";
     return result;
-}
-
-// Reads exactly `size` bytes at `at`; 0 or the errno (EIO for a file that ended early).
-int ReadAll(int fd, void* data, size_t size, off_t at) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = pread(fd, p, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        p += n;
-        size -= size_t(n);
-        at += n;
-    }
-    return 0;
-}
-
-int WriteAll(int fd, const void* data, size_t size, off_t at) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = pwrite(fd, p, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        p += n;
-        size -= size_t(n);
-        at += n;
-    }
-    return 0;
 }
 
 // The shown texts after the edit: ID3v2's where it has them, ID3v1's where it does not, edits over both.
@@ -110,19 +80,19 @@ int Replace(const std::string& path, int oldFd, const struct stat& st, const std
             // The owner where this user may keep it (the group may be one the user is not in).
             if (fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
                 return errno;
-            int error = WriteAll(fd, tag.data(), tag.size(), 0);
+            int error = WriteAllAt(fd, tag.data(), tag.size(), 0);
             off_t out = off_t(tag.size());
             std::vector<char> buffer(1 << 20);
             for (off_t at = from; error == 0 && at < to;) {
                 const size_t n = size_t(std::min<off_t>(off_t(buffer.size()), to - at));
-                error = ReadAll(oldFd, buffer.data(), n, at);
+                error = ReadAllAt(oldFd, buffer.data(), n, at);
                 if (error == 0)
-                    error = WriteAll(fd, buffer.data(), n, out);
+                    error = WriteAllAt(fd, buffer.data(), n, out);
                 at += off_t(n);
                 out += off_t(n);
             }
             if (error == 0)
-                error = WriteAll(fd, tail.data(), tail.size(), out);
+                error = WriteAllAt(fd, tail.data(), tail.size(), out);
             return error;
         },
         options);
@@ -140,9 +110,9 @@ int WriteChanged(int fd, const std::string& bytes, const std::vector<uint8_t>& o
     size_t last = bytes.size();
     while (last > first && uint8_t(bytes[last - 1]) == old[last - 1])
         --last;
-    const int error = WriteAll(fd, bytes.data() + first, last - first, at + off_t(first));
+    const int error = WriteAllAt(fd, bytes.data() + first, last - first, at + off_t(first));
     if (error != 0)
-        (void)WriteAll(fd, old.data() + first, last - first, at + off_t(first));
+        (void)WriteAllAt(fd, old.data() + first, last - first, at + off_t(first));
     return error;
 }
 
@@ -182,7 +152,7 @@ TagWriteResult WriteTrackTags(const std::string& path, const TagEdit& given, con
     };
 
     uint8_t header[HeaderSize] = {};
-    const bool headed = size >= off_t(HeaderSize) && ReadAll(fd, header, HeaderSize, 0) == 0;
+    const bool headed = size >= off_t(HeaderSize) && ReadAllAt(fd, header, HeaderSize, 0) == 0;
     const size_t tagSize = headed ? Id3v2TagSize(header, HeaderSize) : 0;
     if (off_t(tagSize) > size)
         return fail(EINVAL, "its ID3v2 tag claims more bytes than the file holds");
@@ -190,7 +160,7 @@ TagWriteResult WriteTrackTags(const std::string& path, const TagEdit& given, con
         return fail(EINVAL, "its ID3v2 tag is of a version that cannot be written");
     std::vector<uint8_t> oldTag(tagSize);
     if (tagSize > 0)
-        if (const int error = ReadAll(fd, oldTag.data(), tagSize, 0); error != 0)
+        if (const int error = ReadAllAt(fd, oldTag.data(), tagSize, 0); error != 0)
             return fail(error);
     if (tagSize == 0) {
         TTrackInfo info{};
@@ -204,7 +174,7 @@ TagWriteResult WriteTrackTags(const std::string& path, const TagEdit& given, con
 
     uint8_t oldV1[Id3v1Size];
     const bool hasV1 = size >= off_t(tagSize + Id3v1Size) &&
-                       ReadAll(fd, oldV1, Id3v1Size, size - off_t(Id3v1Size)) == 0 &&
+                       ReadAllAt(fd, oldV1, Id3v1Size, size - off_t(Id3v1Size)) == 0 &&
                        std::memcmp(oldV1, "TAG", 3) == 0;
     const bool writeV1 = hasV1 || options.AlsoId3v1;
     std::array<uint8_t, Id3v1Size> newV1{};
@@ -221,13 +191,13 @@ TagWriteResult WriteTrackTags(const std::string& path, const TagEdit& given, con
             Id3v2TagBytes(frames.Version, frames.Frames, tagSize - HeaderSize - frames.Frames.size());
         int error = WriteChanged(fd, tag, oldTag, 0);
         if (error == 0 && writeV1 && (!hasV1 || std::memcmp(newV1.data(), oldV1, Id3v1Size) != 0)) {
-            error = WriteAll(fd, newV1.data(), Id3v1Size, audioEnd);
+            error = WriteAllAt(fd, newV1.data(), Id3v1Size, audioEnd);
             if (error != 0) {
                 // The old file comes back: its tag, and its ID3v1 tag or its length.
                 (void)WriteChanged(fd, std::string(oldTag.begin(), oldTag.end()),
                                    std::vector<uint8_t>(tag.begin(), tag.end()), 0);
                 if (hasV1)
-                    (void)WriteAll(fd, oldV1, Id3v1Size, audioEnd);
+                    (void)WriteAllAt(fd, oldV1, Id3v1Size, audioEnd);
                 else if (ftruncate(fd, size) != 0)
                     error = error != 0 ? error : errno;
             }

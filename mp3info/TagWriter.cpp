@@ -1,6 +1,7 @@
 #include "mp3info/TagWriter.h"
 
 #include "base/AtomicFile.h"
+#include "base/WholeIo.h"
 #include "mp3info/TextEncoding.h"
 
 #include <fcntl.h>
@@ -40,23 +41,8 @@ void PutField(unsigned char* field, const char* text, size_t width) {
     std::memcpy(field, text, strnlen(text, width));
 }
 
-// Writes every byte at `at`; 0, or the errno of the write that failed.
-int WriteAll(int fd, const unsigned char* data, size_t size, off_t at) {
-    while (size > 0) {
-        const ssize_t n = pwrite(fd, data, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        data += n;
-        size -= size_t(n);
-        at += n;
-    }
-    return 0;
-}
-
 int WriteAndFlush(int fd, const unsigned char* data, size_t size, off_t at) {
-    if (const int error = WriteAll(fd, data, size, at); error != 0)
+    if (const int error = WriteAllAt(fd, data, size, at); error != 0)
         return error;
     return fsync(fd) == 0 ? 0 : errno;
 }
@@ -85,7 +71,7 @@ int CopyBytes(int from, int to, off_t size) {
             continue;
         if (n <= 0)
             return n < 0 ? errno : EIO; // the file shrank meanwhile
-        if (const int error = WriteAll(to, buffer, size_t(n), at); error != 0)
+        if (const int error = WriteAllAt(to, buffer, size_t(n), at); error != 0)
             return error;
         at += n;
     }
@@ -176,7 +162,7 @@ int WriteTrackTag(const TTrackInfo& info, const char* path) {
                     (void)!fchown(copy, st.st_uid, st.st_gid); // root tagging a user's file keeps it theirs
                 if (const int copied = CopyBytes(fd, copy, tagAt); copied != 0)
                     return copied;
-                return WriteAll(copy, tag, sizeof tag, tagAt);
+                return WriteAllAt(copy, tag, sizeof tag, tagAt);
             },
             options);
         // Once renamed the new file is in place, even when its folder could not be flushed.
