@@ -61,6 +61,8 @@ EngineSettings EngineSettings::FromEnvironment() {
     s.Speed = ParseSpeed(std::getenv("TUNARIA_WINPLAY3_SPEED"));
     const char* endOnClose = std::getenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
     s.EndOnClose = endOnClose != nullptr && std::string_view(endOnClose) == "1";
+    const char* noLoad = std::getenv("TUNARIA_WINPLAY3_NO_LOAD");
+    s.OffersLoad = noLoad == nullptr || std::string_view(noLoad) != "1";
     return s;
 }
 

@@ -48,11 +48,15 @@ struct EngineSettings {
     // For the window, not the engine: a WM_CLOSE during a running or paused playback ends it first (the
     // player reports the end as Stop does), for tests of players that report an end when closed.
     bool EndOnClose = false;
+    // For the window: it announces and takes a file to play at once (off: a player as before it could,
+    // for tests of the program's way with such players).
+    bool OffersLoad = true;
     // The gain the engine begins at, from its first sound (more than EngineFullGain is full).
     uint32_t Gain = EngineFullGain;
 
-    // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_DEVICE, TUNARIA_WINPLAY3_SPEED and
-    // TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on); unset or unusable values keep the defaults.
+    // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_DEVICE, TUNARIA_WINPLAY3_SPEED,
+    // TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on) and TUNARIA_WINPLAY3_NO_LOAD ("1" turns the load
+    // off); unset or unusable values keep the defaults.
     static EngineSettings FromEnvironment();
     static double ParseSpeed(const char* text); // 1.0 unless a finite number > 0
     // A gain written as a decimal whole number from 0 to EngineFullGain (digits only); anything else,
