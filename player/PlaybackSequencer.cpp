@@ -120,6 +120,10 @@ void PlaybackSequencer::StartClock() {
 int64_t PlaybackSequencer::ElapsedMs() const {
     if (!playStartMs_)
         return playedMs_;
+    // A player that tells where it is heard is the clock: what is heard, not when the sound was sent.
+    if (state_.Playing && player_.CanSeek())
+        if (const int64_t heard = player_.PositionMs(); heard >= 0)
+            return heard;
     const int64_t end = paused_ ? pauseMomentMs_ : clock_.MonotonicMs();
     return playedMs_ + std::max<int64_t>(0, end - *playStartMs_);
 }

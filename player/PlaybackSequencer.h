@@ -159,7 +159,8 @@ public:
     // The current track's texts whole and its cover's description (from the record's fields where a
     // test's reader gave only the record).
     const TrackTags& CurrentTags() const { return tags_; }
-    // Milliseconds the current track has played (pauses left out).
+    // Milliseconds the current track has played (pauses left out): where the player says it is heard
+    // when it tells, else the time since it reported its start.
     int64_t ElapsedMs() const;
 
 private:
