@@ -381,6 +381,7 @@ void PlaybackEngine::Run() {
     uint64_t loadDone = 0;
     std::chrono::nanoseconds played{0}; // session time the decoded frames take
     Clock::time_point nextBeat;
+    Clock::time_point beatsFrom; // the playback, or the file loaded, began then
 
     auto endSession = [&](bool drop) {
         lk.unlock();
@@ -486,6 +487,7 @@ void PlaybackEngine::Run() {
                 continue;
             }
             placeStart(pending);
+            beatsFrom = nextBeat = Clock::now();
             continue;
         }
         if (active && seekDone != seekSerial_) {
@@ -519,6 +521,7 @@ void PlaybackEngine::Run() {
             loadDone = loadSerial_;
             played = std::chrono::nanoseconds{0};
             nextBeat = Clock::now() + settings_.Heartbeat;
+            beatsFrom = Clock::now();
             const std::string path = current_.Path;
             const bool loading = advancePending_ && !advanceArmed_;
             lk.unlock();
@@ -578,7 +581,8 @@ void PlaybackEngine::Run() {
             FlushAdvance();
         if (now >= nextBeat) {
             listener_(PlayerEvent::Playing, advancePending_ ? heardToken_ : current_.Token);
-            nextBeat = now + settings_.Heartbeat;
+            nextBeat = now + (now - beatsFrom < settings_.HeartbeatFastFor ? settings_.Heartbeat
+                                                                           : settings_.SlowHeartbeat);
         }
         const auto lead =
             out.Started() && !atEnd ? std::chrono::nanoseconds(DeviceLead) : std::chrono::nanoseconds{0};

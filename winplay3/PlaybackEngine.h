@@ -45,6 +45,10 @@ struct EngineSettings {
     // player just after it started: the sooner the next report, the sooner its clock runs and the
     // sooner a Stop's end report is seen.
     std::chrono::milliseconds Heartbeat{10};
+    // After the first HeartbeatFastFor of a playback (or of a file loaded), the heartbeat slows to
+    // this: by then the program has hooked the player, and a playing player stays cheap.
+    std::chrono::milliseconds SlowHeartbeat{500};
+    std::chrono::milliseconds HeartbeatFastFor{3000};
     // For the window, not the engine: a WM_CLOSE during a running or paused playback ends it first (the
     // player reports the end as Stop does), for tests of players that report an end when closed.
     bool EndOnClose = false;
