@@ -120,7 +120,7 @@ bool ChildProcess::Wait(Clock::duration bound) {
 std::optional<std::string> CommandOutput(const std::vector<std::string>& argv,
                                          const std::vector<std::string>& extra) {
     try {
-        ChildProcess child(argv, {extra, false, true, {}});
+        ChildProcess child(argv, {extra, false, true, {}, {}});
         std::string text;
         char buf[4096];
         for (ssize_t n; (n = read(child.Out(), buf, sizeof buf)) > 0;)
@@ -189,14 +189,14 @@ bool SoundServer::StartPulse() {
                                  "--use-pid-file=no", "--load=module-null-sink sink_name=cap",
                                  "--load=module-native-protocol-unix socket=" + dir_.File("sock") +
                                      " auth-anonymous=1"},
-        ChildProcess::Options{ServerEnvironment(), false, false, {}}));
+        ChildProcess::Options{ServerEnvironment(), false, false, {}, {}}));
     return WaitSocket();
 }
 
 // The bus wireplumber needs, the graph, its session manager and the PulseAudio service; then the sink.
 bool SoundServer::StartPipeWire() {
     const auto env = ServerEnvironment();
-    const ChildProcess::Options options{env, false, false, {}};
+    const ChildProcess::Options options{env, false, false, {}, {}};
     processes_.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                  "--address=unix:path=" + dir_.File("bus")},
@@ -252,13 +252,13 @@ void SoundServer::KeepSinkRunning() {
     keepAlive_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"pacat", "-p", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
                                  "-d", "cap", "--latency-msec=20", "--client-name=keep-alive"},
-        ChildProcess::Options{{"PULSE_SERVER=" + Address()}, false, false, "/dev/zero"});
+        ChildProcess::Options{{"PULSE_SERVER=" + Address()}, false, false, "/dev/zero", {}});
 }
 
 Recording::Recording() {
     parec_.emplace(std::vector<std::string>{"parec", "-d", "cap.monitor", "--raw", "--format=s16le",
                                             "--rate=8000", "--channels=1", "--latency-msec=10"},
-                   ChildProcess::Options{{}, false, true, {}});
+                   ChildProcess::Options{{}, false, true, {}, {}});
     reader_ = std::thread([this, fd = parec_->Out()] { Read(fd); });
     // Recording runs once the first samples arrive.
     const auto end = Clock::now() + Bound;
