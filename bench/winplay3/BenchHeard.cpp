@@ -13,7 +13,8 @@
 //                     10 ms window counts as the new track when its zero crossings say 880 Hz);
 //   next_silence_ms   the silence between the two tracks at that Next;
 //   handover_gap_ms   the gap between two tracks that follow each other in a playlist (1 s tones);
-//   cpu_percent       the player's processor time while it plays, of one core.
+//   cpu_percent       the player's processor time while it plays on, asked nothing, from 3 s after that
+//                     Next for 2 s, of one core.
 // Times include the recording's own latency (about 10 ms), the same for every player. Read the medians.
 #include "bench/winplay3/GaplessStage.h"
 
@@ -48,7 +49,7 @@ struct HeardFiles {
                              dir.File(std::string(name) + ".mp3"));
         };
         low = tone("low", 440, 4);
-        high = tone("high", 880, 4);
+        high = tone("high", 880, 8);
     }
     ScratchFolder dir;
     std::string beeps, low, high;
@@ -275,8 +276,6 @@ void BM_HeardAsShown(benchmark::State& state) {
             }
         };
         peer->Idle(300ms);
-        const double cpuBefore = CpuSeconds(peer->Pid());
-        const auto cpuFrom = Clock::now();
         tell(1000ms);
         // Pause between two beeps, as the player shows them.
         for (const auto end = Clock::now() + 2s; Clock::now() < end; peer->Idle(2ms)) {
@@ -290,15 +289,19 @@ void BM_HeardAsShown(benchmark::State& state) {
         const auto resumeAt = Clock::now();
         peer->TogglePause();
         tell(1200ms);
-        const double cpu = (CpuSeconds(peer->Pid()) - cpuBefore) /
-                           std::chrono::duration<double>(Clock::now() - cpuFrom - 600ms).count();
 
         // Next: from the low tone to the high one.
         peer->Start({f.low, f.high});
         peer->Idle(1000ms);
         const auto nextAt = Clock::now();
         peer->Next();
-        peer->Idle(800ms);
+        peer->Idle(3000ms);
+        // Processor time while it plays on, asked nothing, its start well behind it.
+        const double cpuBefore = CpuSeconds(peer->Pid());
+        const auto cpuFrom = Clock::now();
+        peer->Idle(2000ms);
+        const double cpu = (CpuSeconds(peer->Pid()) - cpuBefore) /
+                           std::chrono::duration<double>(Clock::now() - cpuFrom).count();
         rec.Stop();
 
         const auto samples = rec.Samples();
