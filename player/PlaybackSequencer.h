@@ -165,6 +165,9 @@ public:
 
 private:
     template <typename Operation> void Run(Operation operation);
+    // The time since the player reported its start, pauses left out: whether a track played long
+    // enough is the sequencer's own count (after a hand-over the player already tells the next file).
+    int64_t ClockMs() const;
     void Flush();
 
     // PlaylistListener: what the player holds as next follows the rows.
