@@ -6,6 +6,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -66,7 +67,9 @@ public:
         attr.maxlength = uint32_t(-1);
         attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_ * 1e6), &spec));
         attr.prebuf = uint32_t(-1);
-        attr.minreq = attr.tlength / 4;
+        // The server asks for more in steps this small: a write waits no longer than that for room,
+        // so a pause or a seek reaches the decoding thread within it, whatever the buffer.
+        attr.minreq = std::min<uint32_t>(attr.tlength / 4, uint32_t(pa_usec_to_bytes(10'000, &spec)));
         attr.fragsize = uint32_t(-1);
         const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                              PA_STREAM_ADJUST_LATENCY);

@@ -200,9 +200,9 @@ TEST_P(HeardOnServer, PauseLosesNothingAndThePositionIsTheOneHeard) {
     ASSERT_TRUE(BetweenBeeps(*engine, 1000));
     const auto pauseAt = Clock::now();
     engine->TogglePause();
-    std::this_thread::sleep_for(50ms); // the cork reached the server
+    std::this_thread::sleep_for(150ms); // the cork reached the server, which said where it was heard
     const int64_t paused = engine->Position();
-    std::this_thread::sleep_for(550ms);
+    std::this_thread::sleep_for(450ms);
     EXPECT_EQ(engine->Position(), paused) << "a paused position stands";
     const auto resumeAt = Clock::now();
     engine->TogglePause();
