@@ -118,6 +118,14 @@ void PlaybackSequencer::StartClock() {
 }
 
 int64_t PlaybackSequencer::ElapsedMs() const {
+    // A player that tells where it is heard is the clock: what is heard, not when the sound was sent.
+    if (playStartMs_ && state_.Playing && player_.CanSeek())
+        if (const int64_t heard = player_.PositionMs(); heard >= 0)
+            return heard;
+    return ClockMs();
+}
+
+int64_t PlaybackSequencer::ClockMs() const {
     if (!playStartMs_)
         return playedMs_;
     const int64_t end = paused_ ? pauseMomentMs_ : clock_.MonotonicMs();
@@ -209,7 +217,7 @@ void PlaybackSequencer::Skip(int delta) {
     const int target = state_.CurrentTrack + delta;
     if (!state_.Playing || target < 0 || target >= playlist_.RowCount())
         return;
-    if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
+    if (playStartMs_ && ClockMs() >= PlayedEnoughMs)
         passPlayed_ = true;
     pending_.Elapsed = NoElapsedTime;
     pending_.Ticking = false;
@@ -279,7 +287,7 @@ void PlaybackSequencer::ShowStopped(bool playlistEnded) {
 void PlaybackSequencer::Finish(bool playerGone) {
     stopMs_.reset();
     startedMs_.reset();
-    if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
+    if (playStartMs_ && ClockMs() >= PlayedEnoughMs)
         passPlayed_ = true;
     pending_.Progress = 0.0;
     pending_.Ticking = false;
@@ -529,7 +537,7 @@ void PlaybackSequencer::Advance() {
     held_.reset();
     nextRefused_ = false;
     currentToken_ = next.Token;
-    if (playStartMs_ && ElapsedMs() >= PlayedEnoughMs)
+    if (playStartMs_ && ClockMs() >= PlayedEnoughMs)
         passPlayed_ = true;
     int row = next.Row;
     const std::vector<std::string>& paths = playlist_.PlaylistPaths();

@@ -160,11 +160,15 @@ public:
     // The current track's texts whole and its cover's description (from the record's fields where a
     // test's reader gave only the record).
     const TrackTags& CurrentTags() const { return tags_; }
-    // Milliseconds the current track has played (pauses left out).
+    // Milliseconds the current track has played (pauses left out): where the player says it is heard
+    // when it tells, else the time since it reported its start.
     int64_t ElapsedMs() const;
 
 private:
     template <typename Operation> void Run(Operation operation);
+    // The time since the player reported its start, pauses left out: whether a track played long
+    // enough is the sequencer's own count (after a hand-over the player already tells the next file).
+    int64_t ClockMs() const;
     void Flush();
 
     // PlaylistListener: what the player holds as next follows the rows.

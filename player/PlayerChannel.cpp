@@ -83,6 +83,18 @@ bool PlayerChannel::TakeReport(UINT message, WPARAM wParam, DWORD sender) {
     PlayerEvents* events = Events();
     if (events == nullptr || sender == 0 || sender != process_)
         return false;
+    const uint32_t token = uint32_t(wParam);
+    if (loadToken_ != 0) {
+        // The file loaded is heard, or cannot be played (its end report follows); anything before is
+        // the file before it.
+        if ((message != WM_PLAYADVANCED && message != WM_PLAYNEXTFAILED) || token != loadToken_)
+            return false;
+        loadToken_ = 0;
+        if (message == WM_PLAYNEXTFAILED)
+            return false;
+        events->PlayStarted();
+        return true;
+    }
     if (message == WM_PLAYSTARTED) {
         events->PlayStarted();
         return true;
@@ -91,7 +103,6 @@ bool PlayerChannel::TakeReport(UINT message, WPARAM wParam, DWORD sender) {
         events->PlayFinished();
         return true;
     }
-    const uint32_t token = uint32_t(wParam);
     if (token == 0 || token != heldToken_)
         return false;
     heldToken_ = 0;
@@ -158,7 +169,7 @@ bool PlayerChannel::WaitForPlayer(bool withTitle, int timeoutMs, HWND skip,
     window_ = nullptr;
     controls_.fill(nullptr);
     process_ = 0;
-    canHandOver_ = canSeek_ = false;
+    canHandOver_ = canSeek_ = canLoad_ = false;
     return false;
 }
 
@@ -169,6 +180,8 @@ void PlayerChannel::NoteInstance() {
     canHandOver_ = GetDlgItem(window_, WinPlayNextItemId) != nullptr;
     canSeek_ = GetDlgItem(window_, WinPlaySeekItemId) != nullptr;
     canSetGain_ = GetDlgItem(window_, WinPlayGainItemId) != nullptr;
+    canLoad_ = GetDlgItem(window_, WinPlayLoadItemId) != nullptr;
+    startToken_ = loadToken_ = 0;
 }
 
 bool PlayerChannel::FindAtStartup() {
@@ -238,9 +251,22 @@ bool PlayerChannel::ToggleVisible() {
     return false;
 }
 
-// A fresh instance for every track: the closed one goes first (its end report, if any, comes from a
-// process that is no longer the current one), then the new one is started and waited for.
+// The running instance when it takes another file; else a fresh instance: the closed one goes first
+// (its end report, if any, comes from a process that is no longer the current one), then the new one
+// is started and waited for.
 bool PlayerChannel::StartFile(const std::string& path) {
+    // Always a full path: a relative name that begins with "-" must never read as an option.
+    std::error_code error;
+    std::string file = std::filesystem::absolute(path, error).string();
+    if (error)
+        file = path;
+    if (canLoad_ && InstanceAlive() && Load(file))
+        return true;
+    char shortPath[HelperBufferSize];
+    const DWORD length = GetShortPathNameA(file.c_str(), shortPath, sizeof shortPath);
+    if (length > 0 && length < sizeof shortPath)
+        file = shortPath;
+
     lastForeground_ = GetForegroundWindow();
     const HWND closing = window_;
     if (closing != nullptr)
@@ -251,8 +277,8 @@ bool PlayerChannel::StartFile(const std::string& path) {
     window_ = nullptr;
     controls_.fill(nullptr);
     process_ = 0;
-    heldToken_ = 0;
-    canHandOver_ = canSeek_ = false;
+    heldToken_ = startToken_ = loadToken_ = 0;
+    canHandOver_ = canSeek_ = canLoad_ = false;
     // A player started twice while the first was slow to come up may still run: one instance only.
     for (int i = 0; i < 4; ++i) {
         const HWND stray = FindWindowA(WinPlayClass, nullptr);
@@ -260,16 +286,6 @@ bool PlayerChannel::StartFile(const std::string& path) {
             break;
         ClosePlayer(stray);
     }
-
-    // Always a full path: a relative name that begins with "-" must never read as an option.
-    std::error_code error;
-    std::string file = std::filesystem::absolute(path, error).string();
-    if (error)
-        file = path;
-    char shortPath[HelperBufferSize];
-    const DWORD length = GetShortPathNameA(file.c_str(), shortPath, sizeof shortPath);
-    if (length > 0 && length < sizeof shortPath)
-        file = shortPath;
 
     Launch(file);
     if (!WaitForPlayer(false, StartTimeoutMs, closing, file, true))
@@ -290,9 +306,33 @@ void PlayerChannel::Send(PlayerCommand command) {
     SendMessageA(window_, WM_COMMAND, WPARAM(id), reinterpret_cast<LPARAM>(controls_[size_t(index)]));
 }
 
+// The gain travels with the file, so its first sound is at the gain a new instance would start at.
+bool PlayerChannel::Load(const std::string& file) {
+    // Tokens from 2^31 on: the sequencer's hand-overs count up from 1 and never get there.
+    lastLoad_ = lastLoad_ + 1 < 0x80000000u ? lastLoad_ + 1 : 1;
+    const uint32_t token = 0x80000000u | lastLoad_;
+    const uint32_t gain = uint32_t(gain_);
+    std::string bytes(WinPlayLoadPathOffset, '\0');
+    std::memcpy(bytes.data() + WinPlayLoadTokenOffset, &token, sizeof token);
+    std::memcpy(bytes.data() + WinPlayLoadGainOffset, &gain, sizeof gain);
+    bytes += file;
+    COPYDATASTRUCT data{};
+    data.dwData = WINPLAY_COPY_LOAD;
+    data.cbData = DWORD(bytes.size());
+    data.lpData = bytes.data();
+    if (SendMessageA(window_, WM_COPYDATA, reinterpret_cast<WPARAM>(ReportWindow),
+                     reinterpret_cast<LPARAM>(&data)) != WinPlayLoadTaken)
+        return false;
+    loadToken_ = startToken_ = token;
+    heldToken_ = 0; // the load withdrew it
+    return true;
+}
+
 bool PlayerChannel::HandOver(uint32_t token, uint32_t after, const std::string& path) {
     if (!canHandOver_ || window_ == nullptr || token == 0)
         return false;
+    if (after == 0)
+        after = startToken_;
     std::string bytes(WinPlayNextPathOffset, '\0');
     std::memcpy(bytes.data() + WinPlayNextTokenOffset, &token, sizeof token);
     std::memcpy(bytes.data() + WinPlayNextAfterOffset, &after, sizeof after);

@@ -42,6 +42,8 @@ public:
     uint32_t InstanceProcess() const;
     bool InstanceReports() const override { return hook_ != nullptr; }
     bool CanHandOver() const override { return canHandOver_; }
+    // Whether the current instance takes another file at once (StartFile then reuses it).
+    bool CanLoad() const { return canLoad_; }
     bool HandOver(uint32_t token, uint32_t after, const std::string& path) override;
     bool CanSeek() const override { return canSeek_; }
     bool Seek(int64_t ms) override;
@@ -79,6 +81,8 @@ private:
                        bool relaunch);
     void Launch(const std::string& parameter);
     void NoteInstance();
+    // Has the running instance play `file` now; false when it did not take it.
+    bool Load(const std::string& file);
 
     std::string location_;           // the configured location, empty for the one beside the program
     HWND window_ = nullptr;          // the player's window
@@ -89,11 +93,17 @@ private:
     DWORD process_ = 0;
     bool canHandOver_ = false; // the instance shows WinPlayNextItemId
     bool canSeek_ = false;     // the instance shows WinPlaySeekItemId
+    bool canLoad_ = false;     // the instance shows WinPlayLoadItemId
     bool begun_ = false;       // BeginConnect started the missing player: Connect waits for that one
     // The program's instances show WinPlayGainItemId: learnt from each instance found ready and kept
     // between them, so a gain can be set before the instance that plays at it is started.
     bool canSetGain_ = false;
-    int gain_ = FullGain;      // what the current instance plays at and each later one starts at
-    uint32_t heldToken_ = 0;   // the file the instance holds as next, as last handed over
+    int gain_ = FullGain;    // what the current instance plays at and each later one starts at
+    uint32_t heldToken_ = 0; // the file the instance holds as next, as last handed over
+    // A file loaded is named by a token of the channel's own, from a range the sequencer's hand-overs
+    // do not reach; its start names it 0 to the port, so the channel turns one into the other.
+    uint32_t startToken_ = 0; // what the player calls the file the port calls 0
+    uint32_t loadToken_ = 0;  // a load not yet answered: every report before its answer is stale
+    uint32_t lastLoad_ = 0;
     HHOOK listener_ = nullptr; // this thread's message hook that finds the reports
 };

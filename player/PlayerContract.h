@@ -75,6 +75,28 @@ constexpr UINT WINPLAY_MSG_SEEK = WM_USER + 10; // 1034
 // paused file is heard, in milliseconds from its start, or -1 when it is stopped.
 constexpr UINT WINPLAY_MSG_POSITION = WM_USER + 11; // 1035
 
+// ---- Another file at once: the running instance plays it, no new one is started ----
+constexpr int WinPlayLoadItemId = 40023; // announces the load, as the abilities above
+// The file: WM_COPYDATA sent to the player's window, wParam the window that gets its reports (as for
+// the next file), dwData WINPLAY_COPY_LOAD, and the bytes:
+//   offset 0: the file's token (32 bits, host order, not 0), chosen by the sender;
+//   offset 4: the gain to play it at from its first sound (32 bits, as WINPLAY_MSG_SETGAIN's wParam);
+//   offset 8: the file's full path, without a terminator.
+// The player plays it now in place of what plays or is paused (a pause ends), in the same output
+// stream when it can; what the output holds is dropped and the next file it held is withdrawn. A
+// stopped player starts. The result is WinPlayLoadTaken once it has taken the file, 0 when it cannot.
+// Its reports, posted as the hand-over's and after every report of the file before it: WM_PLAYADVANCED
+// with the token as its first sound is heard (its start: a playback that went on posts no
+// WINPLAY_MSG_ENDED in between; one that was stopped also posts WINPLAY_MSG_PLAYING, as Play does), or
+// WM_PLAYNEXTFAILED when it cannot be played, after which the playback ends (WINPLAY_MSG_ENDED). From
+// then on the file is named by its token (a next file follows it by that token), Play restarts it
+// and WM_PLAYFINISHED comes at its end as for any file.
+constexpr ULONG_PTR WINPLAY_COPY_LOAD = 0x54554E32; // "TUN2"
+constexpr size_t WinPlayLoadTokenOffset = 0;
+constexpr size_t WinPlayLoadGainOffset = 4;
+constexpr size_t WinPlayLoadPathOffset = 8;
+constexpr LRESULT WinPlayLoadTaken = 1;
+
 // ---- A gain of its own: what is heard, never the user's volume ----
 //
 // A player that offers it scales what it plays by a gain on top of the desktop's volume, so a fade

@@ -49,8 +49,11 @@ public:
     // What the user is told when no ready player came up for a file.
     virtual std::string NotStartedText() const = 0;
 
-    // Closes the running instance and starts a new one on `path`, waiting (bounded) until it is ready
-    // and watched. False when no ready player came up: nothing plays then.
+    // Plays `path` from its start: in the running instance at once when it takes another file, else
+    // in a new instance that replaces it, waited for (bounded) until it is ready and watched. Either
+    // way the start is reported by PlayStarted and nothing of the file before is reported after this;
+    // the file is then the one the instance was started on. False when no ready player came up:
+    // nothing plays then.
     virtual bool StartFile(const std::string& path) = 0;
     virtual void Send(PlayerCommand command) = 0;
     // Whether the current instance still runs.

@@ -17,7 +17,9 @@ packages=(
   dbus-daemon playerctl libglib2.0-bin # the media-control tests: a bus of their own, playerctl and gdbus
   strace                        # the durability tests: the calls of a write, flushes before and after its rename
   lame                          # the gapless tests: MP3 files with the encoder's delay and padding
-  pulseaudio pulseaudio-utils   # bench_gapless: a private sound server, its monitor recorded with parec
+  pulseaudio pulseaudio-utils   # bench_gapless and the player's sound tests: a private sound server, parec
+  libpulse-dev                  # the stand-in player's output: PulseAudio's client library (PipeWire serves it too)
+  pipewire pipewire-pulse wireplumber # the player's sound tests and bench_gapless on a private PipeWire server
 )
 
 bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"

@@ -1,10 +1,12 @@
 #include "winplay3/PlaybackEngine.h"
 
+#include "winplay3/SoundOutput.h"
+
 #include <mpg123.h>
-#include <out123.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -59,6 +61,8 @@ EngineSettings EngineSettings::FromEnvironment() {
     s.Speed = ParseSpeed(std::getenv("TUNARIA_WINPLAY3_SPEED"));
     const char* endOnClose = std::getenv("TUNARIA_WINPLAY3_END_ON_CLOSE");
     s.EndOnClose = endOnClose != nullptr && std::string_view(endOnClose) == "1";
+    const char* noLoad = std::getenv("TUNARIA_WINPLAY3_NO_LOAD");
+    s.OffersLoad = noLoad == nullptr || std::string_view(noLoad) != "1";
     return s;
 }
 
@@ -159,106 +163,6 @@ private:
     bool open_ = false;
 };
 
-// The sound output: opened once, and one stream from the start of a playback to its end, across
-// hand-overs of files of the same format. Used by the decoding thread only.
-struct PlaybackEngine::Output {
-    explicit Output(const EngineSettings& s)
-        : wanted_(s.Output != "none" && s.Speed == 1.0), module_(s.Output), device_(s.Device),
-          buffer_(s.DeviceBuffer) {}
-    ~Output() {
-        Stop(true);
-        if (ao_ != nullptr)
-            out123_del(ao_);
-    }
-
-    // Starts the stream for the format, or goes on with the running one when the format is the same.
-    // Another rate or channel count needs a new stream: the old one plays out first.
-    void Start(long rate, int channels) {
-        if (started_ && rate == rate_ && channels == channels_)
-            return;
-        Stop(false);
-        if (!wanted_ || !Open())
-            return;
-        rate_ = rate;
-        channels_ = channels;
-        started_ = out123_start(ao_, rate, channels, SampleEncoding) == OUT123_OK;
-    }
-    // Ends the stream; `drop` throws away what the device still holds.
-    void Stop(bool drop) {
-        if (!started_)
-            return;
-        if (drop)
-            Drop();
-        out123_stop(ao_);
-        started_ = false;
-        paused_ = false;
-    }
-    void Play(unsigned char* data, size_t bytes) {
-        if (started_)
-            out123_play(ao_, data, bytes);
-    }
-    // Silence at once: what the device holds is dropped.
-    void Pause() {
-        if (!started_ || paused_)
-            return;
-        Drop();
-        out123_pause(ao_);
-        paused_ = true;
-    }
-    void Resume() {
-        if (started_ && paused_)
-            out123_continue(ao_);
-        paused_ = false;
-    }
-    void Drop() {
-        if (started_ && !paused_)
-            out123_drop(ao_);
-    }
-    void Drain() {
-        if (started_)
-            out123_drain(ao_);
-    }
-
-    bool Started() const { return started_; }
-    // A sound device holds sound not heard yet; a file output has written what it got.
-    bool Live() const {
-        long flags = 0;
-        double unused = 0;
-        return started_ && out123_getparam(ao_, OUT123_PROPFLAGS, &flags, &unused, nullptr) == OUT123_OK &&
-               (flags & OUT123_PROP_LIVE) != 0;
-    }
-
-private:
-    bool Open() {
-        if (ao_ == nullptr && !openFailed_) {
-            ao_ = out123_new();
-            if (ao_ != nullptr) {
-                out123_param_int(ao_, OUT123_FLAGS, OUT123_QUIET);
-                if (buffer_ > 0)
-                    out123_param_float(ao_, OUT123_DEVICEBUFFER, buffer_);
-                if (out123_open(ao_, module_.empty() ? nullptr : module_.c_str(),
-                                device_.empty() ? nullptr : device_.c_str()) != OUT123_OK) {
-                    out123_del(ao_);
-                    ao_ = nullptr;
-                }
-            }
-            openFailed_ = ao_ == nullptr;
-        }
-        return ao_ != nullptr;
-    }
-
-    const bool wanted_;
-    const std::string module_;
-    const std::string device_;
-    const double buffer_;
-    out123_handle* ao_ = nullptr;
-    bool openFailed_ = false;
-    bool started_ = false;
-    bool paused_ = false;
-    long rate_ = 0;
-    int channels_ = 0;
-};
-
 PlaybackEngine::PlaybackEngine(std::string path, EngineSettings settings, Listener listener)
     : settings_(std::move(settings)), listener_(std::move(listener)) {
     current_.Path = std::move(path);
@@ -285,6 +189,7 @@ void PlaybackEngine::FlushAdvance() {
     if (!advancePending_)
         return;
     advancePending_ = false;
+    heardStart_.reset();
     listener_(PlayerEvent::Advanced, current_.Token);
 }
 
@@ -308,6 +213,35 @@ void PlaybackEngine::Play() {
     cv_.notify_all();
 }
 
+bool PlaybackEngine::Load(uint32_t token, std::string path) {
+    if (token == 0)
+        return false;
+    {
+        std::lock_guard lk(mu_);
+        FlushAdvance();
+        next_.reset();
+        current_ = NextFile{std::move(path), token};
+        advancePending_ = true; // armed once the file is open and its first sound placed
+        advanceArmed_ = false;
+        playingOut_ = false;
+        trackStart_ = std::chrono::nanoseconds{0};
+        // Nothing of it is heard before the output's buffer has passed.
+        clockBase_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(settings_.DeviceBuffer));
+        if (state_ == EngineState::Stopped) {
+            ++generation_;
+            seekAtPlay_ = seekSerial_;
+            state_ = EngineState::Playing;
+            Emit(PlayerEvent::Playing);
+        } else {
+            state_ = EngineState::Playing; // a pause ends with the file it paused
+            ++loadSerial_;
+        }
+    }
+    cv_.notify_all();
+    return true;
+}
+
 void PlaybackEngine::Stop() {
     {
         std::lock_guard lk(mu_);
@@ -327,8 +261,8 @@ void PlaybackEngine::TogglePause() {
         if (state_ == EngineState::Playing) {
             state_ = EngineState::Paused;
             pausedAt_ = Clock::now();
-            // What a sound device holds is dropped: the resume goes on from what was heard.
-            if (outputLive_ && !playingOut_) {
+            // An output that drops what it holds: the resume goes on from what was heard.
+            if (outputLive_ && !outputKeeps_ && !playingOut_) {
                 const auto heard = std::max(TrackTime(pausedAt_), std::chrono::nanoseconds{0});
                 seekTo_ = static_cast<int64_t>(static_cast<double>(heard.count()) * settings_.Speed / 1e6);
                 ++seekSerial_;
@@ -393,7 +327,9 @@ int64_t PlaybackEngine::Position() const {
     std::lock_guard lk(mu_);
     if (state_ == EngineState::Stopped)
         return -1;
-    const auto t = TrackTime(state_ == EngineState::Paused ? pausedAt_ : Clock::now());
+    auto t = TrackTime(state_ == EngineState::Paused ? pausedAt_ : Clock::now());
+    if (heardStart_) // the file before a hand-over is still heard
+        t += trackStart_ - *heardStart_;
     return std::max<int64_t>(0, static_cast<int64_t>(static_cast<double>(t.count()) * settings_.Speed / 1e6));
 }
 
@@ -417,20 +353,35 @@ bool PlaybackEngine::UsedOutput() const {
     return usedOutput_;
 }
 
+namespace {
+
+// How long a lost output is tried again before the playback ends, and how often.
+constexpr std::chrono::milliseconds ReopenBound{3000};
+constexpr std::chrono::milliseconds ReopenEvery{100};
+
+} // namespace
+
 // The decoding thread. It owns the decoder and the output; it reads the state under the lock and
 // decodes, plays and drains without it, so the UI thread is never held up by the sound device.
 void PlaybackEngine::Run() {
     Source src;
-    Output out(settings_);
+    // Any pace but the file's own plays in silence: a sound device keeps its own.
+    const std::unique_ptr<SoundOutput> device =
+        settings_.Speed == 1.0 ? MakeSoundOutput({settings_.Output, settings_.Device, settings_.DeviceBuffer})
+                               : MakeSilentOutput();
+    SoundOutput& out = *device;
     std::vector<unsigned char> buffer(ChunkBytes);
     std::unique_lock lk(mu_);
+    outputKeeps_ = out.KeepsOnPause();
     bool active = false; // a session (one playback, across hand-overs) is open
     bool paused = false; // the open session's output is paused
     bool atEnd = false;  // the current file is decoded
     uint64_t session = 0;
     uint64_t seekDone = 0;
+    uint64_t loadDone = 0;
     std::chrono::nanoseconds played{0}; // session time the decoded frames take
     Clock::time_point nextBeat;
+    Clock::time_point beatsFrom; // the playback, or the file loaded, began then
 
     auto endSession = [&](bool drop) {
         lk.unlock();
@@ -448,6 +399,49 @@ void PlaybackEngine::Run() {
             Emit(PlayerEvent::Ended);
         }
     };
+    // The output tells how long until the last sample written is heard: the session's clock is put
+    // where the sound heard is, so the position, a hand-over's report and a pause follow the ear.
+    auto follow = [&](int64_t pendingUs, Clock::time_point at) {
+        if (pendingUs == INT64_MIN || session != generation_ || seekDone != seekSerial_ ||
+            loadDone != loadSerial_)
+            return;
+        clockBase_ = at - (played - std::chrono::microseconds(pendingUs));
+    };
+    // A new file in the session (a load, or its first): where its first sound will be heard.
+    auto placeStart = [&](int64_t pendingUs) {
+        clockBase_ = Clock::now() + std::chrono::microseconds(pendingUs == INT64_MIN ? 0 : pendingUs);
+        advanceArmed_ = true;
+    };
+    // The output is lost: it is opened again and goes on from what was heard, or the playback ends.
+    auto reopen = [&] {
+        const auto heard = std::max(TrackTime(Clock::now()), std::chrono::nanoseconds{0});
+        const int64_t ms = static_cast<int64_t>(heard.count() / 1'000'000);
+        const uint64_t was = generation_;
+        lk.unlock();
+        out.Stop(true);
+        bool again = false;
+        for (const auto end = Clock::now() + ReopenBound; !again && Clock::now() < end;) {
+            again = out.Start(src.Rate(), src.Channels());
+            if (!again)
+                std::this_thread::sleep_for(ReopenEvery);
+            std::lock_guard check(mu_);
+            if (generation_ != was || quit_)
+                break;
+        }
+        const int64_t at = again ? src.Seek(ms) : -1;
+        lk.lock();
+        if (session != generation_)
+            return;
+        if (at < 0) {
+            finish();
+            endSession(true);
+            return;
+        }
+        played = trackStart_ + PlayDuration(uint64_t(at), src.Rate(), settings_.Speed);
+        clockBase_ = Clock::now() - played;
+        atEnd = false;
+        usedOutput_ = out.Started();
+    };
 
     while (!quit_) {
         if (active && session != generation_) { // restarted or stopped
@@ -458,7 +452,42 @@ void PlaybackEngine::Run() {
             paused = true;
             lk.unlock();
             out.Pause();
+            const int64_t pending = out.PendingUs();
             lk.lock();
+            // Where the pause fell, as heard: the resume goes on from there.
+            if (outputKeeps_ && state_ == EngineState::Paused && pending != INT64_MIN)
+                follow(pending, pausedAt_);
+            continue;
+        }
+        if (active && loadDone != loadSerial_) {
+            // Another file in the same stream: what the output holds goes, the new file follows.
+            loadDone = loadSerial_;
+            const std::string path = current_.Path;
+            lk.unlock();
+            out.Drop();
+            const bool ok = src.Open(path);
+            if (ok)
+                out.Start(src.Rate(), src.Channels());
+            const int64_t pending = out.PendingUs();
+            lk.lock();
+            if (session != generation_ || loadDone != loadSerial_)
+                continue;
+            seekDone = seekSerial_; // a seek of the file before is void
+            played = std::chrono::nanoseconds{0};
+            trackStart_ = std::chrono::nanoseconds{0};
+            atEnd = false;
+            heardStart_.reset();
+            usedOutput_ = out.Started();
+            outputLive_ = out.Live();
+            if (!ok) {
+                advancePending_ = false;
+                Emit(PlayerEvent::NextFailed, current_.Token);
+                finish();
+                endSession(true);
+                continue;
+            }
+            placeStart(pending);
+            beatsFrom = nextBeat = Clock::now();
             continue;
         }
         if (active && seekDone != seekSerial_) {
@@ -489,19 +518,29 @@ void PlaybackEngine::Run() {
             atEnd = false;
             session = generation_;
             seekDone = seekAtPlay_; // a seek made since Play applies to this playback
+            loadDone = loadSerial_;
             played = std::chrono::nanoseconds{0};
             nextBeat = Clock::now() + settings_.Heartbeat;
+            beatsFrom = Clock::now();
             const std::string path = current_.Path;
+            const bool loading = advancePending_ && !advanceArmed_;
             lk.unlock();
             const bool ok = src.Open(path);
             if (ok)
                 out.Start(src.Rate(), src.Channels());
+            const int64_t pending = out.PendingUs();
             lk.lock();
             usedOutput_ = out.Started();
             outputLive_ = out.Live();
             if (!ok) {
+                if (loading && advancePending_) {
+                    advancePending_ = false;
+                    Emit(PlayerEvent::NextFailed, current_.Token);
+                }
                 finish();
                 endSession(false);
+            } else if (loading && session == generation_) {
+                placeStart(pending);
             }
             continue;
         }
@@ -526,9 +565,11 @@ void PlaybackEngine::Run() {
             }
             FlushAdvance();
             heardToken_ = current_.Token;
+            heardStart_ = trackStart_;
             current_ = next;
             trackStart_ = played;
             advancePending_ = true;
+            advanceArmed_ = true;
             usedOutput_ = out.Started();
             outputLive_ = out.Live();
             atEnd = false;
@@ -536,18 +577,19 @@ void PlaybackEngine::Run() {
         }
 
         const auto now = Clock::now();
-        if (advancePending_ && now >= clockBase_ + trackStart_)
+        if (advancePending_ && advanceArmed_ && now >= clockBase_ + trackStart_)
             FlushAdvance();
         if (now >= nextBeat) {
             listener_(PlayerEvent::Playing, advancePending_ ? heardToken_ : current_.Token);
-            nextBeat = now + settings_.Heartbeat;
+            nextBeat = now + (now - beatsFrom < settings_.HeartbeatFastFor ? settings_.Heartbeat
+                                                                           : settings_.SlowHeartbeat);
         }
         const auto lead =
             out.Started() && !atEnd ? std::chrono::nanoseconds(DeviceLead) : std::chrono::nanoseconds{0};
         const auto due = clockBase_ + played - lead;
         if (now < due) {
             auto wake = std::min(due, nextBeat);
-            if (advancePending_)
+            if (advancePending_ && advanceArmed_)
                 wake = std::min(wake, clockBase_ + trackStart_);
             cv_.wait_until(lk, wake);
             continue;
@@ -559,8 +601,8 @@ void PlaybackEngine::Run() {
             lk.lock();
             if (state_ == EngineState::Paused && session == generation_)
                 continue; // paused while the last sound played out: the resume ends it
-            if (seekDone != seekSerial_ && session == generation_)
-                continue; // moved back while it played out
+            if ((seekDone != seekSerial_ || loadDone != loadSerial_) && session == generation_)
+                continue; // moved back, or another file came, while it played out
             finish();
             endSession(false);
             continue;
@@ -570,15 +612,24 @@ void PlaybackEngine::Run() {
         lk.unlock();
         size_t bytes = 0;
         const bool more = src.Read(buffer, bytes);
+        bool written = true;
         if (bytes > 0) {
             ApplyVolume(reinterpret_cast<int16_t*>(buffer.data()), bytes / SampleBytes, src.Channels(),
                         volume);
-            out.Play(buffer.data(), bytes);
+            written = !out.Started() || out.Play(buffer.data(), bytes);
         }
+        const int64_t pending = out.Started() ? out.PendingUs() : INT64_MIN;
+        const auto at = Clock::now();
         lk.lock();
         const size_t frameBytes = static_cast<size_t>(std::max(1, src.Channels())) * SampleBytes;
         played += PlayDuration(bytes / frameBytes, src.Rate(), settings_.Speed);
         atEnd = !more;
+        if (!written) {
+            reopen();
+            continue;
+        }
+        if (state_ == EngineState::Playing)
+            follow(pending, at);
     }
     lk.unlock();
     out.Stop(true);

@@ -29,11 +29,13 @@ constexpr uint32_t EngineFullGain = 0xFFFF;
 struct EngineSettings {
     // libout123 output module(s), e.g. "pulse" or "alsa,oss"; empty for libout123's default,
     // "none" for no output at all (silence at the playing pace).
+    // "pulse" goes to the sound server's own client library, as does an empty value where a server
+    // answers (else libout123's default).
     std::string Output;
     // The output's device; for a file output (module "raw", "wav") the file written. Empty: its default.
     std::string Device;
-    // The sound device's buffer, in seconds: small, so Stop, Pause, a seek and a track change are heard
-    // at once; libout123 passes it on to the sound server.
+    // The sound device's buffer, in seconds: small, so Stop, a seek, the gain and a track change are
+    // heard at once; the server's stream is asked for this much, libout123 passes it on.
     double DeviceBuffer = 0.05;
     // Playing pace; 50 plays a 5-second file in 0.1 s. Any factor but 1 plays in silence, as a
     // sound device keeps its own pace.
@@ -43,14 +45,22 @@ struct EngineSettings {
     // player just after it started: the sooner the next report, the sooner its clock runs and the
     // sooner a Stop's end report is seen.
     std::chrono::milliseconds Heartbeat{10};
+    // After the first HeartbeatFastFor of a playback (or of a file loaded), the heartbeat slows to
+    // this: by then the program has hooked the player, and a playing player stays cheap.
+    std::chrono::milliseconds SlowHeartbeat{500};
+    std::chrono::milliseconds HeartbeatFastFor{3000};
     // For the window, not the engine: a WM_CLOSE during a running or paused playback ends it first (the
     // player reports the end as Stop does), for tests of players that report an end when closed.
     bool EndOnClose = false;
+    // For the window: it announces and takes a file to play at once (off: a player as before it could,
+    // for tests of the program's way with such players).
+    bool OffersLoad = true;
     // The gain the engine begins at, from its first sound (more than EngineFullGain is full).
     uint32_t Gain = EngineFullGain;
 
-    // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_DEVICE, TUNARIA_WINPLAY3_SPEED and
-    // TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on); unset or unusable values keep the defaults.
+    // TUNARIA_WINPLAY3_OUTPUT, TUNARIA_WINPLAY3_DEVICE, TUNARIA_WINPLAY3_SPEED,
+    // TUNARIA_WINPLAY3_END_ON_CLOSE ("1" turns it on) and TUNARIA_WINPLAY3_NO_LOAD ("1" turns the load
+    // off); unset or unusable values keep the defaults.
     static EngineSettings FromEnvironment();
     static double ParseSpeed(const char* text); // 1.0 unless a finite number > 0
     // A gain written as a decimal whole number from 0 to EngineFullGain (digits only); anything else,
@@ -99,10 +109,16 @@ public:
     // the current file is another (the engine already went on), when the current file is already
     // playing out its end, or for a token 0.
     bool SetNext(uint32_t after, std::optional<NextFile> next);
+    // Plays `path` now in place of whatever plays or is paused, in the same output stream when its
+    // format is the same; what the output holds is dropped and what was held as next is withdrawn. A
+    // stopped engine starts (reports Playing). Reports Advanced with `token` (not 0) as the file's first
+    // sound is heard, or NextFailed and then Ended when it cannot be played. False for a token 0.
+    bool Load(uint32_t token, std::string path);
     // Moves the current file's playback to `milliseconds` from its start (past the end: its end), what
     // the output holds dropped; a paused playback stays paused. False when nothing plays or is paused.
     bool Seek(int64_t milliseconds);
-    // Where the current file's playback is heard, in milliseconds from its start; -1 when stopped.
+    // Where the file heard is, in milliseconds from its start, as the output tells what it has played
+    // (a file handed over counts once its first sound is heard); -1 when stopped.
     int64_t Position() const;
     uint32_t CurrentToken() const;
     std::string CurrentPath() const;
@@ -113,7 +129,6 @@ public:
 
 private:
     struct Source;
-    struct Output;
     void Run();
     void Emit(PlayerEvent e, uint32_t token);
     void Emit(PlayerEvent e) { Emit(e, current_.Token); }
@@ -132,13 +147,17 @@ private:
     NextFile current_;             // the file Play restarts; the engine's own file until a hand-over
     std::optional<NextFile> next_; // handed over, not yet taken
     bool advancePending_ = false;  // taken, and its report waits until its first sound is due
-    uint32_t heardToken_ = 0;      // meanwhile, the file still heard
-    bool playingOut_ = false;      // the current file is decoded and no next was there: it ends
+    bool advanceArmed_ = false;    // where that first sound lies is known (a load's, once opened)
+    std::optional<std::chrono::nanoseconds> heardStart_; // meanwhile, where the file heard began
+    uint32_t heardToken_ = 0;                            // meanwhile, the file still heard
+    bool playingOut_ = false;                // the current file is decoded and no next was there: it ends
     std::chrono::nanoseconds trackStart_{0}; // where the current file's frame 0 lies in the session's time
     uint64_t seekSerial_ = 0;                // bumped by each seek the decoding thread has to carry out
     uint64_t seekAtPlay_ = 0;                // seekSerial_ when Play was last called
     int64_t seekTo_ = 0;                     // milliseconds
+    uint64_t loadSerial_ = 0;                // bumped by each load the running session has to carry out
     bool outputLive_ = false;                // the output is a sound device (it holds sound unheard yet)
+    bool outputKeeps_ = false;               // its pause keeps what it holds
     uint32_t volume_ = 0xFFFFFFFF;
     uint32_t gain_ = EngineFullGain;
     bool usedOutput_ = false;

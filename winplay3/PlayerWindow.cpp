@@ -33,7 +33,7 @@ static_assert(EngineFullGain == WinPlayFullGain);
 } // namespace
 
 TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int showState)
-    : file_(std::move(file)), gain_(std::min(settings.Gain, EngineFullGain)),
+    : file_(std::move(file)), settings_(settings), gain_(std::min(settings.Gain, EngineFullGain)),
       endOnClose_(settings.EndOnClose) {
     setWindowTitle(WinPlayTitle);
     setObjectName("WinPlay3");
@@ -63,13 +63,7 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     ShowStatus("Stopped");
 
     if (!file_.empty())
-        engine_ = std::make_unique<PlaybackEngine>(file_, settings, [this](PlayerEvent e, uint32_t token) {
-            if (e == PlayerEvent::Ended)
-                ++endsReported_;
-            // Any thread: the posts themselves are made on the UI thread, in the engine's order.
-            QMetaObject::invokeMethod(
-                this, [this, e, token] { Report(e, token); }, Qt::QueuedConnection);
-        });
+        MakeEngine(file_);
 
     // Volume changes reach processes with a window: listen, create the window, then read the volume, so
     // a change made in between is not missed.
@@ -82,9 +76,11 @@ TPlayerWindow::TPlayerWindow(std::string file, EngineSettings settings, int show
     if (showState != SW_HIDE)
         ShowWindow(hwnd_, showState);
     // The abilities before the five controls: whoever finds the player ready finds them too.
-    const int abilityIds[] = {WinPlayNextItemId, WinPlaySeekItemId, WinPlayGainItemId};
+    const int abilityIds[] = {WinPlayNextItemId, WinPlaySeekItemId, WinPlayGainItemId, WinPlayLoadItemId};
     static_assert(std::size(abilityIds) == std::tuple_size_v<decltype(abilities_)>);
     for (size_t i = 0; i < abilities_.size(); ++i) {
+        if (abilityIds[i] == WinPlayLoadItemId && !settings_.OffersLoad)
+            continue;
         abilities_[i] = platform::CreateLayerWindow("Static", "", hwnd_, abilityIds[i], nullptr, nullptr);
         if (abilities_[i] == nullptr) {
             DestroyWindow(hwnd_);
@@ -112,6 +108,20 @@ TPlayerWindow::~TPlayerWindow() {
     engine_.reset(); // joins the decoding thread before the window goes
     if (hwnd_ != nullptr)
         DestroyWindow(hwnd_);
+}
+
+void TPlayerWindow::MakeEngine(const std::string& file) {
+    EngineSettings settings = settings_;
+    settings.Gain = gain_;
+    engine_ = std::make_unique<PlaybackEngine>(file, settings, [this](PlayerEvent e, uint32_t token) {
+        if (e == PlayerEvent::Ended)
+            ++endsReported_;
+        // Any thread: the posts themselves are made on the UI thread, in the engine's order.
+        QMetaObject::invokeMethod(
+            this, [this, e, token] { Report(e, token); }, Qt::QueuedConnection);
+    });
+    if (volume_ != 0xFFFFFFFF)
+        engine_->SetVolume(volume_);
 }
 
 HWND TPlayerWindow::Control(int id) const {
@@ -162,8 +172,19 @@ LRESULT TPlayerWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         Command(int(wParam & 0xFFFF));
         return 0;
-    case WM_COPYDATA:
-        return TakeNext(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_COPYDATA: {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (data != nullptr && data->dwData == WINPLAY_COPY_LOAD)
+            return TakeLoad(reinterpret_cast<HWND>(wParam), data);
+        return TakeNext(reinterpret_cast<HWND>(wParam), data);
+    }
+    case WM_PLAYERREPORT: {
+        // Looked up for each report when no window was given, as tunhook looks up its receiver.
+        const HWND to = IsWindow(reportTo_) ? reportTo_ : FindWindowA(MainFormClass, nullptr);
+        if (to != nullptr)
+            PostMessageA(to, lParam == 0 ? WM_PLAYADVANCED : WM_PLAYNEXTFAILED, wParam, 0);
+        return 0;
+    }
     case WINPLAY_MSG_SEEK:
         return !closing_ && engine_ && engine_->Seek(int64_t(std::min<WPARAM>(wParam, INT64_MAX))) ? 1 : 0;
     case WINPLAY_MSG_POSITION:
@@ -241,6 +262,26 @@ LRESULT TPlayerWindow::TakeNext(HWND from, const COPYDATASTRUCT* data) {
     return WinPlayNextTaken;
 }
 
+LRESULT TPlayerWindow::TakeLoad(HWND from, const COPYDATASTRUCT* data) {
+    if (closing_ || !settings_.OffersLoad || data->cbData <= WinPlayLoadPathOffset || data->lpData == nullptr)
+        return 0;
+    const auto* bytes = static_cast<const char*>(data->lpData);
+    uint32_t token = 0, gain = 0;
+    std::memcpy(&token, bytes + WinPlayLoadTokenOffset, sizeof token);
+    std::memcpy(&gain, bytes + WinPlayLoadGainOffset, sizeof gain);
+    std::string path(bytes + WinPlayLoadPathOffset, data->cbData - WinPlayLoadPathOffset);
+    if (token == 0 || path.find('\0') != std::string::npos)
+        return 0;
+    SetGain(std::min<uint32_t>(gain, WinPlayFullGain));
+    if (!engine_)
+        MakeEngine(path);
+    if (!engine_->Load(token, path))
+        return 0;
+    reportTo_ = from;
+    ShowFile(path);
+    return WinPlayLoadTaken;
+}
+
 void TPlayerWindow::Report(PlayerEvent event, uint32_t token) {
     if (hwnd_ == nullptr)
         return;
@@ -251,11 +292,9 @@ void TPlayerWindow::Report(PlayerEvent event, uint32_t token) {
         break;
     case PlayerEvent::Advanced:
     case PlayerEvent::NextFailed: {
-        // Looked up for each report when no window was given, as tunhook looks up its receiver.
-        const HWND to = IsWindow(reportTo_) ? reportTo_ : FindWindowA(MainFormClass, nullptr);
-        if (to != nullptr)
-            PostMessageA(to, event == PlayerEvent::Advanced ? WM_PLAYADVANCED : WM_PLAYNEXTFAILED,
-                         WPARAM(token), 0);
+        // Through the window's own queue: behind the end message of the file before, so whoever hears
+        // both hears that end first.
+        PostMessageA(hwnd_, WM_PLAYERREPORT, WPARAM(token), event == PlayerEvent::Advanced ? 0 : 1);
         if (event == PlayerEvent::Advanced && engine_)
             ShowFile(engine_->CurrentPath());
         break;

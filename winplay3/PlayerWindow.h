@@ -25,6 +25,11 @@ constexpr int CmdHide = WinPlayItemIds[3]; // hide this window
 constexpr int CmdExit = WinPlayItemIds[4]; // close the player
 constexpr UINT BM_CLICK = 0x00F5;
 
+// Posted by the player to its own window: a report of a file handed over or loaded (wParam its token,
+// lParam 0 advanced, 1 failed), so it leaves after every report of the file before it has passed
+// the hooks.
+constexpr UINT WM_PLAYERREPORT = WM_USER + 20;
+
 // How long a close that ends a playback waits for the end message before the player quits anyway.
 constexpr std::chrono::milliseconds CloseWaitBound{1000};
 
@@ -62,6 +67,8 @@ private:
     LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(int id);
     LRESULT TakeNext(HWND from, const COPYDATASTRUCT* data);
+    LRESULT TakeLoad(HWND from, const COPYDATASTRUCT* data);
+    void MakeEngine(const std::string& file);
     void Report(PlayerEvent event, uint32_t token);
     void ShowFile(const std::string& file);
     void ApplyVolume(uint32_t volume);
@@ -71,10 +78,11 @@ private:
     void FinishClose();
 
     const std::string file_;
+    const EngineSettings settings_;
     std::unique_ptr<PlaybackEngine> engine_;
     HWND hwnd_ = nullptr;
     HWND reportTo_ = nullptr; // where the hand-over's reports go: the window that handed the next file
-    std::array<HWND, 3> abilities_{};
+    std::array<HWND, 4> abilities_{};
     std::array<HWND, std::size(WinPlayItemIds)> controls_{};
     std::array<QPushButton*, std::size(WinPlayItemIds)> buttons_{};
     QLabel* fileLabel_ = nullptr;

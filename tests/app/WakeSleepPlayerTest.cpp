@@ -62,9 +62,12 @@ TEST_F(WakeSleepPlayerTest, AnAlarmWithATwoSecondFadeStartsSilentAndReachesTheBa
     TheSession->Alarms().SetAlarmEntries({"07/30/0/-1/0/" + wake});
     TheSession->CheckAlarms();
     ASSERT_EQ(NowPlaying(), "Playing... Wake");
-    EXPECT_EQ(StartVariable(pid_t(Channel->InstanceProcess()), WinPlayStartGainVariable), "0")
-        << "the player's first sound is silent";
-    EXPECT_EQ(AppliedGain(), 0);
+    // The running player takes the file with the gain of its first sound; a new one has it from the start.
+    if (!Channel->CanLoad()) {
+        EXPECT_EQ(StartVariable(pid_t(Channel->InstanceProcess()), WinPlayStartGainVariable), "0")
+            << "the player's first sound is silent";
+    }
+    EXPECT_EQ(AppliedGain(), 0) << "the player's first sound is silent";
     EXPECT_TRUE(MainPart<QTimer>("FadeTimer")->isActive());
 
     Clock.Ms += 1000;

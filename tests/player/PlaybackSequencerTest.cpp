@@ -57,6 +57,7 @@ public:
         Log.push_back("seek " + std::to_string(ms));
         return true;
     }
+    int64_t PositionMs() override { return Heard; }
 
     std::vector<std::string> Starts() const {
         std::vector<std::string> starts;
@@ -79,6 +80,7 @@ public:
         int RowsThen;
     };
     bool Gapless = false, TakesNext = true, Seeks = false;
+    int64_t Heard = -1; // where the player says it is heard (-1: it cannot tell)
     const PlaylistModel* Rows = nullptr;
     std::vector<HandOverCall> HandOvers;
     std::optional<std::pair<uint32_t, std::string>> Held; // token and path
@@ -1176,6 +1178,28 @@ TEST_F(Sequencer, SeekingMovesTheElapsedTimeAndProgressAndKeepsAPause) {
             EXPECT_EQ(r.Seq.ElapsedMs(), at + 10'000);
         }
     }
+}
+
+// A player that tells where it is heard is the clock the windows and media controls show: the sound
+// reaches the ear later than the player reported its start, and a pause keeps what the player held.
+TEST_F(Sequencer, TheElapsedTimeIsWhereThePlayerIsHeard) {
+    Player.Seeks = true;
+    SetPlaylist({"/music/a.mp3"}); // 4:00
+    Seq.PlayPlaylist();
+    EXPECT_EQ(Seq.ElapsedMs(), 0) << "its start not reported yet";
+    Player.Heard = 0;
+    Seq.PlayStarted();
+    Time.Advance(2'300);
+    Player.Heard = 1'800; // half a second went into the output before a sound was heard
+    EXPECT_EQ(Seq.ElapsedMs(), 1'800);
+    Player.Heard = 61'000;
+    Seq.Tick();
+    EXPECT_EQ(Window.S.Time, "1:01");
+    Player.Heard = -1; // it cannot tell any more: the sequencer's own clock
+    EXPECT_EQ(Seq.ElapsedMs(), 2'300);
+    Player.Heard = 5'000;
+    Seq.Stop();
+    EXPECT_NE(Seq.ElapsedMs(), 5'000) << "nothing plays: the player is not asked";
 }
 
 TEST_F(Sequencer, NothingSeeksWhenNothingPlays) {

@@ -1,5 +1,7 @@
 // The channel with the real stand-in player: the gain it is given reaches the instance that plays and each
-// one started after it, from that one's first sound; only the current instance's reports reach the events.
+// one started after it, from that one's first sound; only the current instance's reports reach the events;
+// a player that takes another file at once plays each start in the same instance, with tunhook's and its
+// own reports seen as for a natural advance, and one that cannot gets a new instance per start.
 #include "player/PlayerChannel.h"
 #include "player/PlayerContract.h"
 
@@ -9,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -83,9 +88,13 @@ TEST_F(ChannelGain, ReachesThePlayingInstanceClampedToItsRange) {
 }
 
 // A fade-in starts its player silent: an instance started after the gain was set plays at it from the start,
-// whether the gain was set while another instance played or while none did.
+// whether the gain was set while another instance played or while none did. (A player that cannot load:
+// each start is a new instance.)
 TEST_F(ChannelGain, LaterInstancesStartAtTheGainUntilItIsFullAgain) {
+    Environment withoutLoad;
+    withoutLoad.Set("TUNARIA_WINPLAY3_NO_LOAD", "1");
     ASSERT_EQ(channel_.Connect(WINPLAY3_PATH), std::vector<std::string>{});
+    EXPECT_FALSE(channel_.CanLoad());
     ASSERT_TRUE(channel_.StartFile(file_));
 
     channel_.SetGain(0);
@@ -134,6 +143,8 @@ struct HeardReports final : PlayerEvents {
 // Only the current instance's reports are raised: those of a process that is not (an instance already
 // closed, anyone else) are stale, as are reports of a file handed over that the instance does not hold.
 TEST_F(ChannelGain, OnlyTheCurrentInstancesReportsReachTheEvents) {
+    Environment withoutLoad;
+    withoutLoad.Set("TUNARIA_WINPLAY3_NO_LOAD", "1");
     HeardReports reports;
     channel_.SetEvents(&reports);
     EXPECT_FALSE(channel_.TakeReport(WM_PLAYFINISHED, 0, 4242)) << "no instance yet";
@@ -167,5 +178,100 @@ TEST_F(ChannelGain, OnlyTheCurrentInstancesReportsReachTheEvents) {
         EXPECT_TRUE(channel_.TakeReport(WM_PLAYADVANCED, 9, current));
         EXPECT_EQ(reports.Heard.back(), "advanced 9");
     }
+    channel_.SetEvents(nullptr);
+}
+
+namespace {
+
+// Handles this thread's queue (where the channel finds the reports) until `done` holds or the bound passes.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + Bound;
+    for (;;) {
+        platform::ProcessQueue();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        pollfd p{platform::QueueFd(), POLLIN, 0};
+        poll(&p, 1, 10);
+    }
+}
+
+LRESULT CALLBACK Ignore(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+} // namespace
+
+// Next by load: each start after the first plays in the instance that runs, reported by the player's own
+// report of the file heard (its start to the program) and nothing of the file before: no end between,
+// as at a natural advance. A file handed over next follows the loaded one by the port's 0; one that
+// cannot be played ends the playback with the usual end report.
+TEST_F(ChannelGain, StartsReuseAPlayerThatLoadsWithTheReportsOfAnAdvance) {
+    const HWND mainForm = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Ignore, nullptr);
+    ASSERT_NE(mainForm, nullptr);
+    struct Destroy {
+        HWND Window;
+        ~Destroy() { DestroyWindow(Window); }
+    } destroy{mainForm};
+    HeardReports reports;
+    channel_.SetEvents(&reports);
+    channel_.ReportWindow = mainForm;
+    ASSERT_EQ(channel_.Connect(WINPLAY3_PATH), std::vector<std::string>{});
+    ASSERT_TRUE(channel_.CanLoad());
+    const DWORD process = channel_.InstanceProcess();
+    const std::string shortFile = WriteSilentMp3(files_.File("short.mp3"), FramesFor(1));
+
+    ASSERT_TRUE(channel_.StartFile(file_));
+    ASSERT_TRUE(PumpUntil([&] { return reports.Heard.size() >= 1; }));
+    EXPECT_EQ(reports.Heard, (std::vector<std::string>{"started"}));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(channel_.StartFile(i % 2 == 0 ? shortFile : file_));
+        ASSERT_TRUE(PumpUntil([&] { return reports.Heard.size() >= size_t(2 + i); }));
+    }
+    EXPECT_EQ(channel_.InstanceProcess(), process) << "no new instance";
+    EXPECT_EQ(reports.Heard, (std::vector<std::string>(4, "started"))) << "no end between the files";
+
+    // A stop, then a start: the stop's end is heard, and the start in the same instance.
+    channel_.Send(PlayerCommand::Stop);
+    ASSERT_TRUE(PumpUntil([&] { return reports.Heard.size() >= 5; }));
+    EXPECT_EQ(reports.Heard.back(), "finished");
+    ASSERT_TRUE(channel_.StartFile(shortFile));
+    ASSERT_TRUE(channel_.HandOver(3, 0, file_)) << "0 names the file loaded";
+    ASSERT_TRUE(PumpUntil([&] { return reports.Heard.size() >= 7; }));
+    EXPECT_EQ(std::vector<std::string>(reports.Heard.begin() + 5, reports.Heard.end()),
+              (std::vector<std::string>{"started", "advanced 3"}));
+
+    // A file that cannot be played: the playback ends, as a new instance's would.
+    const std::string broken = files_.Write("broken.mp3", std::string_view("not an mpeg stream at all"));
+    ASSERT_TRUE(channel_.StartFile(broken));
+    ASSERT_TRUE(PumpUntil([&] { return reports.Heard.size() >= 8; }));
+    EXPECT_EQ(reports.Heard.back(), "finished");
+    EXPECT_EQ(channel_.InstanceProcess(), process);
+    channel_.SetEvents(nullptr);
+}
+
+// A player without the ability: each start is a new instance, with tunhook's start report.
+TEST_F(ChannelGain, APlayerThatCannotLoadGetsANewInstancePerStart) {
+    Environment withoutLoad;
+    withoutLoad.Set("TUNARIA_WINPLAY3_NO_LOAD", "1");
+    const HWND mainForm = platform::CreateLayerWindow(MainFormClass, "Tunaria", nullptr, 0, &Ignore, nullptr);
+    ASSERT_NE(mainForm, nullptr);
+    struct Destroy {
+        HWND Window;
+        ~Destroy() { DestroyWindow(Window); }
+    } destroy{mainForm};
+    HeardReports reports;
+    channel_.SetEvents(&reports);
+    ASSERT_EQ(channel_.Connect(WINPLAY3_PATH), std::vector<std::string>{});
+    EXPECT_FALSE(channel_.CanLoad());
+    std::vector<DWORD> processes;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(channel_.StartFile(file_));
+        processes.push_back(channel_.InstanceProcess());
+        ASSERT_TRUE(PumpUntil([&] { return reports.Heard.size() >= size_t(1 + i); }));
+    }
+    EXPECT_NE(processes[0], processes[1]);
+    EXPECT_EQ(reports.Heard, (std::vector<std::string>{"started", "started"}));
     channel_.SetEvents(nullptr);
 }
