@@ -337,6 +337,17 @@ bool LibraryStore::TryOpen(std::string& why) {
 void LibraryStore::CreateSchema() {
     Exec("BEGIN IMMEDIATE");
     try {
+        // Another connection may have made it while this one waited for the lock.
+        sqlite3_stmt* s = nullptr;
+        int version = 0;
+        if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        if (version != 0) {
+            Exec("COMMIT");
+            return;
+        }
         Exec(Schema);
         Exec(("INSERT INTO meta VALUES('fold', '" + FoldVersion() + "')").c_str());
         Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());

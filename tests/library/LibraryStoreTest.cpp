@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -252,6 +253,32 @@ TEST(StoreFaults, AFullDiskKeepsWhatWasCommitted) {
     LibraryStore store(disk.File("library.db"));
     disk.Fill(64 << 10);
     FillUntilFull(store, "No space left on device");
+}
+
+} // namespace
+
+namespace {
+
+// The scan, the search and the list each open the database; the first opening makes it.
+TEST(StoreFaults, SeveralConnectionsOpeningANewDatabaseAtOnceAllGetIt) {
+    for (int round = 0; round < 10; ++round) {
+        ScratchFolder folder{"tunaria-library"};
+        std::vector<std::string> errors(4);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < errors.size(); ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    LibraryStore store(folder.File("library.db"));
+                    store.Search("");
+                } catch (const std::exception& e) {
+                    errors[i] = e.what();
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        for (const std::string& error : errors)
+            EXPECT_EQ(error, "");
+    }
 }
 
 } // namespace
