@@ -2,6 +2,9 @@
 
 #include "filepane/UserFolders.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 std::string ListColumnSettingName(int column) {
     return "ListCol" + std::to_string(column);
 }
@@ -52,8 +55,13 @@ void WriteOptionDefaults(SettingsStorePort& store) {
 
 std::vector<std::string> ReadLibraryFolders(SettingsStorePort& store) {
     if (!store.HasValue(LibraryFoldersSetting.Name)) {
+        // The music folder the desktop names; the home folder it falls back to is no music folder.
         const std::string music = MusicFolder();
-        return music.empty() ? std::vector<std::string>{} : std::vector<std::string>{music};
+        const char* home = std::getenv("HOME");
+        if (music.empty() || (home != nullptr && music == std::filesystem::path(home).lexically_normal().string()) ||
+            (home != nullptr && music + "/" == std::filesystem::path(home).lexically_normal().string()))
+            return {};
+        return {music};
     }
     std::vector<std::string> folders;
     const std::string text = Read(store, LibraryFoldersSetting);
