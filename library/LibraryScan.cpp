@@ -256,6 +256,7 @@ LibraryScanResult ScanLibrary(LibraryStore& store, const std::vector<std::string
             return result;
         }
 
+        store.SetCacheBytes(64 << 20); // for the scan's writes only: a rescan touches few pages
         // What changed since the last scan, and what is gone.
         std::unordered_map<std::string, LibraryStamp> stored;
         store.ForEachStamp(
@@ -315,7 +316,7 @@ LibraryScanResult ScanLibrary(LibraryStore& store, const std::vector<std::string
                 } else {
                     if (track->Stamp.ModifiedNs > started - options.SettleNs)
                         track->Stamp.ModifiedNs = -1; // not settled: read again next time
-                    store.Put(*track);
+                    store.Put(*track, known);
                     ++(known ? pending.Changed : pending.Added);
                 }
                 ++inBatch;
@@ -342,6 +343,7 @@ LibraryScanResult ScanLibrary(LibraryStore& store, const std::vector<std::string
             result.Counts.Removed = int64_t(gone.size());
         }
         result.Counts.Stored = store.Status().Tracks;
+        store.SetCacheBytes(2 << 20);
     } catch (const LibraryError& error) {
         store.Rollback();
         result.Error = error.what();

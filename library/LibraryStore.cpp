@@ -421,8 +421,8 @@ std::optional<StoredTrack> LibraryStore::Find(const std::string& path) const {
     return std::nullopt;
 }
 
-bool LibraryStore::Put(const StoredTrack& track) {
-    const std::optional<StoredTrack> before = Find(track.Path);
+bool LibraryStore::Put(const StoredTrack& track, bool mayBeStored) {
+    const std::optional<StoredTrack> before = mayBeStored ? Find(track.Path) : std::nullopt;
     if (before)
         IndexWords(before->Id, *before, true);
     sqlite3_stmt* s = before ? statements_->Update : statements_->Insert;
@@ -563,6 +563,10 @@ LibraryStatus LibraryStore::Status() const {
 
 void LibraryStore::Interrupt() const {
     sqlite3_interrupt(db_);
+}
+
+void LibraryStore::SetCacheBytes(int64_t bytes) {
+    Exec(("PRAGMA cache_size=-" + std::to_string(bytes / 1024)).c_str());
 }
 
 void LibraryStore::LimitPages(int64_t pages) {

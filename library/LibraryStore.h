@@ -76,8 +76,9 @@ public:
     void Begin();
     void Commit();
     void Rollback();
-    // Adds the track, or replaces the one stored under its path. True when it was added.
-    bool Put(const StoredTrack& track);
+    // Adds the track, or replaces the one stored under its path. True when it was added. `mayBeStored`
+    // false (a scan that knows the path is new) spares the look-up.
+    bool Put(const StoredTrack& track, bool mayBeStored = true);
     // Removes the track stored under `path`; true when there was one.
     bool Remove(const std::string& path);
     // Removes every track under `folder`; returns how many.
@@ -99,6 +100,10 @@ public:
     LibraryStatus Status() const;
     // Stops the search running on another thread, which then throws. Safe from any thread.
     void Interrupt() const;
+
+    // How much of the database the connection keeps in memory at most (SQLite's default: 2 MB). A scan
+    // writes rows in path order, index entries in any: a larger cache spares it reading pages again.
+    void SetCacheBytes(int64_t bytes);
 
     // For tests: a database that may grow to at most `pages` pages, so writes fail as on a full disk.
     void LimitPages(int64_t pages);
