@@ -9,10 +9,12 @@
 #include <unicode/uversion.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -233,8 +235,21 @@ void LibraryStore::Open() {
     if (!folder.empty())
         std::filesystem::create_directories(folder, error);
     std::string why;
-    if (TryOpen(why))
-        return;
+    // Connections opening a new database together may meet it half made (the journal switched to
+    // WAL by another): such an opening is tried again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (TryOpen(why))
+                return;
+            break;
+        } catch (const LibraryError& error) {
+            Close();
+            if (attempt == 5 ||
+                (error.What() != LibraryError::Kind::Other && error.What() != LibraryError::Kind::Busy))
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        }
+    }
     Close();
     // Set aside under a name no earlier one has, with its log and index beside it.
     char stamp[32];
@@ -293,11 +308,9 @@ bool LibraryStore::TryOpen(std::string& why) {
         why = "is no music library of Tunaria";
         return false;
     }
-    // Readers (a search) and the writer (a scan) do not wait for each other.
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
     if (version == 0)
         CreateSchema();
+    Exec("PRAGMA synchronous=NORMAL");
     rc = sqlite3_exec(db_, "SELECT id FROM tracks LIMIT 0; SELECT value FROM meta LIMIT 0", nullptr, nullptr,
                       nullptr);
     if (rc != SQLITE_OK) {
@@ -352,6 +365,9 @@ void LibraryStore::CreateSchema() {
         Exec(("INSERT INTO meta VALUES('fold', '" + FoldVersion() + "')").c_str());
         Exec(("PRAGMA user_version=" + std::to_string(SchemaVersion)).c_str());
         Exec("COMMIT");
+        // Readers (a search) and the writer (a scan) do not wait for each other; the mode stays with
+        // the file, so only its maker sets it.
+        Exec("PRAGMA journal_mode=WAL");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
