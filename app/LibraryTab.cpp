@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <set>
 
@@ -129,6 +130,12 @@ void TLibraryTab::Start() {
     scanButton_->setEnabled(true);
     library_.Start();
     Search();
+}
+
+void TLibraryTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_)
+        QTimer::singleShot(0, this, [this] { Start(); });
 }
 
 void TLibraryTab::Search() {

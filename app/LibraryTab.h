@@ -42,6 +42,8 @@ public:
     void Notice(const std::string& text) override;
 
 protected:
+    // The library opens when the tab is first shown, if the start-up has not opened it.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -21,8 +21,12 @@ void TMainForm::BuildLibrary() {
 }
 
 void TMainForm::StartLibrary() {
-    // After the start-up has shown the window: the scan of what changed runs beside the user.
-    QTimer::singleShot(500, LibraryTab, [this] { LibraryTab->Start(); });
+    // After the start-up has shown the window: the scan of what changed runs beside the user. With no
+    // folder there is nothing to scan or watch, and the library opens when its tab is first shown.
+    QTimer::singleShot(500, LibraryTab, [this] {
+        if (session_.SettingsIfOpen() != nullptr && !library_->Folders().empty())
+            LibraryTab->Start();
+    });
 }
 
 void TMainForm::LibraryFoldersClick() {

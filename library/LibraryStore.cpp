@@ -311,6 +311,8 @@ bool LibraryStore::TryOpen(std::string& why) {
     if (version == 0)
         CreateSchema();
     Exec("PRAGMA synchronous=NORMAL");
+    // The log is emptied by each checkpoint; this keeps its file from staying at a big scan's size.
+    Exec("PRAGMA journal_size_limit=4194304");
     rc = sqlite3_exec(db_, "SELECT id FROM tracks LIMIT 0; SELECT value FROM meta LIMIT 0", nullptr, nullptr,
                       nullptr);
     if (rc != SQLITE_OK) {

@@ -50,6 +50,7 @@ protected:
             dialog->ChooseFolder = [this] { return Folder; };
             PartOf<QPushButton>(dialog, "btnAddFolder")->click();
             EXPECT_EQ(PartOf<QListWidget>(dialog, "lstFolders")->count(), 1);
+            RenderForReview(*dialog, "library-folders.png");
             PartOf<QPushButton>(dialog, "butOK")->click();
         });
         PartOf<QAction>(MainForm, "mnuLibraryFolders")->trigger();
