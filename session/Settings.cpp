@@ -58,7 +58,8 @@ std::vector<std::string> ReadLibraryFolders(SettingsStorePort& store) {
         // The music folder the desktop names; the home folder it falls back to is no music folder.
         const std::string music = MusicFolder();
         const char* home = std::getenv("HOME");
-        if (music.empty() || (home != nullptr && music == std::filesystem::path(home).lexically_normal().string()) ||
+        if (music.empty() ||
+            (home != nullptr && music == std::filesystem::path(home).lexically_normal().string()) ||
             (home != nullptr && music + "/" == std::filesystem::path(home).lexically_normal().string()))
             return {};
         return {music};

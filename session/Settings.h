@@ -75,8 +75,8 @@ inline constexpr std::array<FlagSetting, 8> OptionFlags{
     ConfirmDeleteSetting,    DoubleClickSetting, ListDoubleClickSetting, RelativePathsSetting};
 
 // ---- The music library ----
-// Its folders, one a line; absent, the user's music folder (none when the desktop names none). Kept here, not only in the library's
-// database, so a database made anew is filled from them again.
+// Its folders, one a line; absent, the user's music folder (none when the desktop names none). Kept here, not
+// only in the library's database, so a database made anew is filled from them again.
 inline constexpr TextSetting LibraryFoldersSetting{"LibraryFolders", ""};
 // Files copied into them or deleted while the program runs are added or removed at once.
 inline constexpr FlagSetting WatchLibrarySetting{"WatchLibrary", true};
