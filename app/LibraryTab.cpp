@@ -128,7 +128,12 @@ void TLibraryTab::Start() {
         });
     library_.Attach(*this);
     scanButton_->setEnabled(true);
-    library_.Start();
+    try {
+        library_.Start();
+    } catch (const std::exception& error) {
+        // No settings to read the folders from (they could not be opened): the tab still searches.
+        status_->setText(QString::fromStdString(ShownText(error.what())));
+    }
     Search();
 }
 
