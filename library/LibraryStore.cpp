@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/uversion.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -234,9 +235,9 @@ void LibraryStore::Open() {
     const std::filesystem::path folder = std::filesystem::path(file_).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, error);
+    MakeIfMissing();
     std::string why;
-    // Connections opening a new database together may meet it half made (the journal switched to
-    // WAL by another): such an opening is tried again.
+    // An opening that meets a lock or a fault of another's opening is tried again.
     for (int attempt = 1;; ++attempt) {
         try {
             if (TryOpen(why))
@@ -268,9 +269,37 @@ void LibraryStore::Open() {
         std::rename((file_ + part).c_str(), (aside + part).c_str());
     setAside_ = "The music library's database " + why + ". It was set aside as " + aside +
                 ", and a scan of the library's folders fills a new one.";
+    MakeIfMissing();
     if (!TryOpen(why))
         throw LibraryError(LibraryError::Kind::Damaged,
                            "The music library's database " + why + " (" + file_ + ")");
+}
+
+// A new database is made whole beside its place, in WAL mode, and linked into place only where none
+// is: connections (and programs) opening it together never meet one half made.
+void LibraryStore::MakeIfMissing() {
+    struct stat st {};
+    if (stat(file_.c_str(), &st) == 0 || errno != ENOENT)
+        return;
+    const std::string made = file_ + ".new-" + std::to_string(getpid()) + "-" +
+                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    sqlite3* db = nullptr;
+    bool whole =
+        sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (whole) {
+        std::swap(db, db_);
+        try {
+            CreateSchema();
+        } catch (const LibraryError&) {
+            whole = false;
+        }
+        std::swap(db, db_);
+    }
+    sqlite3_close_v2(db);
+    if (whole && link(made.c_str(), file_.c_str()) != 0 && errno != EEXIST)
+        whole = false; // no hard links here: the opening below makes it in place
+    for (const char* part : {"", "-wal", "-shm", "-journal"})
+        unlink((made + part).c_str());
 }
 
 bool LibraryStore::TryOpen(std::string& why) {

@@ -110,6 +110,7 @@ public:
 
 private:
     void Open();
+    void MakeIfMissing();
     bool TryOpen(std::string& why);
     void Close();
     void CreateSchema();
