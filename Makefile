@@ -43,7 +43,7 @@ package: build
 	cd $(BUILD) && cpack -G DEB -B package
 
 # The Qt-free libraries and their tests under AddressSanitizer and UBSan; then the threaded loader's
-# own tests under ThreadSanitizer, which cannot share a build with ASan.
+# and the music library's own tests under ThreadSanitizer, which cannot share a build with ASan.
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTUNARIA_WITH_QT=OFF \
 	      -DTUNARIA_SANITIZE=ON -DTUNARIA_WERROR=$(WERROR)
@@ -51,8 +51,9 @@ test-sanitize: deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNARIA_WITH_QT=OFF \
 	      -DTUNARIA_TSAN=ON -DTUNARIA_WERROR=$(WERROR)
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target loader_tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target loader_tests library_tests
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/bin/loader_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/bin/library_tests
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTUNARIA_TESTS=OFF -DTUNARIA_BENCH=ON

@@ -4,6 +4,7 @@
 #include "app/ErrorBox.h"
 #include "app/FindBar.h"
 #include "app/FormFont.h"
+#include "app/LibraryTab.h"
 #include "app/PlaylistItemModel.h"
 #include "app/ScreenReaders.h"
 #include "app/StatusBar.h"
@@ -119,6 +120,8 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
 
 TMainForm::~TMainForm() {
     session_.RemoveObserver(*trackNotices_);
+    delete LibraryTab; // its searches end before the library's commands go
+    library_.reset();
     session_.RemoveObserver(MprisPort);
     session_.RemoveObserver(PlaybackView);
     delete ListView1;
@@ -175,7 +178,9 @@ void TMainForm::BuildMenus() {
     mnuPrefs = MenuItem(Options1, "mnuPrefs", "Preferences...");
     Separator(Options1, "N11");
     mnuAlarms = MenuItem(Options1, "mnuAlarms", "Edit Alarms...");
+    mnuLibraryFolders = MenuItem(Options1, "mnuLibraryFolders", "Library Folders...");
     wire(mnuPrefs, &TMainForm::PreferencesClick);
+    wire(mnuLibraryFolders, &TMainForm::LibraryFoldersClick);
 
     WinPlay31 = bar->addMenu("&WinPlay3");
     WinPlay31->setObjectName("WinPlay31");
@@ -346,6 +351,7 @@ void TMainForm::BuildPlaylist(QWidget* central) {
                     session_.Playlists().CheckTrack(current.row());
             });
     BuildFindBar();
+    BuildLibrary();
 }
 
 void TMainForm::BuildFindBar() {

@@ -32,6 +32,8 @@ class QLabel;
 class QMenu;
 class QSlider;
 class QTabWidget;
+class LibraryCommands;
+class TLibraryTab;
 class QTimer;
 class QToolButton;
 class QTreeView;
@@ -102,6 +104,9 @@ public:
     void CreateForm();
     // Start-up: the file pane's folder, its selection cleared, and the playlist's column widths.
     void RestoreFolder(std::string folder);
+    // Opens the music library once the start-up is done: a scan of what changed, then watching.
+    void StartLibrary();
+    TLibraryTab& Library() { return *LibraryTab; }
     void ClearFileSelection();
     void RestoreColumnWidths(SettingsStorePort& settings);
     void CleanupForm();
@@ -199,6 +204,9 @@ private:
     QSlider* VolumeTrackBar1;
     QTabWidget* PageControl1;
     QWidget* TabPlayList;
+    TLibraryTab* LibraryTab; // the music library, beside the playlist
+    std::unique_ptr<LibraryCommands> library_;
+    QAction* mnuLibraryFolders;
     QTreeView* ListView1;
     TPlaylistItemModel* ListModel;
     QGroupBox* grpFile;
@@ -238,6 +246,8 @@ private:
     void BuildInfo(QWidget* central);
     // Find: the bar opens under the playlist, which gives it room; F3 and Shift+F3 open it too.
     void BuildFindBar();
+    void BuildLibrary();
+    void LibraryFoldersClick();
     void FindClick();
     void FindNextClick();
     void FindPreviousClick();

@@ -174,5 +174,6 @@ void RunStartup(TMainForm& form, TConsole& console) {
     if (settings.HasValue(ConsoleWSetting.Name))
         console.resize(Read(settings, ConsoleWSetting), console.height());
     form.RestoreColumnWidths(settings);
+    form.StartLibrary();
     MarkStartup("startup");
 }

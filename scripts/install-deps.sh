@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libtag1-dev python3-mutagen  # the tag tests' two other readers: TagLib and mutagen
   libicu-dev        # the playlist's find: Unicode case and accent folding
+  libsqlite3-dev    # the music library: its database and full-text index (FTS5)
   xvfb xauth
   dpkg-dev file desktop-file-utils   # the package test: cpack's dpkg-shlibdeps and file, the desktop file's check
   appstream groff-base                # the package test: the metainfo's and the manual page's checks

@@ -1,5 +1,10 @@
 #include "session/Settings.h"
 
+#include "filepane/UserFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+
 std::string ListColumnSettingName(int column) {
     return "ListCol" + std::to_string(column);
 }
@@ -46,4 +51,39 @@ void WriteOptionDefaults(SettingsStorePort& store) {
         Write(store, flag, flag.Default);
     Write(store, TagCodepageSetting, TagCodepageSetting.Default);
     Write(store, AlarmFadeSecondsSetting, AlarmFadeSecondsSetting.Default);
+}
+
+std::vector<std::string> ReadLibraryFolders(SettingsStorePort& store) {
+    if (!store.HasValue(LibraryFoldersSetting.Name)) {
+        // The music folder the desktop names; the home folder it falls back to is no music folder.
+        const std::string music = MusicFolder();
+        const char* home = std::getenv("HOME");
+        if (music.empty() ||
+            (home != nullptr && music == std::filesystem::path(home).lexically_normal().string()) ||
+            (home != nullptr && music + "/" == std::filesystem::path(home).lexically_normal().string()))
+            return {};
+        return {music};
+    }
+    std::vector<std::string> folders;
+    const std::string text = Read(store, LibraryFoldersSetting);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > at)
+            folders.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return folders;
+}
+
+bool WriteLibraryFolders(SettingsStorePort& store, const std::vector<std::string>& folders) {
+    std::string text;
+    for (const std::string& folder : folders) {
+        if (folder.find_first_of("\r\n") != std::string::npos || folder.find('\0') != std::string::npos)
+            return false;
+        text += (text.empty() ? "" : "\n") + folder;
+    }
+    Write(store, LibraryFoldersSetting, text);
+    return true;
 }

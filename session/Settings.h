@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Keys.
 inline constexpr const char* SoftwareKey = "Software";
@@ -74,6 +75,17 @@ inline constexpr TextSetting TagCodepageSetting{"TagCodepage", "WINDOWS-1252"};
 inline constexpr std::array<FlagSetting, 8> OptionFlags{
     RememberPlaylistSetting, ShowConsoleSetting, CloseWinplaySetting,    EnableAlarmsSetting,
     ConfirmDeleteSetting,    DoubleClickSetting, ListDoubleClickSetting, RelativePathsSetting};
+
+// ---- The music library ----
+// Its folders, one a line; absent, the user's music folder (none when the desktop names none). Kept here, not
+// only in the library's database, so a database made anew is filled from them again.
+inline constexpr TextSetting LibraryFoldersSetting{"LibraryFolders", ""};
+// Files copied into them or deleted while the program runs are added or removed at once.
+inline constexpr FlagSetting WatchLibrarySetting{"WatchLibrary", true};
+// The folders as stored (the music folder when none were ever stored); a folder whose name holds a
+// line end cannot be kept and is refused by WriteLibraryFolders (false).
+std::vector<std::string> ReadLibraryFolders(SettingsStorePort& store);
+bool WriteLibraryFolders(SettingsStorePort& store, const std::vector<std::string>& folders);
 
 // ---- What a run leaves for the next ----
 inline constexpr NumberSetting LeftSetting{"Left", INT32_MIN, INT32_MAX, 13};

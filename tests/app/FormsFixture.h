@@ -189,6 +189,7 @@ protected:
     void SetUp() override {
         // Settings of the test's own, also when every test runs in one process.
         setenv("XDG_CONFIG_HOME", (MusicFolder() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (MusicFolder() / "data").c_str(), 1); // the music library's database
         SetUserDialogs(&Dialogs);
         Channel = new PlayerChannel;
         TheSession = new Session(*Channel, ProgramClock, ProgramPorts.Ports());

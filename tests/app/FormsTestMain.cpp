@@ -9,7 +9,9 @@ int main(int argc, char** argv) {
     FormsDesktop(); // removed at exit, after the layer's own exit handlers
     setenv("TUNARIA_WINPLAY3_OUTPUT", "dummy", 1);
     setenv("TUNARIA_WINPLAY3_SPEED", "50", 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen unless a test run asks for a real display (the end-to-end run under Xvfb).
+    const char* platform = getenv("TUNARIA_FORMS_PLATFORM");
+    setenv("QT_QPA_PLATFORM", platform != nullptr ? platform : "offscreen", 1);
     // Never the desktop's own bus: the media-control tests start a bus of their own.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
 

@@ -29,6 +29,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/tunaria \
     ./usr/bin/tunaria-tag \
     ./usr/share/man/man1/tunaria-tag.1 \
+    ./usr/bin/tunaria-library \
+    ./usr/share/man/man1/tunaria-library.1 \
     ./usr/lib/tunaria/winplay3 \
     ./usr/lib/tunaria/tunhook.so \
     ./usr/lib/tunaria/libtunaria-platform.so \
@@ -71,6 +73,8 @@ report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "th
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo file lacks release $version"
 report=$(groff -man -ww -z "$root/usr/share/man/man1/tunaria.1" 2>&1)
 [ -z "$report" ] || fail "the manual page: $report"
+report=$(groff -man -ww -z "$root/usr/share/man/man1/tunaria-library.1" 2>&1)
+[ -z "$report" ] || fail "tunaria-library's manual page: $report"
 grep -qF "\"Tunaria $version\"" "$root/usr/share/man/man1/tunaria.1" || fail "the manual page's version"
 
 # The program and its helpers take the layer's libraries from the scratch root, not from the build.
@@ -86,4 +90,6 @@ answer=$(env -u LD_LIBRARY_PATH "$root/usr/bin/tunaria" --version) || fail "tuna
 [ "$answer" = "Tunaria $version" ] || fail "tunaria --version said '$answer'"
 usage=$(env -u LD_LIBRARY_PATH "$root/usr/bin/tunaria-tag" --help) || fail "tunaria-tag --help failed"
 grep -q '^Usage: tunaria-tag show' <<<"$usage" || fail "tunaria-tag --help said '$usage'"
+usage=$(env -u LD_LIBRARY_PATH "$root/usr/bin/tunaria-library" --help) || fail "tunaria-library --help failed"
+grep -q '^Usage: tunaria-library add' <<<"$usage" || fail "tunaria-library --help said '$usage'"
 echo "package $(basename "$deb") checked"
