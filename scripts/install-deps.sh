@@ -18,6 +18,8 @@ packages=(
   strace                        # the durability tests: the calls of a write, flushes before and after its rename
   lame                          # the gapless tests: MP3 files with the encoder's delay and padding
   pulseaudio pulseaudio-utils   # bench_gapless: a private sound server, its monitor recorded with parec
+  qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools # translations: lupdate and lrelease, CMake's LinguistTools
+  fonts-noto-cjk                # the text-fit tests and screenshots in Japanese
 )
 
 bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"
