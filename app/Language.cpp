@@ -57,6 +57,8 @@ std::string StoredLanguage() {
 }
 
 QString InstallLanguage(const QString& code) {
+    // English numbers are the C locale's, whatever the desktop's language: as they always were.
+    QLocale::setDefault(QLocale::c());
     if (!Ships(code))
         return QStringLiteral("en");
     const std::string name = "tunaria_" + code.toStdString() + ".qm";

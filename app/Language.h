@@ -31,8 +31,8 @@ QString ChosenLanguage(const std::string& stored);
 std::string StoredLanguage();
 
 // Loads the language's catalogues (ours and Qt's own), makes its locale the default for the numbers,
-// dates and times the windows show, and gives the Qt-free code its texts. Returns the code in use
-// ("en" when the catalogue cannot be loaded).
+// dates and times the windows show (the C locale's for English), and gives the Qt-free code its
+// texts. Returns the code in use ("en" when the catalogue cannot be loaded).
 QString InstallLanguage(const QString& code);
 
 // Whether the windows speak another language than English (a catalogue is installed).

@@ -19,11 +19,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
     // English unless a run asks for another language (ctest runs the text-fit tests in each).
-    if (const QString language = qEnvironmentVariable("TUNARIA_LANGUAGE"); !language.isEmpty()) {
-        if (InstallLanguage(language) != language) {
-            std::fprintf(stderr, "no catalogue for %s\n", qPrintable(language));
-            return 1;
-        }
+    const QString language = qEnvironmentVariable("TUNARIA_LANGUAGE", QStringLiteral("en"));
+    if (InstallLanguage(language) != language) {
+        std::fprintf(stderr, "no catalogue for %s\n", qPrintable(language));
+        return 1;
     }
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::Attach();
