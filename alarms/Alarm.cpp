@@ -67,12 +67,16 @@ std::optional<Alarm> ParseAlarm(std::string_view text) {
 }
 
 std::string AlarmListLine(const Alarm& alarm, AlarmLine form) {
-    const char* amPm = AmPmNames[size_t(alarm.AmPm == 1)];
-    const char* frequency = FrequencyNames[size_t(alarm.Frequency == Weekly)];
+    const std::string amPm = Localized("Alarms", AmPmNames[size_t(alarm.AmPm == 1)]);
+    const std::string frequency = Localized("Alarms", FrequencyNames[size_t(alarm.Frequency == Weekly)]);
+    const std::string time = Printed("%d:%02d", alarm.Hour, alarm.Minute);
     if (alarm.Day < 0 || alarm.Day > 6)
-        return Printed("%d:%02d %s, %s", alarm.Hour, alarm.Minute, amPm, frequency);
-    return Printed(form == AlarmLine::Loaded ? "%d:%02d %s, %ss, %s" : "%d:%02d %s, %s, %s", alarm.Hour,
-                   alarm.Minute, amPm, DayNames[size_t(alarm.Day)], frequency);
+        return Substitute(Localized("Alarms", "%1 %2, %3"), {time, amPm, frequency});
+    // The list as it opens names the day in the plural ("Wednesdays").
+    const std::string day = Localized("Alarms", DayNames[size_t(alarm.Day)]);
+    return Substitute(form == AlarmLine::Loaded ? Localized("Alarms", "%1 %2, %3s, %4")
+                                                : Localized("Alarms", "%1 %2, %3, %4"),
+                      {time, amPm, day, frequency});
 }
 
 int Hour24(const Alarm& alarm) {

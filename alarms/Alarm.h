@@ -3,6 +3,7 @@
 // text. The editor writes it and the scheduler reads it; both go through these functions.
 #pragma once
 
+#include "base/Localized.h"
 #include "clock/Clock.h"
 
 #include <array>
@@ -24,10 +25,15 @@ struct Alarm {
     bool operator==(const Alarm&) const = default;
 };
 
-inline constexpr std::array<const char*, 2> AmPmNames = {"AM", "PM"};
-inline constexpr std::array<const char*, 7> DayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                        "Thursday", "Friday", "Saturday"};
-inline constexpr std::array<const char*, 2> FrequencyNames = {"Daily", "Weekly"};
+// The editor's lists; a window shows each in the chosen language (context "Alarms").
+inline constexpr std::array<const char*, 2> AmPmNames = {TUNARIA_TR("Alarms", "AM"),
+                                                         TUNARIA_TR("Alarms", "PM")};
+inline constexpr std::array<const char*, 7> DayNames = {
+    TUNARIA_TR("Alarms", "Sunday"),    TUNARIA_TR("Alarms", "Monday"),   TUNARIA_TR("Alarms", "Tuesday"),
+    TUNARIA_TR("Alarms", "Wednesday"), TUNARIA_TR("Alarms", "Thursday"), TUNARIA_TR("Alarms", "Friday"),
+    TUNARIA_TR("Alarms", "Saturday")};
+inline constexpr std::array<const char*, 2> FrequencyNames = {TUNARIA_TR("Alarms", "Daily"),
+                                                              TUNARIA_TR("Alarms", "Weekly")};
 inline constexpr int Daily = 0;
 inline constexpr int Weekly = 1;
 
@@ -71,9 +77,9 @@ struct AlarmFields {
     std::string File;
 };
 
-inline constexpr const char* InvalidHourText = "Invalid Hour Value!";
-inline constexpr const char* InvalidMinuteText = "Invalid Minute Value!";
-inline constexpr const char* InvalidFileText = "Invalid File Name!";
+inline constexpr const char* InvalidHourText = TUNARIA_TR("Alarms", "Invalid Hour Value!");
+inline constexpr const char* InvalidMinuteText = TUNARIA_TR("Alarms", "Invalid Minute Value!");
+inline constexpr const char* InvalidFileText = TUNARIA_TR("Alarms", "Invalid File Name!");
 
 // A number box read as a decimal number: an optional sign and digits, saturating far beyond any
 // valid value; empty or other text reads as 0.

@@ -2,6 +2,8 @@
 // numbered without gaps, value k holding the alarm on line k of the editor's list.
 #pragma once
 
+#include "base/Localized.h"
+
 #include <string>
 #include <vector>
 
@@ -26,9 +28,9 @@ std::vector<std::string> LoadAlarmLines(AlarmStore& store);
 std::vector<std::string> ReadAlarmEntries(AlarmStore& store);
 
 enum class AddOutcome { Added, Duplicate, Full };
-inline constexpr const char* AlarmExistsText = "Alarm already exists!";
+inline constexpr const char* AlarmExistsText = TUNARIA_TR("Alarms", "Alarm already exists!");
 inline constexpr const char* AlarmsFullText =
-    "There is room for 100 alarms. Delete an alarm before adding another.";
+    TUNARIA_TR("Alarms", "There is room for 100 alarms. Delete an alarm before adding another.");
 
 // Stores the text as value N+1 unless a stored value equals it exactly or all the room is taken.
 AddOutcome AddAlarm(AlarmStore& store, const std::string& text);

@@ -4,6 +4,7 @@
 
 #include "alarms/VolumeFade.h"
 #include "alarms/WakeSleepSettings.h"
+#include "base/Localized.h"
 #include "clock/Clock.h"
 
 #include <cstdint>
@@ -46,8 +47,9 @@ struct SleepChoice {
     int FadeSeconds;
 };
 
-inline constexpr const char* InvalidSleepMinutesText = "Choose 1 to 1440 minutes.";
-inline constexpr const char* InvalidFadeSecondsText = "Choose a fade of 0 to 600 seconds.";
+inline constexpr const char* InvalidSleepMinutesText = TUNARIA_TR("Alarms", "Choose 1 to 1440 minutes.");
+inline constexpr const char* InvalidFadeSecondsText =
+    TUNARIA_TR("Alarms", "Choose a fade of 0 to 600 seconds.");
 
 // The dialog's two boxes: whole numbers in range, blanks around them allowed. Otherwise `error` gets
 // the message to show (the minutes' first) and nothing is returned.

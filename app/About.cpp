@@ -1,5 +1,6 @@
 #include "app/About.h"
 
+#include "app/CaptionFit.h"
 #include "app/FormFont.h"
 #include "platform/Win32.h"
 
@@ -41,7 +42,7 @@ TAbout::TAbout(const QString& homePage, const QString& mail, HWND owner, QWidget
     : QDialog(parent), homePage_(homePage), mail_(mail), owner_(owner) {
     setObjectName("About");
     UseFormFont(this);
-    setWindowTitle("About Tunaria");
+    setWindowTitle(tr("About Tunaria"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(319, 354);
 
@@ -49,27 +50,28 @@ TAbout::TAbout(const QString& homePage, const QString& mail, HWND owner, QWidget
     Image1->setObjectName("Image1");
     Image1->setGeometry(7, 8, 305, 145);
     Image1->setAlignment(Qt::AlignCenter);
-    Label1 = Label(this, "Label1", "Version 0.91 Beta", QRect(8, 168, 303, 20), true);
-    Label12 = Label(this, "Label12", "Compiled May 6th, 1997", QRect(8, 192, 303, 20), true);
+    Label1 = Label(this, "Label1", tr("Version 0.91 Beta"), QRect(8, 168, 303, 20), true);
+    Label12 = Label(this, "Label12", tr("Compiled May 6th, 1997"), QRect(8, 192, 303, 20), true);
     Label1->setAlignment(Qt::AlignCenter);
     Label12->setAlignment(Qt::AlignCenter);
-    Label2 = Label(this, "Label2", "E-Mail:", QRect(20, 232, 56, 18), false);
+    Label2 = Label(this, "Label2", tr("E-Mail:"), QRect(20, 232, 56, 18), false);
     auto* email = new TLinkLabel(this, [this] { EmailClick(); });
     Label4 = email;
     Label4->setObjectName("Label4");
     Label4->setText(mail_);
     Label4->setGeometry(80, 232, 220, 18);
-    Label3 = Label(this, "Label3", " WWW:", QRect(20, 256, 56, 18), false);
+    Label3 = Label(this, "Label3", tr(" WWW:"), QRect(20, 256, 56, 18), false);
     auto* web = new TLinkLabel(this, [this] { WebClick(); });
     Label5 = web;
     Label5->setObjectName("Label5");
     Label5->setText(homePage_);
     Label5->setGeometry(80, 256, 220, 18);
-    Button1 = new QPushButton("OK", this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName("Button1");
     Button1->setGeometry(122, 308, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    FitCaptions(this); // a translation may need more room than the English text
 }
 
 void TAbout::showEvent(QShowEvent* event) {

@@ -1,12 +1,14 @@
 #include "app/Alarms.h"
 
 #include "alarms/AlarmScheduler.h"
+#include "app/CaptionFit.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
 #include "app/Startup.h"
 #include "clock/Clock.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,12 +29,15 @@ QString Text(const std::string& text) {
 } // namespace
 
 TAlarms::TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler& scheduler, QWidget* parent)
-    : QDialog(parent),
-      OpenDialog1{"Open a File...", "Playlist Files (*.m3u)|*.m3u|MP3 Files (*.mp3)|*.mp3", {}, {}, false},
+    : QDialog(parent), OpenDialog1{tr("Open a File..."),
+                                   tr("Playlist Files (*.m3u)|*.m3u|MP3 Files (*.mp3)|*.mp3"),
+                                   {},
+                                   {},
+                                   false},
       settings_(settings), localClock_(clock), scheduler_(scheduler) {
     setObjectName("Alarms");
     UseFormFont(this);
-    setWindowTitle("Alarm Setup");
+    setWindowTitle(tr("Alarm Setup"));
     setWindowIcon(QIcon(":/mainicon.png"));
     setFixedSize(412, 318);
 
@@ -40,14 +45,14 @@ TAlarms::TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler
     ListBox1->setObjectName("ListBox1");
     ListBox1->setGeometry(8, 8, 396, 112);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setAccessibleName("Alarms");
+    ListBox1->setAccessibleName(tr("Alarms"));
 
-    GroupBox1 = new QGroupBox("Alarm Information:", this);
+    GroupBox1 = new QGroupBox(tr("Alarm Information:"), this);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(8, 126, 306, 184);
 
-    auto label = [this](const char* name, const char* caption, int x, int y, int width) {
-        auto* l = new QLabel(QString::fromLatin1(caption), GroupBox1);
+    auto label = [this](const char* name, const QString& caption, int x, int y, int width) {
+        auto* l = new QLabel(caption, GroupBox1);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(x, y, width, 16);
         return l;
@@ -56,12 +61,12 @@ TAlarms::TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler
         auto* box = new QComboBox(GroupBox1); // a drop-down list: no free text
         box->setObjectName(QString::fromLatin1(name));
         for (const char* item : items)
-            box->addItem(QString::fromLatin1(item));
+            box->addItem(QCoreApplication::translate("Alarms", item));
         box->setGeometry(x, y, width, 22);
         return box;
     };
 
-    Label2 = label("Label2", "Time:", 10, 25, 70);
+    Label2 = label("Label2", tr("Time:"), 10, 25, 70);
     txtHour = new QLineEdit(GroupBox1);
     txtHour->setObjectName("txtHour");
     txtHour->setGeometry(82, 22, 30, 22);
@@ -77,34 +82,34 @@ TAlarms::TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler
         box->installEventFilter(this);
     }
 
-    Label5 = label("Label5", "Day:", 10, 57, 70);
+    Label5 = label("Label5", tr("Day:"), 10, 57, 70);
     cmbDay = list("cmbDay", DayNames, 82, 54, 134);
     cmbDay->setCurrentIndex(-1);
     cmbDay->setEnabled(false);
 
-    Label1 = label("Label1", "Frequency:", 10, 89, 70);
+    Label1 = label("Label1", tr("Frequency:"), 10, 89, 70);
     cmbFreq = list("cmbFreq", FrequencyNames, 82, 86, 134);
 
-    Label4 = label("Label4", "File to Play:", 10, 121, 120);
+    Label4 = label("Label4", tr("File to Play:"), 10, 121, 120);
     txtFile = new QLineEdit(GroupBox1);
     txtFile->setObjectName("txtFile");
     txtFile->setGeometry(10, 139, 286, 22);
-    Button1 = new QPushButton("Browse...", GroupBox1);
+    Button1 = new QPushButton(tr("Browse..."), GroupBox1);
     Button1->setObjectName("Button1");
     Button1->setGeometry(221, 111, 75, 25);
     Button1->setAutoDefault(false);
 
-    auto button = [this](const char* name, const char* caption, int y) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    auto button = [this](const char* name, const QString& caption, int y) {
+        auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(324, y, 80, 25);
         b->setAutoDefault(false);
         return b;
     };
-    Button3 = button("Button3", "Add", 134);
-    Button4 = button("Button4", "Update", 166);
-    Button5 = button("Button5", "Delete", 198);
-    Button2 = button("Button2", "OK", 285);
+    Button3 = button("Button3", tr("Add"), 134);
+    Button4 = button("Button4", tr("Update"), 166);
+    Button5 = button("Button5", tr("Delete"), 198);
+    Button2 = button("Button2", tr("OK"), 285);
 
     // A frequency the user chooses: ListBox1Click and AddClick set the list without this reaction.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, Guarded(this, &TAlarms::ListBox1Click));
@@ -114,6 +119,7 @@ TAlarms::TAlarms(SettingsStorePort& settings, const Clock& clock, AlarmScheduler
     connect(Button4, &QPushButton::clicked, this, Guarded(this, &TAlarms::UpdateClick));
     connect(Button5, &QPushButton::clicked, this, Guarded(this, &TAlarms::DeleteClick));
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    FitCaptions(this); // a translation may need more room than the English text
 }
 
 void TAlarms::showEvent(QShowEvent* event) {
@@ -222,7 +228,8 @@ AlarmFields TAlarms::Fields() const {
 }
 
 void TAlarms::ShowError(const char* text) {
-    UserDialogs().MessageBox(this, QString::fromLatin1(text), "Tunaria", TMsgIcon::Error, TMsgButtons::Ok);
+    UserDialogs().MessageBox(this, QCoreApplication::translate("Alarms", text), "Tunaria", TMsgIcon::Error,
+                             TMsgButtons::Ok);
 }
 
 std::optional<Alarm> TAlarms::ValidAlarm() {

@@ -1,5 +1,6 @@
 #include "app/Console.h"
 
+#include "app/CaptionFit.h"
 #include "app/CoverImage.h"
 #include "app/FormFont.h"
 #include "app/ScreenReaders.h"
@@ -17,11 +18,23 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+
 #include <QToolButton>
+#include <algorithm>
 
 TConsole* Console = nullptr;
 
 namespace {
+
+// The status bar's height: the design's, or more where its texts need taller lines (a CJK face);
+// the bar's own margins and the panels' frames take 7 pixels.
+constexpr int DesignBarHeight = 20;
+int BarHeight(const TStatusBar* bar) {
+    int line = 0;
+    for (int i = 0; i < bar->PanelCount(); ++i)
+        line = std::max(line, bar->fontMetrics().size(0, bar->PanelText(i)).height());
+    return std::max(DesignBarHeight, line + 7);
+}
 
 QFrame* Shape(QWidget* parent, const char* name, const QColor& colour, QRect at) {
     auto* shape = new QFrame(parent);
@@ -55,7 +68,7 @@ QLabel* LimeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent), commands_(commands) {
     setObjectName("Console");
     UseFormFont(this);
-    setWindowTitle("Tunaria Console");
+    setWindowTitle(tr("Tunaria Console"));
     setWindowIcon(QIcon(":/mainicon.png"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
@@ -89,7 +102,7 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
 
     cmbTrack = new QComboBox(this);
     cmbTrack->setObjectName("cmbTrack");
-    cmbTrack->setAccessibleName("Track");
+    cmbTrack->setAccessibleName(tr("Track"));
     cmbTrack->setProperty("tunariaData", true);
     cmbTrack->setGeometry(2, 72, 201, 22);
     // Only a choice of the user's plays: filling and selecting from code does not.
@@ -97,7 +110,7 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
 
     TrackBar1 = new QSlider(Qt::Horizontal, this);
     TrackBar1->setObjectName("TrackBar1");
-    TrackBar1->setAccessibleName("Volume");
+    TrackBar1->setAccessibleName(tr("Volume"));
     TrackBar1->setRange(0, 32);
     TrackBar1->setValue(32);
     TrackBar1->setTickPosition(QSlider::NoTicks);
@@ -105,21 +118,22 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
     connect(TrackBar1, &QSlider::valueChanged, this, &TConsole::TrackBar1Change);
 
     const QStyle* style = QApplication::style();
-    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, QRect at) {
+    auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap glyph, QRect at) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(hint));
+        b->setToolTip(hint);
         b->setIcon(style->standardIcon(glyph));
         b->setGeometry(at);
         return b;
     };
-    btnPlay = button("btnPlay", "Play the track", QStyle::SP_MediaPlay, QRect(210, 4, 23, 22));
-    btnPause = button("btnPause", "Pause the current track", QStyle::SP_MediaPause, QRect(250, 4, 23, 22));
-    btnStop = button("btnStop", "Stop the current track", QStyle::SP_MediaStop, QRect(273, 4, 23, 22));
-    btnRW = button("btnRW", "Go back one track", QStyle::SP_MediaSkipBackward, QRect(210, 30, 23, 22));
-    btnFF = button("btnFF", "Skip ahead one track", QStyle::SP_MediaSkipForward, QRect(233, 30, 23, 22));
-    BitBtn1 =
-        button("BitBtn1", "Open the Main Window", QStyle::SP_TitleBarNormalButton, QRect(273, 30, 23, 22));
+    btnPlay = button("btnPlay", tr("Play the track"), QStyle::SP_MediaPlay, QRect(210, 4, 23, 22));
+    btnPause =
+        button("btnPause", tr("Pause the current track"), QStyle::SP_MediaPause, QRect(250, 4, 23, 22));
+    btnStop = button("btnStop", tr("Stop the current track"), QStyle::SP_MediaStop, QRect(273, 4, 23, 22));
+    btnRW = button("btnRW", tr("Go back one track"), QStyle::SP_MediaSkipBackward, QRect(210, 30, 23, 22));
+    btnFF = button("btnFF", tr("Skip ahead one track"), QStyle::SP_MediaSkipForward, QRect(233, 30, 23, 22));
+    BitBtn1 = button("BitBtn1", tr("Open the Main Window"), QStyle::SP_TitleBarNormalButton,
+                     QRect(273, 30, 23, 22));
     BitBtn1->setIcon(QIcon(":/logoicon.png"));
     btnRW->setEnabled(false);
     btnFF->setEnabled(false);
@@ -143,13 +157,15 @@ TConsole::TConsole(ConsoleCommands* commands, QWidget* parent) : QWidget(parent)
                 commands_->SeekBy(ms);
         });
 
-    StatusBar1 =
-        new TStatusBar(this, {{110, "Playlist Time:  00:00"}, {110, "Track Time:  0:00"}, {50, "Stopped"}});
+    StatusBar1 = new TStatusBar(this, {{110, tr("Playlist Time:  00:00")},
+                                       {110, tr("Track Time:  0:00")},
+                                       {50, QCoreApplication::translate("Playback", "Stopped")}});
     StatusBar1->setObjectName("StatusBar1");
 
-    resize(DesignWidth, DesignHeight);
+    resize(DesignWidth, DesignHeight + BarHeight(StatusBar1) - DesignBarHeight);
     WMGetMinMaxInfo();
     ResizeConsole();
+    FitCaptions(this); // a translation may need more room than the English text
     layerHandle_ = platform::qt::CreateWidgetWindow(this, "TConsole", &TConsole::WindowProc, this);
 }
 
@@ -166,8 +182,9 @@ LRESULT CALLBACK TConsole::WindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 }
 
 void TConsole::WMGetMinMaxInfo() {
-    setMinimumSize(DesignWidth, DesignHeight);
-    setMaximumHeight(DesignHeight);
+    const int height = DesignHeight + BarHeight(StatusBar1) - DesignBarHeight;
+    setMinimumSize(DesignWidth, height);
+    setMaximumHeight(height);
 }
 
 void TConsole::BitBtn1Click() {
@@ -195,7 +212,8 @@ void TConsole::ResizeConsole() {
     Shape1->resize(w - 104, Shape1->height());
     lblTime->move(w - 161, lblTime->y());
     lblBitrate->move(w - 161, lblBitrate->y());
-    StatusBar1->setGeometry(0, height() - 20, w, 20);
+    const int bar = BarHeight(StatusBar1);
+    StatusBar1->setGeometry(0, height() - bar, w, bar);
 }
 
 void TConsole::resizeEvent(QResizeEvent* event) {

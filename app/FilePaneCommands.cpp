@@ -37,7 +37,7 @@ void TMainForm::FileListBox1Change() {
     const int result = ReadShownTrackInfo(info, file.c_str(), &tags);
     const TInfoPanelTexts texts = InfoPanelTexts(result, info, tags);
     if (texts.CannotOpen)
-        UserDialogs().MessageBox(this, "Unable to open MP3 file for read!", "Error", TMsgIcon::Error,
+        UserDialogs().MessageBox(this, tr("Unable to open MP3 file for read!"), tr("Error"), TMsgIcon::Error,
                                  TMsgButtons::Ok);
     const std::pair<QLabel*, const std::string*> labels[] = {
         {lblSongName, &texts.SongName}, {lblArtist, &texts.Artist}, {lblAlbum, &texts.Album},

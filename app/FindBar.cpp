@@ -13,7 +13,7 @@
 
 TFindBar::TFindBar(const PlaylistModel& playlist, QWidget* parent) : QWidget(parent), playlist_(playlist) {
     setObjectName("FindBar");
-    caption_ = new QLabel("Find:", this);
+    caption_ = new QLabel(tr("Find:"), this);
     caption_->setObjectName("lblFind");
     caption_->setGeometry(4, 5, 34, 16);
     text_ = new QLineEdit(this);
@@ -23,23 +23,23 @@ TFindBar::TFindBar(const PlaylistModel& playlist, QWidget* parent) : QWidget(par
     caption_->setBuddy(text_);
 
     const QStyle* style = QApplication::style();
-    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, int x) {
+    auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap glyph, int x) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(hint));
+        b->setToolTip(hint);
         b->setIcon(style->standardIcon(glyph));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus); // the text keeps the focus
         b->setGeometry(x, 2, 22, 22);
         return b;
     };
-    previous_ = button("btnFindPrevious", "Find Previous (Shift+F3)", QStyle::SP_ArrowUp, 294);
-    next_ = button("btnFindNext", "Find Next (F3)", QStyle::SP_ArrowDown, 318);
+    previous_ = button("btnFindPrevious", tr("Find Previous (Shift+F3)"), QStyle::SP_ArrowUp, 294);
+    next_ = button("btnFindNext", tr("Find Next (F3)"), QStyle::SP_ArrowDown, 318);
     count_ = new QLabel(this);
     count_->setObjectName("lblFindCount");
     count_->setTextFormat(Qt::PlainText);
     count_->setGeometry(346, 5, 150, 16);
-    close_ = button("btnFindClose", "Close (Esc)", QStyle::SP_TitleBarCloseButton, 578);
+    close_ = button("btnFindClose", tr("Close (Esc)"), QStyle::SP_TitleBarCloseButton, 578);
 
     connect(text_, &QLineEdit::textEdited, this, [this] { RunGuarded([this] { Search(); }); });
     connect(text_, &QLineEdit::returnPressed, this, [this] {
@@ -98,10 +98,10 @@ void TFindBar::FindPrevious(int currentRow) {
 
 void TFindBar::Show(const FindResult& result) {
     if (result.Row < 0) {
-        count_->setText("No matches");
+        count_->setText(tr("No matches"));
         return;
     }
-    count_->setText(QStringLiteral("%1 of %2").arg(result.Match).arg(result.Count));
+    count_->setText(tr("%1 of %2").arg(QLocale().toString(result.Match), QLocale().toString(result.Count)));
     emit Found(result.Row);
 }
 

@@ -17,32 +17,32 @@ TLibraryFolders::TLibraryFolders(LibraryCommands& library, QWidget* parent)
     : QDialog(parent), library_(library) {
     setObjectName("LibraryFolders");
     UseFormFont(this);
-    setWindowTitle("Library Folders");
+    setWindowTitle(tr("Library Folders"));
     setFixedSize(420, 240);
-    auto* caption = new QLabel("The library holds every MP3 file of these folders:", this);
+    auto* caption = new QLabel(tr("The library holds every MP3 file of these folders:"), this);
     caption->setGeometry(8, 8, 404, 16);
     list_ = new QListWidget(this);
     list_->setObjectName("lstFolders");
     list_->setGeometry(8, 28, 316, 150);
-    add_ = new QPushButton("Add...", this);
+    add_ = new QPushButton(tr("Add..."), this);
     add_->setObjectName("btnAddFolder");
     add_->setGeometry(332, 28, 80, 24);
-    remove_ = new QPushButton("Remove", this);
+    remove_ = new QPushButton(tr("Remove"), this);
     remove_->setObjectName("btnRemoveFolder");
     remove_->setGeometry(332, 58, 80, 24);
-    watch_ = new QCheckBox("Watch the folders for changes", this);
+    watch_ = new QCheckBox(tr("Watch the folders for changes"), this);
     watch_->setObjectName("chkWatchFolders");
     watch_->setGeometry(8, 184, 316, 20);
     ok_ = new QPushButton("OK", this);
     ok_->setObjectName("butOK");
     ok_->setDefault(true);
     ok_->setGeometry(252, 210, 78, 24);
-    cancel_ = new QPushButton("Cancel", this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
     cancel_->setObjectName("butCancel");
     cancel_->setGeometry(334, 210, 78, 24);
 
     ChooseFolder = [this] {
-        return QFile::encodeName(QFileDialog::getExistingDirectory(this, "Add a Folder to the Library"))
+        return QFile::encodeName(QFileDialog::getExistingDirectory(this, tr("Add a Folder to the Library")))
             .toStdString();
     };
     connect(add_, &QPushButton::clicked, this, &TLibraryFolders::AddClick);
@@ -82,8 +82,9 @@ void TLibraryFolders::RemoveClick() {
 
 void TLibraryFolders::OkClick() {
     if (folders_ != library_.Folders() && !library_.SetFolders(folders_)) {
-        UserDialogs().MessageBox(this, "A folder whose name holds a line end cannot be kept in the library.",
-                                 "Library Folders", TMsgIcon::Error, TMsgButtons::Ok);
+        UserDialogs().MessageBox(this,
+                                 tr("A folder whose name holds a line end cannot be kept in the library."),
+                                 tr("Library Folders"), TMsgIcon::Error, TMsgButtons::Ok);
         return;
     }
     if (watch_->isChecked() != library_.Watching())

@@ -88,8 +88,10 @@ QVariant TLibraryItemModel::data(const QModelIndex& index, int role) const {
 QVariant TLibraryItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const Titles[ColumnCount] = {"Title", "Artist", "Album", "Year", "Time", "File"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(Titles[section]) : QVariant();
+    static const char* const Titles[ColumnCount] = {QT_TR_NOOP("Title"), QT_TR_NOOP("Artist"),
+                                                    QT_TR_NOOP("Album"), QT_TR_NOOP("Year"),
+                                                    QT_TR_NOOP("Time"),  QT_TR_NOOP("File")};
+    return section >= 0 && section < ColumnCount ? tr(Titles[section]) : QVariant();
 }
 
 Qt::ItemFlags TLibraryItemModel::flags(const QModelIndex& index) const {

@@ -22,7 +22,7 @@
 namespace {
 
 QString Number(int64_t n) {
-    return QLocale::system().toString(qlonglong(n));
+    return QLocale().toString(qlonglong(n)); // the chosen language's digits
 }
 
 } // namespace
@@ -31,7 +31,7 @@ TLibraryTab::TLibraryTab(LibraryCommands& library, QWidget* parent) : QWidget(pa
     setObjectName("TabLibrary");
     search_ = new QLineEdit(this);
     search_->setObjectName("LibrarySearch");
-    search_->setPlaceholderText("Search the library");
+    search_->setPlaceholderText(tr("Search the library"));
     search_->setClearButtonEnabled(true);
     search_->setGeometry(2, 2, 300, 22);
     count_ = new QLabel(this);
@@ -72,16 +72,16 @@ TLibraryTab::TLibraryTab(LibraryCommands& library, QWidget* parent) : QWidget(pa
     progress_->setGeometry(386, 135, 140, 18);
     progress_->setTextVisible(false);
     progress_->hide();
-    scanButton_ = new QPushButton("Scan", this);
+    scanButton_ = new QPushButton(tr("Scan"), this);
     scanButton_->setObjectName("LibraryScanButton");
     scanButton_->setGeometry(532, 133, 74, 22);
     scanButton_->setEnabled(false);
 
     popup_ = new QMenu(this);
     popup_->setObjectName("LibraryPopup");
-    QAction* play = popup_->addAction("Play");
+    QAction* play = popup_->addAction(tr("Play"));
     play->setObjectName("mnuLibraryPlay");
-    QAction* add = popup_->addAction("Add to Playlist");
+    QAction* add = popup_->addAction(tr("Add to Playlist"));
     add->setObjectName("mnuLibraryAdd");
     add->setShortcut(QKeySequence(Qt::Key_Insert));
 
@@ -97,7 +97,7 @@ TLibraryTab::TLibraryTab(LibraryCommands& library, QWidget* parent) : QWidget(pa
         else
             library_.Scan();
     });
-    count_->setText("The library is not open yet.");
+    count_->setText(tr("The library is not open yet."));
 }
 
 TLibraryTab::~TLibraryTab() {
@@ -153,11 +153,12 @@ void TLibraryTab::Search() {
 void TLibraryTab::ShowCount() {
     const int64_t n = model_->rowCount();
     if (LibraryQueryWords(shownQuery_.toStdString()).empty())
-        count_->setText(n == 1 ? QString("1 track in the library") : Number(n) + " tracks in the library");
+        count_->setText(n == 1 ? tr("1 track in the library")
+                               : tr("%Ln tracks in the library", nullptr, int(n)));
     else if (n == 0)
-        count_->setText("No track matches");
+        count_->setText(tr("No track matches"));
     else
-        count_->setText(n == 1 ? QString("1 track matches") : Number(n) + " tracks match");
+        count_->setText(n == 1 ? tr("1 track matches") : tr("%Ln tracks match", nullptr, int(n)));
 }
 
 std::vector<std::string> TLibraryTab::SelectedPaths() const {
@@ -211,24 +212,24 @@ void TLibraryTab::Post(std::function<void()> task) {
 
 void TLibraryTab::ScanProgress(const LibraryScanProgress& p) {
     progress_->show();
-    scanButton_->setText("Cancel");
+    scanButton_->setText(tr("Cancel"));
     if (!p.Walked) {
         progress_->setRange(0, 0);
-        status_->setText("Looking for files: " + Number(p.Found) + " found");
+        status_->setText(tr("Looking for files: %1 found").arg(Number(p.Found)));
     } else {
         progress_->setRange(0, int(std::min<int64_t>(p.ToRead, INT32_MAX)));
         progress_->setValue(int(std::min<int64_t>(p.Read, INT32_MAX)));
-        status_->setText("Reading " + Number(p.Read) + " of " + Number(p.ToRead) + " new or changed files");
+        status_->setText(tr("Reading %1 of %2 new or changed files").arg(Number(p.Read), Number(p.ToRead)));
     }
 }
 
 void TLibraryTab::ScanEnded(const LibraryScanResult& result) {
     progress_->hide();
-    scanButton_->setText("Scan");
+    scanButton_->setText(tr("Scan"));
     const LibraryScanCounts& c = result.Counts;
-    QString text = result.Cancelled ? "Scan cancelled: " : "";
-    text += Number(c.Added) + " added, " + Number(c.Changed) + " changed, " + Number(c.Removed) +
-            " removed, " + Number(c.Skipped) + " skipped";
+    const QString counts = tr("%1 added, %2 changed, %3 removed, %4 skipped")
+                               .arg(Number(c.Added), Number(c.Changed), Number(c.Removed), Number(c.Skipped));
+    QString text = result.Cancelled ? tr("Scan cancelled: %1").arg(counts) : counts;
     if (!result.Error.empty())
         text = QString::fromStdString(ShownText(result.Error));
     status_->setText(text);
@@ -240,6 +241,6 @@ void TLibraryTab::TracksChanged() {
 }
 
 void TLibraryTab::Notice(const std::string& text) {
-    UserDialogs().MessageBox(window(), QString::fromStdString(ShownText(text)), "Library",
+    UserDialogs().MessageBox(window(), QString::fromStdString(ShownText(text)), tr("Library"),
                              TMsgIcon::Information, TMsgButtons::Ok);
 }

@@ -14,7 +14,7 @@ void TMainForm::BuildLibrary() {
     library_ = std::make_unique<LibraryCommands>(session_, LibraryStore::DefaultFile());
     LibraryTab = new TLibraryTab(*library_);
     LibraryTab->setGeometry(0, 0, 604, 156);
-    PageControl1->addTab(LibraryTab, "Library");
+    PageControl1->addTab(LibraryTab, tr("Library"));
     // Tracks dragged from the Library tab onto the playlist's tab open it, to be dropped on the list.
     PageControl1->tabBar()->setChangeCurrentOnDrag(true);
     PageControl1->tabBar()->setAcceptDrops(true);

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/CaptionFit.h"
 #include "app/CoverImage.h"
 #include "app/ErrorBox.h"
 #include "app/FindBar.h"
@@ -31,13 +32,25 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ClientWidth = 618;
 constexpr int ClientHeight = 398;
 
-QAction* MenuItem(QMenu* menu, const char* name, const char* caption, bool enabled = true) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
+// The playlist's title as the model keeps it (and the HTML export writes it), in the chosen language.
+QString ShownPlaylistTitle(const std::string& title) {
+    if (title == UntitledPlaylistTitle)
+        return QCoreApplication::translate("Playlist", UntitledPlaylistTitle);
+    if (title.starts_with(PlaylistTitlePrefix))
+        return QCoreApplication::translate("Playlist", PlaylistTitlePrefix.data()) +
+               QString::fromStdString(title.substr(PlaylistTitlePrefix.size()));
+    return QString::fromStdString(title);
+}
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, bool enabled = true) {
+    QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setEnabled(enabled);
     return action;
@@ -52,7 +65,7 @@ void Separator(QMenu* menu, const char* name) {
 TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName("MainForm");
     UseFormFont(this);
-    setWindowTitle("Tunaria v0.91 Beta");
+    setWindowTitle(tr("Tunaria v0.91 Beta"));
     appIcon_ = QIcon(":/mainicon.png");
     setWindowIcon(appIcon_);
     // Fixed size, minimise box only, above other windows.
@@ -70,10 +83,11 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     BuildFilePane(central);
     BuildInfo(central);
 
-    StatusBar1 = new TStatusBar(central, {{135, " File Size: 0 bytes"},
-                                          {110, "Track Time: 0:00"},
-                                          {110, "Playlist Time: 00:00"},
-                                          {250, "Stopped"}});
+    StatusBar1 =
+        new TStatusBar(central, {{135, tr(" File Size: 0 bytes")},
+                                 {110, QCoreApplication::translate("Playback", "Track Time: 0:00")},
+                                 {110, QCoreApplication::translate("Playback", "Playlist Time: 00:00")},
+                                 {250, QCoreApplication::translate("Playback", "Stopped")}});
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setGeometry(0, ClientHeight - 22, ClientWidth, 22);
     SleepPanel = StatusBar1->AddSidePanel("SleepPanel", 100);
@@ -113,6 +127,7 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     session_.AttachWindows(*this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FitCaptions(this); // a translation may need more room than the English text
     layerHandle_ = platform::qt::CreateWidgetWindow(this, "TMainForm", &TMainForm::WindowProc, this);
     NameIconButtonsByTheirTips(this);
     CreateForm();
@@ -138,113 +153,113 @@ void TMainForm::BuildMenus() {
         connect(action, &QAction::triggered, this, Guarded(this, handler));
     };
 
-    File1 = bar->addMenu("&File");
+    File1 = bar->addMenu(tr("&File"));
     File1->setObjectName("File1");
-    mnufileNew = MenuItem(File1, "mnufileNew", "&New");
-    mnufileOpen = MenuItem(File1, "mnufileOpen", "&Open...");
-    mnufileSave = MenuItem(File1, "mnufileSave", "&Save Playlist");
-    mnufileSaveAs = MenuItem(File1, "mnufileSaveAs", "Save Playlist As...");
+    mnufileNew = MenuItem(File1, "mnufileNew", tr("&New"));
+    mnufileOpen = MenuItem(File1, "mnufileOpen", tr("&Open..."));
+    mnufileSave = MenuItem(File1, "mnufileSave", tr("&Save Playlist"));
+    mnufileSaveAs = MenuItem(File1, "mnufileSaveAs", tr("Save Playlist As..."));
     Separator(File1, "N5");
-    mnuImportMuse = MenuItem(File1, "mnuImportMuse", "&Import museArc Playlist...");
-    mnumuseArc = MenuItem(File1, "mnumuseArc", "Export to &museArc Playlist...");
-    mnufileHTML = MenuItem(File1, "mnufileHTML", "Export to &HTML Table...");
+    mnuImportMuse = MenuItem(File1, "mnuImportMuse", tr("&Import museArc Playlist..."));
+    mnumuseArc = MenuItem(File1, "mnumuseArc", tr("Export to &museArc Playlist..."));
+    mnufileHTML = MenuItem(File1, "mnufileHTML", tr("Export to &HTML Table..."));
     Separator(File1, "N9");
-    mnufileExit = MenuItem(File1, "mnufileExit", "&Exit");
+    mnufileExit = MenuItem(File1, "mnufileExit", tr("&Exit"));
     wire(mnufileExit, &TMainForm::ExitClick);
 
-    Edit1 = bar->addMenu("&Edit");
+    Edit1 = bar->addMenu(tr("&Edit"));
     Edit1->setObjectName("Edit1");
-    mnueditAdd = MenuItem(Edit1, "mnueditAdd", "Add");
-    mnueditRemove = MenuItem(Edit1, "mnueditRemove", "Remove");
-    removeDuplicatesItem_ = MenuItem(Edit1, "mnueditRemoveDuplicates", "Remove Duplicates");
-    removeMissingItem_ = MenuItem(Edit1, "mnueditRemoveMissing", "Remove Missing Files");
+    mnueditAdd = MenuItem(Edit1, "mnueditAdd", tr("Add"));
+    mnueditRemove = MenuItem(Edit1, "mnueditRemove", tr("Remove"));
+    removeDuplicatesItem_ = MenuItem(Edit1, "mnueditRemoveDuplicates", tr("Remove Duplicates"));
+    removeMissingItem_ = MenuItem(Edit1, "mnueditRemoveMissing", tr("Remove Missing Files"));
     Separator(Edit1, "N13");
-    findItem_ = MenuItem(Edit1, "mnueditFind", "Find...");
+    findItem_ = MenuItem(Edit1, "mnueditFind", tr("Find..."));
     findItem_->setShortcut(QKeySequence::Find);
-    findNextItem_ = MenuItem(Edit1, "mnueditFindNext", "Find Next");
+    findNextItem_ = MenuItem(Edit1, "mnueditFindNext", tr("Find Next"));
     findNextItem_->setShortcut(QKeySequence(Qt::Key_F3));
-    findPreviousItem_ = MenuItem(Edit1, "mnueditFindPrevious", "Find Previous");
+    findPreviousItem_ = MenuItem(Edit1, "mnueditFindPrevious", tr("Find Previous"));
     findPreviousItem_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     Separator(Edit1, "N6");
-    mnueditProp = MenuItem(Edit1, "mnueditProp", "Properties...", false);
+    mnueditProp = MenuItem(Edit1, "mnueditProp", tr("Properties..."), false);
     wire(findItem_, &TMainForm::FindClick);
     wire(findNextItem_, &TMainForm::FindNextClick);
     wire(findPreviousItem_, &TMainForm::FindPreviousClick);
     connect(removeDuplicatesItem_, &QAction::triggered, this, [this] { session_.RemoveDuplicates(); });
     connect(removeMissingItem_, &QAction::triggered, this, [this] { session_.RemoveMissingFiles(); });
 
-    Options1 = bar->addMenu("&Options");
+    Options1 = bar->addMenu(tr("&Options"));
     Options1->setObjectName("Options1");
-    mnuPrefs = MenuItem(Options1, "mnuPrefs", "Preferences...");
+    mnuPrefs = MenuItem(Options1, "mnuPrefs", tr("Preferences..."));
     Separator(Options1, "N11");
-    mnuAlarms = MenuItem(Options1, "mnuAlarms", "Edit Alarms...");
-    mnuLibraryFolders = MenuItem(Options1, "mnuLibraryFolders", "Library Folders...");
+    mnuAlarms = MenuItem(Options1, "mnuAlarms", tr("Edit Alarms..."));
+    mnuLibraryFolders = MenuItem(Options1, "mnuLibraryFolders", tr("Library Folders..."));
     wire(mnuPrefs, &TMainForm::PreferencesClick);
     wire(mnuLibraryFolders, &TMainForm::LibraryFoldersClick);
 
-    WinPlay31 = bar->addMenu("&WinPlay3");
+    WinPlay31 = bar->addMenu(tr("&WinPlay3"));
     WinPlay31->setObjectName("WinPlay31");
-    mnuplayPlay = MenuItem(WinPlay31, "mnuplayPlay", "Play");
-    mnuplayPause = MenuItem(WinPlay31, "mnuplayPause", "Pause", false);
-    mnuplayStop = MenuItem(WinPlay31, "mnuplayStop", "Stop", false);
-    mnuplayRW = MenuItem(WinPlay31, "mnuplayRW", "Previous Track", false);
-    mnuplayFF = MenuItem(WinPlay31, "mnuplayFF", "Next Track", false);
+    mnuplayPlay = MenuItem(WinPlay31, "mnuplayPlay", tr("Play"));
+    mnuplayPause = MenuItem(WinPlay31, "mnuplayPause", tr("Pause"), false);
+    mnuplayStop = MenuItem(WinPlay31, "mnuplayStop", tr("Stop"), false);
+    mnuplayRW = MenuItem(WinPlay31, "mnuplayRW", tr("Previous Track"), false);
+    mnuplayFF = MenuItem(WinPlay31, "mnuplayFF", tr("Next Track"), false);
     Separator(WinPlay31, "N14");
-    mnuSleepTimer = MenuItem(WinPlay31, "mnuSleepTimer", "Sleep Timer...");
+    mnuSleepTimer = MenuItem(WinPlay31, "mnuSleepTimer", tr("Sleep Timer..."));
     Separator(WinPlay31, "N7");
-    HideShowWinPlay31 = MenuItem(WinPlay31, "HideShowWinPlay31", "Show WinPlay3");
+    HideShowWinPlay31 = MenuItem(WinPlay31, "HideShowWinPlay31", tr("Show WinPlay3"));
     HideShowWinPlay31->setCheckable(true);
 
-    Help1 = bar->addMenu("&Help");
+    Help1 = bar->addMenu(tr("&Help"));
     Help1->setObjectName("Help1");
-    mnuhelpReadMe = MenuItem(Help1, "mnuhelpReadMe", "Readme.txt");
+    mnuhelpReadMe = MenuItem(Help1, "mnuhelpReadMe", tr("Readme.txt"));
     Separator(Help1, "N8");
-    mnuhelpAbout = MenuItem(Help1, "mnuhelpAbout", "About...");
+    mnuhelpAbout = MenuItem(Help1, "mnuhelpAbout", tr("About..."));
     wire(mnuhelpReadMe, &TMainForm::mnuhelpReadmeClick);
     wire(mnuhelpAbout, &TMainForm::mnuhelpAboutClick);
 
     FilePopup1 = new QMenu(this);
     FilePopup1->setObjectName("FilePopup1");
-    mnuPlay = MenuItem(FilePopup1, "mnuPlay", "Play");
+    mnuPlay = MenuItem(FilePopup1, "mnuPlay", tr("Play"));
     Separator(FilePopup1, "N1");
-    mnuAdd = MenuItem(FilePopup1, "mnuAdd", "Add to Playlist");
+    mnuAdd = MenuItem(FilePopup1, "mnuAdd", tr("Add to Playlist"));
     Separator(FilePopup1, "N2");
-    mnuDelete = MenuItem(FilePopup1, "mnuDelete", "Delete File");
-    mnuRename = MenuItem(FilePopup1, "mnuRename", "Rename File");
-    mnuFileRefresh = MenuItem(FilePopup1, "mnuFileRefresh", "Refresh");
+    mnuDelete = MenuItem(FilePopup1, "mnuDelete", tr("Delete File"));
+    mnuRename = MenuItem(FilePopup1, "mnuRename", tr("Rename File"));
+    mnuFileRefresh = MenuItem(FilePopup1, "mnuFileRefresh", tr("Refresh"));
     mnuFileRefresh->setShortcut(QKeySequence(Qt::Key_F5));
     Separator(FilePopup1, "N3");
-    mnuProperties = MenuItem(FilePopup1, "mnuProperties", "Properties...");
+    mnuProperties = MenuItem(FilePopup1, "mnuProperties", tr("Properties..."));
     wire(mnuFileRefresh, &TMainForm::FileRefresh);
 
     ListPopup1 = new QMenu(this);
     ListPopup1->setObjectName("ListPopup1");
-    mnuPlay1 = MenuItem(ListPopup1, "mnuPlay1", "Play");
-    mnuPlaylist = MenuItem(ListPopup1, "mnuPlaylist", "Play Current Playlist");
+    mnuPlay1 = MenuItem(ListPopup1, "mnuPlay1", tr("Play"));
+    mnuPlaylist = MenuItem(ListPopup1, "mnuPlaylist", tr("Play Current Playlist"));
     Separator(ListPopup1, "RemoveFromPlaylist1");
-    mnuRemove = MenuItem(ListPopup1, "mnuRemove", "Remove From Playlist");
+    mnuRemove = MenuItem(ListPopup1, "mnuRemove", tr("Remove From Playlist"));
     Separator(ListPopup1, "N4");
-    mnuShuffle = MenuItem(ListPopup1, "mnuShuffle", "Shuffle Playlist");
-    mnuMoveUp = MenuItem(ListPopup1, "mnuMoveUp", "Move Up");
-    mnuMoveDown = MenuItem(ListPopup1, "mnuMoveDown", "Move Down");
-    mnuRefresh = MenuItem(ListPopup1, "mnuRefresh", "Refresh");
+    mnuShuffle = MenuItem(ListPopup1, "mnuShuffle", tr("Shuffle Playlist"));
+    mnuMoveUp = MenuItem(ListPopup1, "mnuMoveUp", tr("Move Up"));
+    mnuMoveDown = MenuItem(ListPopup1, "mnuMoveDown", tr("Move Down"));
+    mnuRefresh = MenuItem(ListPopup1, "mnuRefresh", tr("Refresh"));
     Separator(ListPopup1, "N10");
-    mnuProperties1 = MenuItem(ListPopup1, "mnuProperties1", "Properties...");
+    mnuProperties1 = MenuItem(ListPopup1, "mnuProperties1", tr("Properties..."));
 
     TrayPopup1 = new QMenu(this);
     TrayPopup1->setObjectName("TrayPopup1");
-    mnuShowMainForm = MenuItem(TrayPopup1, "mnuShowMainForm", "Show Tunaria");
-    mnuConsole = MenuItem(TrayPopup1, "mnuConsole", "Show Console");
+    mnuShowMainForm = MenuItem(TrayPopup1, "mnuShowMainForm", tr("Show Tunaria"));
+    mnuConsole = MenuItem(TrayPopup1, "mnuConsole", tr("Show Console"));
     Separator(TrayPopup1, "N12");
-    mnuTrayPlay = MenuItem(TrayPopup1, "mnuTrayPlay", "Play");
-    mnuTrayPause = MenuItem(TrayPopup1, "mnuTrayPause", "Pause");
-    mnuTrayStop = MenuItem(TrayPopup1, "mnuTrayStop", "Stop");
-    mnuTrayRW = MenuItem(TrayPopup1, "mnuTrayRW", "Previous Track");
-    mnuTrayFF = MenuItem(TrayPopup1, "mnuTrayFF", "Next Track");
+    mnuTrayPlay = MenuItem(TrayPopup1, "mnuTrayPlay", tr("Play"));
+    mnuTrayPause = MenuItem(TrayPopup1, "mnuTrayPause", tr("Pause"));
+    mnuTrayStop = MenuItem(TrayPopup1, "mnuTrayStop", tr("Stop"));
+    mnuTrayRW = MenuItem(TrayPopup1, "mnuTrayRW", tr("Previous Track"));
+    mnuTrayFF = MenuItem(TrayPopup1, "mnuTrayFF", tr("Next Track"));
     Separator(TrayPopup1, "N15");
-    mnuTraySleepTimer = MenuItem(TrayPopup1, "mnuTraySleepTimer", "Sleep Timer...");
+    mnuTraySleepTimer = MenuItem(TrayPopup1, "mnuTraySleepTimer", tr("Sleep Timer..."));
     Separator(TrayPopup1, "ExitTunaria1");
-    mnuTrayExit = MenuItem(TrayPopup1, "mnuTrayExit", "Exit Tunaria");
+    mnuTrayExit = MenuItem(TrayPopup1, "mnuTrayExit", tr("Exit Tunaria"));
     wire(mnuTrayExit, &TMainForm::ExitClick);
 }
 
@@ -255,11 +270,11 @@ void TMainForm::BuildToolbar(QWidget* central) {
 
     const QStyle* style = QApplication::style();
     int x = 2;
-    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, bool enabled = true,
-                      int gapAfter = 0) {
+    auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap glyph,
+                      bool enabled = true, int gapAfter = 0) {
         auto* b = new QToolButton(Panel1);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(hint));
+        b->setToolTip(hint);
         b->setIcon(style->standardIcon(glyph));
         b->setAutoRaise(true);
         b->setGeometry(x, 3, 24, 24);
@@ -267,25 +282,25 @@ void TMainForm::BuildToolbar(QWidget* central) {
         x += 25 + gapAfter;
         return b;
     };
-    SpeedButton1 = button("SpeedButton1", "Create a new Playlist", QStyle::SP_FileIcon);
-    SpeedButton2 = button("SpeedButton2", "Open an existing Playlist", QStyle::SP_DialogOpenButton);
-    SpeedButton3 = button("SpeedButton3", "Save this Playlist", QStyle::SP_DialogSaveButton, true, 4);
-    SpeedButton4 = button("SpeedButton4", "Preferences", QStyle::SP_FileDialogDetailedView);
-    SpeedButton20 = button("SpeedButton20", "Open Alarms", QStyle::SP_MessageBoxWarning, true, 4);
-    SpeedButton15 = button("SpeedButton15", "Refresh Playlist", QStyle::SP_BrowserReload);
-    SpeedButton16 = button("SpeedButton16", "Shuffle Playlist", QStyle::SP_FileDialogListView);
-    SpeedButton17 = button("SpeedButton17", "Move Track Up", QStyle::SP_ArrowUp);
-    SpeedButton18 = button("SpeedButton18", "Move Track Down", QStyle::SP_ArrowDown);
-    SpeedButton21 = button("SpeedButton21", "Remove From List", QStyle::SP_DialogDiscardButton, true, 4);
-    btnRepeat = button("btnRepeat", "Repeat Play", QStyle::SP_BrowserReload);
+    SpeedButton1 = button("SpeedButton1", tr("Create a new Playlist"), QStyle::SP_FileIcon);
+    SpeedButton2 = button("SpeedButton2", tr("Open an existing Playlist"), QStyle::SP_DialogOpenButton);
+    SpeedButton3 = button("SpeedButton3", tr("Save this Playlist"), QStyle::SP_DialogSaveButton, true, 4);
+    SpeedButton4 = button("SpeedButton4", tr("Preferences"), QStyle::SP_FileDialogDetailedView);
+    SpeedButton20 = button("SpeedButton20", tr("Open Alarms"), QStyle::SP_MessageBoxWarning, true, 4);
+    SpeedButton15 = button("SpeedButton15", tr("Refresh Playlist"), QStyle::SP_BrowserReload);
+    SpeedButton16 = button("SpeedButton16", tr("Shuffle Playlist"), QStyle::SP_FileDialogListView);
+    SpeedButton17 = button("SpeedButton17", tr("Move Track Up"), QStyle::SP_ArrowUp);
+    SpeedButton18 = button("SpeedButton18", tr("Move Track Down"), QStyle::SP_ArrowDown);
+    SpeedButton21 = button("SpeedButton21", tr("Remove From List"), QStyle::SP_DialogDiscardButton, true, 4);
+    btnRepeat = button("btnRepeat", tr("Repeat Play"), QStyle::SP_BrowserReload);
     btnRepeat->setCheckable(true);
-    SpeedButton5 = button("SpeedButton5", "Play Current Playlist", QStyle::SP_MediaPlay);
-    SpeedButton6 = button("SpeedButton6", "Pause", QStyle::SP_MediaPause, false);
-    SpeedButton7 = button("SpeedButton7", "Stop", QStyle::SP_MediaStop, false);
-    SpeedButton8 = button("SpeedButton8", "Previous Track", QStyle::SP_MediaSkipBackward, false);
-    SpeedButton9 = button("SpeedButton9", "Next Track", QStyle::SP_MediaSkipForward, false, 4);
-    SpeedButton10 = button("SpeedButton10", "Show Console", QStyle::SP_ComputerIcon);
-    SpeedButton19 = button("SpeedButton19", "About Tunaria...", QStyle::SP_MessageBoxInformation);
+    SpeedButton5 = button("SpeedButton5", tr("Play Current Playlist"), QStyle::SP_MediaPlay);
+    SpeedButton6 = button("SpeedButton6", tr("Pause"), QStyle::SP_MediaPause, false);
+    SpeedButton7 = button("SpeedButton7", tr("Stop"), QStyle::SP_MediaStop, false);
+    SpeedButton8 = button("SpeedButton8", tr("Previous Track"), QStyle::SP_MediaSkipBackward, false);
+    SpeedButton9 = button("SpeedButton9", tr("Next Track"), QStyle::SP_MediaSkipForward, false, 4);
+    SpeedButton10 = button("SpeedButton10", tr("Show Console"), QStyle::SP_ComputerIcon);
+    SpeedButton19 = button("SpeedButton19", tr("About Tunaria..."), QStyle::SP_MessageBoxInformation);
 
     auto wire = [this](QToolButton* b, void (TMainForm::*handler)()) {
         connect(b, &QToolButton::clicked, this, Guarded(this, handler));
@@ -293,7 +308,7 @@ void TMainForm::BuildToolbar(QWidget* central) {
     wire(SpeedButton4, &TMainForm::PreferencesClick);
     wire(SpeedButton19, &TMainForm::mnuhelpAboutClick);
 
-    Label7 = new QLabel("Volume:", central);
+    Label7 = new QLabel(tr("Volume:"), central);
     Label7->setObjectName("Label7");
     Label7->setGeometry(472, 7, 48, 16);
     VolumeTrackBar1 = new QSlider(Qt::Horizontal, central);
@@ -302,7 +317,7 @@ void TMainForm::BuildToolbar(QWidget* central) {
     VolumeTrackBar1->setRange(0, 32);
     VolumeTrackBar1->setValue(32);
     VolumeTrackBar1->setTickPosition(QSlider::NoTicks);
-    VolumeTrackBar1->setToolTip("Adjust Volume");
+    VolumeTrackBar1->setToolTip(tr("Adjust Volume"));
     VolumeTrackBar1->setGeometry(520, 5, 94, 20);
 }
 
@@ -312,11 +327,11 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     PageControl1->setGeometry(2, 32, 614, 186);
     TabPlayList = new QWidget;
     TabPlayList->setObjectName("TabPlayList");
-    PageControl1->addTab(TabPlayList, QString::fromLatin1(UntitledPlaylistTitle));
+    PageControl1->addTab(TabPlayList, ShownPlaylistTitle(UntitledPlaylistTitle));
 
     ListView1 = new QTreeView(TabPlayList);
     ListView1->setObjectName("ListView1");
-    ListView1->setAccessibleName("Playlist");
+    ListView1->setAccessibleName(tr("Playlist"));
     ListModel = new TPlaylistItemModel(session_.Playlist(), ListView1);
     ListModel->setObjectName("ListModel");
     ListView1->setModel(ListModel);
@@ -332,8 +347,14 @@ void TMainForm::BuildPlaylist(QWidget* central) {
     ListView1->header()->setSectionsMovable(false);
     // In pixels, the view's own; widths kept from the last run replace them at start-up.
     constexpr std::array<int, PlaylistColumnCount> columnWidths{185, 164, 164, 60, 80, 164, 40, 50, 60};
-    for (int c = 0; c < PlaylistColumnCount; ++c)
-        ListView1->setColumnWidth(c, columnWidths[size_t(c)]);
+    // A translated caption longer than the English one widens its column by the difference.
+    const QFontMetrics header = ListView1->header()->fontMetrics();
+    for (int c = 0; c < PlaylistColumnCount; ++c) {
+        const char* english = PlaylistColumns[size_t(c)].Caption;
+        const int longer = header.horizontalAdvance(QCoreApplication::translate("Playlist", english)) -
+                           header.horizontalAdvance(QString::fromLatin1(english));
+        ListView1->setColumnWidth(c, columnWidths[size_t(c)] + std::max(longer, 0));
+    }
     ListView1->setGeometry(2, 2, 604, 156);
     // Files and folders dropped from a file manager join the playlist; playlists open.
     ListView1->setAcceptDrops(true);
@@ -396,7 +417,7 @@ void TMainForm::SelectFoundRow(int row) {
 }
 
 void TMainForm::BuildFilePane(QWidget* central) {
-    grpFile = new QGroupBox("MP3 File Section:", central);
+    grpFile = new QGroupBox(tr("MP3 File Section:"), central);
     grpFile->setObjectName("grpFile");
     grpFile->setGeometry(2, 220, 300, 154);
 
@@ -406,11 +427,11 @@ void TMainForm::BuildFilePane(QWidget* central) {
     DriveComboBox1->setGeometry(6, 18, 140, 22);
     DirectoryListBox1 = new TDirectoryListBox(grpFile);
     DirectoryListBox1->setObjectName("DirectoryListBox1");
-    DirectoryListBox1->setAccessibleName("Folders");
+    DirectoryListBox1->setAccessibleName(tr("Folders"));
     DirectoryListBox1->setGeometry(6, 44, 140, 104);
     FileListBox1 = new TFileListBox(grpFile);
     FileListBox1->setObjectName("FileListBox1");
-    FileListBox1->setAccessibleName("Files");
+    FileListBox1->setAccessibleName(tr("Files"));
     FileListBox1->setGeometry(150, 18, 144, 130);
     FileListBox1->SetMask("*.mp3");
     FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -427,32 +448,34 @@ void TMainForm::BuildFilePane(QWidget* central) {
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, Guarded(this, &TMainForm::CheckDblClick));
 
     const QStyle* style = QApplication::style();
-    auto button = [&](const char* name, const char* hint, QStyle::StandardPixmap glyph, int y) {
+    auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap glyph, int y) {
         auto* b = new QToolButton(central);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(hint));
+        b->setToolTip(hint);
         b->setIcon(style->standardIcon(glyph));
         b->setGeometry(305, y, 26, 26);
         b->setEnabled(false);
         return b;
     };
-    SpeedButton11 = button("SpeedButton11", "Play Selected File", QStyle::SP_MediaPlay, 240);
-    SpeedButton12 = button("SpeedButton12", "Add File(s) to Playlist", QStyle::SP_FileDialogNewFolder, 272);
-    SpeedButton13 = button("SpeedButton13", "Delete File", QStyle::SP_TrashIcon, 304);
-    SpeedButton14 = button("SpeedButton14", "Edit ID3 Tag Information", QStyle::SP_FileDialogInfoView, 336);
+    SpeedButton11 = button("SpeedButton11", tr("Play Selected File"), QStyle::SP_MediaPlay, 240);
+    SpeedButton12 =
+        button("SpeedButton12", tr("Add File(s) to Playlist"), QStyle::SP_FileDialogNewFolder, 272);
+    SpeedButton13 = button("SpeedButton13", tr("Delete File"), QStyle::SP_TrashIcon, 304);
+    SpeedButton14 =
+        button("SpeedButton14", tr("Edit ID3 Tag Information"), QStyle::SP_FileDialogInfoView, 336);
 }
 
 void TMainForm::BuildInfo(QWidget* central) {
-    grpInfo = new QGroupBox("MP3 Information:", central);
+    grpInfo = new QGroupBox(tr("MP3 Information:"), central);
     grpInfo->setObjectName("grpInfo");
     grpInfo->setGeometry(334, 220, 282, 154);
-    const char* captions[] = {
-        "Song Name:", "Artist Name:", "Album:", "Genre:", "Year:", "Comment:", "Bitrate:"};
+    const QString captions[] = {tr("Song Name:"), tr("Artist Name:"), tr("Album:"),  tr("Genre:"),
+                                tr("Year:"),      tr("Comment:"),     tr("Bitrate:")};
     const char* names[] = {"lblSongName", "lblArtist",  "lblAlbum",  "lblGenre",
                            "lblYear",     "lblComment", "lblBitrate"};
     QLabel** values[] = {&lblSongName, &lblArtist, &lblAlbum, &lblGenre, &lblYear, &lblComment, &lblBitrate};
     for (int i = 0; i < 7; ++i) {
-        auto* caption = new QLabel(QString::fromLatin1(captions[i]), grpInfo);
+        auto* caption = new QLabel(captions[i], grpInfo);
         caption->setGeometry(8, 20 + i * 18, 74, 16);
         auto* value = new ElidingLabel(grpInfo);
         value->setObjectName(QString::fromLatin1(names[i]));
@@ -545,7 +568,7 @@ void TMainForm::ShowStatus(const StatusTexts& status) {
 }
 
 void TMainForm::ShowPlaylistCaption() {
-    PageControl1->setTabText(0, QString::fromStdString(session_.Playlist().PlaylistTitle()));
+    PageControl1->setTabText(0, ShownPlaylistTitle(session_.Playlist().PlaylistTitle()));
 }
 
 void TMainForm::RunTimer(QTimer* timer, bool run) {

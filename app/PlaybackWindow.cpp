@@ -15,8 +15,8 @@ void TPlaybackWindow::PlaybackChanged(const PlaybackDisplay& d) {
         console->ShowPlayback(d);
     }
     if (d.PlayerProblem)
-        UserDialogs().MessageBox(&form_, QString::fromStdString(*d.PlayerProblem), "Error", TMsgIcon::Error,
-                                 TMsgButtons::Ok);
+        UserDialogs().MessageBox(&form_, QString::fromStdString(*d.PlayerProblem), TMainForm::tr("Error"),
+                                 TMsgIcon::Error, TMsgButtons::Ok);
     ShowPlayWindow(d.Window);
 }
 

@@ -9,6 +9,7 @@
 #include "filepane/FileBoxes.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -76,8 +77,9 @@ std::vector<std::string> TMainForm::SelectedFiles() const {
 // ---- What the commands ask and show ----
 
 DiscardAnswer TMainForm::AskSaveChanges() {
-    switch (UserDialogs().MessageBox(this, SaveChangesText, SaveChangesCaption, TMsgIcon::Question,
-                                     TMsgButtons::YesNoCancel)) {
+    switch (UserDialogs().MessageBox(this, QCoreApplication::translate("Playlist", SaveChangesText),
+                                     QCoreApplication::translate("Playlist", SaveChangesCaption),
+                                     TMsgIcon::Question, TMsgButtons::YesNoCancel)) {
     case idYes:
         return DiscardAnswer::Yes;
     case idNo:
@@ -107,7 +109,8 @@ bool TMainForm::AskYesNo(const std::string& question, const std::string& caption
 }
 
 void TMainForm::ShowError(const std::string& text) {
-    UserDialogs().MessageBox(this, QString::fromStdString(text), "Error", TMsgIcon::Error, TMsgButtons::Ok);
+    UserDialogs().MessageBox(this, QString::fromStdString(text), tr("Error"), TMsgIcon::Error,
+                             TMsgButtons::Ok);
 }
 
 void TMainForm::ShowEdited(const PlaylistResult& result) {

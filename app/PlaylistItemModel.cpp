@@ -2,6 +2,7 @@
 
 #include "playlist/PlaylistText.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QUrl>
 
@@ -48,7 +49,7 @@ QVariant TPlaylistItemModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || section < 0 || section >= PlaylistColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(PlaylistColumns[size_t(section)].Caption);
+        return QCoreApplication::translate("Playlist", PlaylistColumns[size_t(section)].Caption);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(section));
     return {};

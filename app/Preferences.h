@@ -55,6 +55,9 @@ private:
     QLabel* codepageCaption_;
     QComboBox* codepage_;
     QLabel *alarmFadeCaption_, *alarmFadeUnit_;
+    // The windows' language (app/Language.h), from the next start on.
+    QLabel *languageCaption_, *languageNote_;
+    QComboBox* language_;
     QSpinBox* alarmFade_;
     LoadOnce load_{[this] { LoadForm(); }};
 };

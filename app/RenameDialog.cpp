@@ -1,5 +1,6 @@
 #include "app/RenameDialog.h"
 
+#include "app/CaptionFit.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
 #include "app/UserDialogs.h"
@@ -16,11 +17,11 @@
 TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), files_(files) {
     setObjectName("Rename");
     UseFormFont(this);
-    setWindowTitle("Rename File...");
+    setWindowTitle(tr("Rename File..."));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(300, 106);
 
-    Label1 = new QLabel("File Name:", this);
+    Label1 = new QLabel(tr("File Name:"), this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(8, 10, 64, 16);
     lblFileName = new QLabel(this);
@@ -28,7 +29,7 @@ TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), files_
     lblFileName->setTextFormat(Qt::PlainText);
     lblFileName->setProperty("tunariaData", true);
     lblFileName->setGeometry(76, 10, 216, 16);
-    Label2 = new QLabel("Rename To:", this);
+    Label2 = new QLabel(tr("Rename To:"), this);
     Label2->setObjectName("Label2");
     Label2->setGeometry(8, 38, 64, 16);
     txtNewName = new QPlainTextEdit(this);
@@ -41,10 +42,10 @@ TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), files_
     Label2->setBuddy(txtNewName);
     txtNewName->installEventFilter(this);
 
-    Button1 = new QPushButton("OK", this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName("Button1");
     Button1->setGeometry(136, 72, 75, 25);
-    Button2 = new QPushButton("Cancel", this);
+    Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName("Button2");
     Button2->setGeometry(217, 72, 75, 25);
     connect(Button1, &QPushButton::clicked, this, [this] {
@@ -56,6 +57,7 @@ TRename::TRename(TFileListBox& files, QWidget* parent) : QDialog(parent), files_
     setTabOrder(Button1, Button2);
     txtNewName->setFocus();
     LoadForm();
+    FitCaptions(this); // a translation may need more room than the English text
 }
 
 void TRename::LoadForm() {
@@ -66,7 +68,7 @@ void TRename::RenameFile() {
     const std::string newName = FirstLine(txtNewName->toPlainText().toStdString());
     const RenameOutcome outcome = RenameInFolder(files_.FileName(), newName);
     if (!outcome.Renamed) {
-        UserDialogs().MessageBox(this, QString::fromStdString(outcome.Message), "Error", TMsgIcon::None,
+        UserDialogs().MessageBox(this, QString::fromStdString(outcome.Message), tr("Error"), TMsgIcon::None,
                                  TMsgButtons::OkCancel);
         return;
     }

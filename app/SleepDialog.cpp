@@ -1,9 +1,11 @@
 #include "app/SleepDialog.h"
 
+#include "app/CaptionFit.h"
 #include "app/FormFont.h"
 #include "app/UserDialogs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,14 +15,14 @@ namespace {
 QString StateText(SleepState state, int minutesLeft) {
     switch (state) {
     case SleepState::Counting:
-        return minutesLeft == 1 ? QStringLiteral("The music stops in 1 minute.")
-                                : QStringLiteral("The music stops in %1 minutes.").arg(minutesLeft);
+        return minutesLeft == 1 ? TSleepDialog::tr("The music stops in 1 minute.")
+                                : TSleepDialog::tr("The music stops in %n minutes.", nullptr, minutesLeft);
     case SleepState::FadingOut:
-        return QStringLiteral("The music is fading out.");
+        return TSleepDialog::tr("The music is fading out.");
     case SleepState::Off:
         break;
     }
-    return QStringLiteral("No sleep timer is set.");
+    return TSleepDialog::tr("No sleep timer is set.");
 }
 
 } // namespace
@@ -29,7 +31,7 @@ TSleepDialog::TSleepDialog(const SleepChoice& proposed, SleepState state, int mi
     : QDialog(parent), choice_(proposed) {
     setObjectName("SleepTimer");
     UseFormFont(this);
-    setWindowTitle("Sleep Timer");
+    setWindowTitle(tr("Sleep Timer"));
     setWindowIcon(QIcon(":/mainicon.png"));
     setFixedSize(320, 146);
 
@@ -40,7 +42,7 @@ TSleepDialog::TSleepDialog(const SleepChoice& proposed, SleepState state, int mi
         return l;
     };
     lblState = label("lblState", StateText(state, minutesLeft), {10, 10, 300, 16});
-    lblMinutes = label("lblMinutes", "Stop playing after", {10, 42, 118, 16});
+    lblMinutes = label("lblMinutes", tr("Stop playing after"), {10, 42, 118, 16});
     cmbMinutes = new QComboBox(this);
     cmbMinutes->setObjectName("cmbMinutes");
     cmbMinutes->setEditable(true);
@@ -49,28 +51,28 @@ TSleepDialog::TSleepDialog(const SleepChoice& proposed, SleepState state, int mi
         cmbMinutes->addItem(QString::number(minutes));
     cmbMinutes->setEditText(QString::number(proposed.Minutes));
     cmbMinutes->setGeometry(132, 39, 70, 22);
-    lblMinutesUnit = label("lblMinutesUnit", "minutes", {208, 42, 100, 16});
+    lblMinutesUnit = label("lblMinutesUnit", tr("minutes"), {208, 42, 100, 16});
     lblMinutes->setBuddy(cmbMinutes);
 
-    lblFade = label("lblFade", "Fade out over", {10, 74, 118, 16});
+    lblFade = label("lblFade", tr("Fade out over"), {10, 74, 118, 16});
     txtFadeSeconds = new QLineEdit(QString::number(proposed.FadeSeconds), this);
     txtFadeSeconds->setObjectName("txtFadeSeconds");
     txtFadeSeconds->setGeometry(132, 71, 70, 22);
-    lblFadeUnit = label("lblFadeUnit", "seconds", {208, 74, 100, 16});
+    lblFadeUnit = label("lblFadeUnit", tr("seconds"), {208, 74, 100, 16});
     lblFade->setBuddy(txtFadeSeconds);
 
-    auto button = [this](const char* name, const char* caption, QRect at) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    auto button = [this](const char* name, const QString& caption, QRect at) {
+        auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(at);
         return b;
     };
-    btnTurnOff = button("btnTurnOff", "Turn Off Timer", {10, 110, 110, 25});
+    btnTurnOff = button("btnTurnOff", tr("Turn Off Timer"), {10, 110, 110, 25});
     btnTurnOff->setVisible(state != SleepState::Off);
     btnTurnOff->setAutoDefault(false);
-    btnOK = button("btnOK", "OK", {154, 110, 75, 25});
+    btnOK = button("btnOK", tr("OK"), {154, 110, 75, 25});
     btnOK->setDefault(true);
-    btnCancel = button("btnCancel", "Cancel", {235, 110, 75, 25});
+    btnCancel = button("btnCancel", tr("Cancel"), {235, 110, 75, 25});
     connect(btnOK, &QPushButton::clicked, this, &TSleepDialog::OkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnTurnOff, &QPushButton::clicked, this, [this] {
@@ -78,6 +80,7 @@ TSleepDialog::TSleepDialog(const SleepChoice& proposed, SleepState state, int mi
         accept();
     });
     cmbMinutes->setFocus();
+    FitCaptions(this); // a translation may need more room than the English text
 }
 
 void TSleepDialog::OkClick() {
@@ -85,8 +88,8 @@ void TSleepDialog::OkClick() {
     const std::optional<SleepChoice> choice =
         ReadSleepChoice(cmbMinutes->currentText().toStdString(), txtFadeSeconds->text().toStdString(), error);
     if (!choice) {
-        UserDialogs().MessageBox(this, QString::fromStdString(error), "Tunaria", TMsgIcon::Error,
-                                 TMsgButtons::Ok);
+        UserDialogs().MessageBox(this, QCoreApplication::translate("Alarms", error.c_str()), "Tunaria",
+                                 TMsgIcon::Error, TMsgButtons::Ok);
         QWidget* wrong =
             error == InvalidSleepMinutesText ? static_cast<QWidget*>(cmbMinutes) : txtFadeSeconds;
         wrong->setFocus();

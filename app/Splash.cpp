@@ -1,5 +1,6 @@
 #include "app/Splash.h"
 
+#include "app/CaptionFit.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
 
@@ -16,7 +17,7 @@ TSplash::TSplash(std::function<void()> startup, QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(0, 0, 305, 145);
-    lblStatus = new QLabel("Compiled May 6, 1997", this);
+    lblStatus = new QLabel(tr("Compiled May 6, 1997"), this);
     lblStatus->setObjectName("lblStatus");
     lblStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblStatus->setAttribute(Qt::WA_TranslucentBackground);
@@ -29,6 +30,7 @@ TSplash::TSplash(std::function<void()> startup, QWidget* parent)
     Timer1->setInterval(0);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TSplash::Timer1Timer);
+    FitCaptions(this); // a translation may need more room than the English text
 }
 
 void TSplash::showEvent(QShowEvent* event) {

@@ -36,8 +36,8 @@ void FirstRunOptions(TMainForm& form) {
 // The player, found or started, and hooked; what went wrong is told at once.
 void StartPlayer(TMainForm& form, const std::string& location) {
     for (const std::string& problem : form.Core().Player().Connect(location))
-        UserDialogs().MessageBox(&form, QString::fromLocal8Bit(problem.c_str()), "Error", TMsgIcon::Error,
-                                 TMsgButtons::Ok);
+        UserDialogs().MessageBox(&form, QString::fromLocal8Bit(problem.c_str()), TMainForm::tr("Error"),
+                                 TMsgIcon::Error, TMsgButtons::Ok);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "app/StatusBar.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 
-TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, const char*>> panels)
+TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, QString>> panels)
     : QStatusBar(parent) {
     setSizeGripEnabled(false);
     // The panels have the forms' pixel widths; a slightly smaller face keeps their texts whole.
@@ -13,7 +15,7 @@ TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, con
     setFont(small);
     int i = 0;
     for (const auto& [width, text] : panels) {
-        auto* panel = new QLabel(QString::fromLatin1(text), this);
+        auto* panel = new QLabel(text, this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i++));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -37,18 +39,29 @@ TStatusBar::TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, con
     row->setSpacing(2);
     ProgressBar1 = new QProgressBar(progress_);
     ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setFormat("%v of %m");
+    ProgressBar1->setFormat(tr("%v of %m"));
     ProgressBar1->setAlignment(Qt::AlignCenter);
     ProgressBar1->setMaximumHeight(16);
-    btnCancel = new QPushButton("Cancel", progress_);
+    btnCancel = new QPushButton(tr("Cancel"), progress_);
     btnCancel->setObjectName("btnCancel");
-    btnCancel->setToolTip("Stop loading (Esc)");
+    btnCancel->setToolTip(tr("Stop loading (Esc)"));
     btnCancel->setMaximumHeight(18);
     btnCancel->setFocusPolicy(Qt::NoFocus); // Escape cancels wherever the focus is
     row->addWidget(ProgressBar1, 1);
     row->addWidget(btnCancel);
     addWidget(progress_, 1);
     progress_->hide();
+}
+
+void TStatusBar::SetPanelText(int index, const QString& text) {
+    QLabel* panel = panels_[index];
+    panel->setText(text);
+    if (panel == panels_.back())
+        return;
+    const int needed = panel->fontMetrics().horizontalAdvance(text) + 2 * panel->frameWidth() +
+                       2 * std::max(panel->indent(), 0) + 2;
+    if (needed > panel->width())
+        panel->setFixedWidth(needed);
 }
 
 QLabel* TStatusBar::AddSidePanel(const char* name, int width) {

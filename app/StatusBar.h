@@ -16,10 +16,12 @@ class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     // Each panel: its width in pixels and its initial text. The last panel takes what room is left.
-    TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, const char*>> panels);
+    TStatusBar(QWidget* parent, std::initializer_list<std::pair<int, QString>> panels);
     int PanelCount() const { return int(panels_.size()); }
     QString PanelText(int index) const { return panels_[index]->text(); }
-    void SetPanelText(int index, const QString& text) { panels_[index]->setText(text); }
+    // A fixed panel too narrow for the text (a longer translation, a large number) widens; the last
+    // panel, which takes the rest of the bar, gives up the room.
+    void SetPanelText(int index, const QString& text);
     int PanelWidth(int index) const { return panels_[index]->width(); }
     // A panel of its own at the right end, hidden until shown; the numbered panels give it room.
     QLabel* AddSidePanel(const char* name, int width);

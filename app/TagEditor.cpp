@@ -1,5 +1,6 @@
 #include "app/TagEditor.h"
 
+#include "app/CaptionFit.h"
 #include "app/CoverImage.h"
 #include "app/ErrorBox.h"
 #include "app/FormFont.h"
@@ -34,7 +35,7 @@ TProperties::TProperties(std::function<std::vector<std::string>()> editedPaths, 
 void TProperties::Build() {
     setObjectName("Properties");
     UseFormFont(this);
-    setWindowTitle("MP3 Properties...");
+    setWindowTitle(tr("MP3 Properties..."));
     setWindowIcon(QIcon(":/mainicon.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -45,10 +46,10 @@ void TProperties::Build() {
     PageControl1->setGeometry(6, 6, 388, 440);
     auto* page = new QWidget;
     page->setObjectName("TabSheet1");
-    PageControl1->addTab(page, "General");
+    PageControl1->addTab(page, tr("General"));
 
-    auto label = [page](const char* name, const char* text, QRect at) {
-        auto* l = new QLabel(QString::fromLatin1(text), page);
+    auto label = [page](const char* name, const QString& text, QRect at) {
+        auto* l = new QLabel(text, page);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(at);
         return l;
@@ -68,13 +69,13 @@ void TProperties::Build() {
     bold.setBold(true);
     lblFileName->setFont(bold);
 
-    Label2 = label("Label2", "Type:", QRect(10, 52, 60, 16));
-    Label5 = label("Label5", "MP3 File", QRect(84, 52, 288, 16));
-    Label3 = label("Label3", "Location:", QRect(10, 70, 60, 16));
+    Label2 = label("Label2", tr("Type:"), QRect(10, 52, 60, 16));
+    Label5 = label("Label5", tr("MP3 File"), QRect(84, 52, 288, 16));
+    Label3 = label("Label3", tr("Location:"), QRect(10, 70, 60, 16));
     lblLocation = value("lblLocation", QRect(84, 70, 288, 16));
-    Label4 = label("Label4", "Size:", QRect(10, 88, 60, 16));
+    Label4 = label("Label4", tr("Size:"), QRect(10, 88, 60, 16));
     lblSize = value("lblSize", QRect(84, 88, 288, 16));
-    Label12 = label("Label12", "Bitrate:", QRect(10, 106, 60, 16));
+    Label12 = label("Label12", tr("Bitrate:"), QRect(10, 106, 60, 16));
     lblBitrate = value("lblBitrate", QRect(84, 106, 288, 16));
 
     auto edit = [page](const char* name, QRect at) {
@@ -83,22 +84,22 @@ void TProperties::Build() {
         e->setGeometry(at);
         return e;
     };
-    Label6 = label("Label6", "Song Name:", QRect(10, 134, 72, 16));
+    Label6 = label("Label6", tr("Song Name:"), QRect(10, 134, 72, 16));
     txtSongName = edit("txtSongName", QRect(84, 132, 290, 20));
-    Label7 = label("Label7", "Artist:", QRect(10, 158, 72, 16));
+    Label7 = label("Label7", tr("Artist:"), QRect(10, 158, 72, 16));
     txtArtist = edit("txtArtist", QRect(84, 156, 290, 20));
-    Label8 = label("Label8", "Album:", QRect(10, 182, 72, 16));
+    Label8 = label("Label8", tr("Album:"), QRect(10, 182, 72, 16));
     txtAlbum = edit("txtAlbum", QRect(84, 180, 290, 20));
-    Label13 = label("Label13", "Album Artist:", QRect(10, 206, 72, 16));
+    Label13 = label("Label13", tr("Album Artist:"), QRect(10, 206, 72, 16));
     txtAlbumArtist = edit("txtAlbumArtist", QRect(84, 204, 290, 20));
-    Label11 = label("Label11", "Year:", QRect(10, 230, 72, 16));
+    Label11 = label("Label11", tr("Year:"), QRect(10, 230, 72, 16));
     txtYear = edit("txtYear", QRect(84, 228, 96, 20));
     txtYear->installEventFilter(this);
-    Label14 = label("Label14", "Track:", QRect(190, 230, 36, 16));
+    Label14 = label("Label14", tr("Track:"), QRect(190, 230, 36, 16));
     txtTrack = edit("txtTrack", QRect(228, 228, 56, 20));
-    Label15 = label("Label15", "Disc:", QRect(292, 230, 28, 16));
+    Label15 = label("Label15", tr("Disc:"), QRect(292, 230, 28, 16));
     txtDisc = edit("txtDisc", QRect(322, 228, 52, 20));
-    Label10 = label("Label10", "Genre:", QRect(10, 256, 72, 16));
+    Label10 = label("Label10", tr("Genre:"), QRect(10, 256, 72, 16));
     cmbGenre = new QComboBox(page);
     cmbGenre->setObjectName("cmbGenre");
     cmbGenre->setGeometry(84, 252, 180, 22);
@@ -106,7 +107,7 @@ void TProperties::Build() {
     for (int i = 0; i < GenreCount; ++i)
         cmbGenre->addItem(QString::fromStdString(GenreListEntry(i)));
     cmbGenre->setCurrentIndex(-1);
-    Label9 = label("Label9", "Comments:", QRect(10, 282, 72, 16));
+    Label9 = label("Label9", tr("Comments:"), QRect(10, 282, 72, 16));
     txtComments = edit("txtComments", QRect(84, 280, 290, 20));
 
     // Each caption names its field, to a screen reader too.
@@ -121,17 +122,17 @@ void TProperties::Build() {
                                          {Label9, txtComments}})
         caption->setBuddy(field);
 
-    Label16 = label("Label16", "Picture:", QRect(10, 310, 72, 16));
+    Label16 = label("Label16", tr("Picture:"), QRect(10, 310, 72, 16));
     imgCover = new QLabel(page);
     imgCover->setObjectName("imgCover");
     imgCover->setGeometry(84, 308, 100, 100);
     imgCover->setFrameShape(QFrame::StyledPanel);
     imgCover->setAlignment(Qt::AlignCenter);
     imgCover->setWordWrap(true);
-    btnSetPicture = new QPushButton("Set Picture...", page);
+    btnSetPicture = new QPushButton(tr("Set Picture..."), page);
     btnSetPicture->setObjectName("btnSetPicture");
     btnSetPicture->setGeometry(196, 308, 120, 25);
-    btnRemovePicture = new QPushButton("Remove Picture", page);
+    btnRemovePicture = new QPushButton(tr("Remove Picture"), page);
     btnRemovePicture->setObjectName("btnRemovePicture");
     btnRemovePicture->setGeometry(196, 338, 120, 25);
     lblPicture = value("lblPicture", QRect(196, 370, 178, 32));
@@ -140,11 +141,11 @@ void TProperties::Build() {
             [this] { RunGuarded([this] { SetPictureClick(); }); });
     connect(btnRemovePicture, &QPushButton::clicked, this, [this] { RemovePictureClick(); });
 
-    btnOkay = new QPushButton("OK", this);
+    btnOkay = new QPushButton(tr("OK"), this);
     btnOkay->setObjectName("btnOkay");
     btnOkay->setGeometry(238, 454, 75, 25);
     btnOkay->setDefault(true);
-    btnCancel = new QPushButton("Cancel", this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName("btnCancel");
     btnCancel->setGeometry(319, 454, 75, 25);
     // OK closes with OK whether or not the write succeeded; the user has been told.
@@ -153,6 +154,7 @@ void TProperties::Build() {
         accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    FitCaptions(this); // a translation may need more room than the English text
 }
 
 void TProperties::showEvent(QShowEvent* event) {
@@ -200,8 +202,8 @@ void TProperties::ReadFile() {
     } else {
         lblFileName->setText(QString::fromStdString(SeveralFilesText(paths_.size())));
         lblLocation->setText(QString::fromUtf8(FolderOfPath(paths_[0].c_str())));
-        lblSize->setText(SeveralValues);
-        lblBitrate->setText(SeveralValues);
+        lblSize->setText(tr(SeveralValues));
+        lblBitrate->setText(tr(SeveralValues));
     }
     lblLocation->setToolTip(lblLocation->text()); // a deep folder does not fit the label
     fields_ = SharedFields(read);
@@ -215,36 +217,36 @@ void TProperties::ReadFile() {
     cmbGenre->setCurrentIndex(genre.isEmpty() ? -1 : cmbGenre->findText(genre));
     cmbGenre->setEditText(genre);
     if (fields_.CoverSeveral)
-        ShowCover({}, SeveralValues);
+        ShowCover({}, tr(SeveralValues));
     else if (fields_.Cover.Present)
         ShowCover(CoverPixmap(paths_[0], imgCover->size() - QSize(4, 4), imgCover),
-                  QString("%1, %2 bytes")
-                      .arg(QString::fromStdString(fields_.Cover.Mime))
-                      .arg(QLocale::c().toString(qulonglong(fields_.Cover.Bytes))));
+                  tr("%1, %2 bytes")
+                      .arg(QString::fromStdString(fields_.Cover.Mime),
+                           QLocale().toString(qulonglong(fields_.Cover.Bytes))));
     else
-        ShowCover({}, "No picture");
+        ShowCover({}, tr("No picture"));
 }
 
 void TProperties::ShowCover(const QPixmap& cover, const QString& about) {
     imgCover->setPixmap(cover);
     if (cover.isNull())
-        imgCover->setText(about == "No picture" ? QString() : about);
+        imgCover->setText(about == tr("No picture") ? QString() : about);
     lblPicture->setText(about);
-    btnRemovePicture->setEnabled(about != "No picture");
+    btnRemovePicture->setEnabled(about != tr("No picture"));
 }
 
 void TProperties::SetPictureClick() {
     QStringList chosen;
     TFileDialogSpec request;
-    request.Title = "Set Picture";
-    request.Filter = "Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp);;All files (*)";
+    request.Title = tr("Set Picture");
+    request.Filter = tr("Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp);;All files (*)");
     if (!UserDialogs().OpenFile(this, request, chosen) || chosen.isEmpty())
         return;
     QFile file(chosen.first());
     if (!file.open(QIODevice::ReadOnly)) {
         UserDialogs().MessageBox(
-            this, "Unable to read the picture " + chosen.first() + ": " + file.errorString() + ".", "Error",
-            TMsgIcon::Error, TMsgButtons::Ok);
+            this, tr("Unable to read the picture %1: %2.").arg(chosen.first(), file.errorString()),
+            tr("Error"), TMsgIcon::Error, TMsgButtons::Ok);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -253,8 +255,8 @@ void TProperties::SetPictureClick() {
     QPixmap preview;
     if (mime.empty() || !preview.loadFromData(bytes)) {
         UserDialogs().MessageBox(
-            this, "The picture " + chosen.first() + " is no JPEG, PNG, GIF, WebP or BMP image.", "Error",
-            TMsgIcon::Error, TMsgButtons::Ok);
+            this, tr("The picture %1 is no JPEG, PNG, GIF, WebP or BMP image.").arg(chosen.first()),
+            tr("Error"), TMsgIcon::Error, TMsgButtons::Ok);
         return;
     }
     cover_ = {TagEdit::PictureChange::Set, mime, image};
@@ -262,14 +264,14 @@ void TProperties::SetPictureClick() {
     preview = preview.scaled((imgCover->size() - QSize(4, 4)) * ratio, Qt::KeepAspectRatio,
                              Qt::SmoothTransformation);
     preview.setDevicePixelRatio(ratio);
-    ShowCover(preview, QString("%1, %2 bytes")
-                           .arg(QString::fromStdString(mime))
-                           .arg(QLocale::c().toString(qulonglong(image.size()))));
+    ShowCover(
+        preview,
+        tr("%1, %2 bytes").arg(QString::fromStdString(mime), QLocale().toString(qulonglong(image.size()))));
 }
 
 void TProperties::RemovePictureClick() {
     cover_ = {TagEdit::PictureChange::Remove, {}, {}};
-    ShowCover({}, "No picture");
+    ShowCover({}, tr("No picture"));
 }
 
 std::array<std::string, TagFieldCount> TProperties::Boxes() const {
@@ -291,9 +293,10 @@ void TProperties::btnOkayClick() {
                 this,
                 QString::fromStdString(
                     result.CouldNotOpen
-                        ? FileProblemText("Unable to open MP3 file for write!\n", path, result.Error)
+                        ? FileProblemText(tr("Unable to open MP3 file for write!\n").toStdString(), path,
+                                          result.Error)
                         : result.Message),
-                "Error", TMsgIcon::Error, TMsgButtons::Ok);
+                tr("Error"), TMsgIcon::Error, TMsgButtons::Ok);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/ErrorBox.h"
+#include "app/Language.h"
 #include "app/MainForm.h"
 #include "app/ProgramPorts.h"
 #include "app/SettingsStore.h"
@@ -95,9 +96,9 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<std::string> files = AbsolutePaths(line.Files);
-    // A running Tunaria is known by its console window; a second start hands it its files, raises it
-    // and ends.
-    if (FindWindowA("TConsole", "Tunaria Console") != nullptr) {
+    // A running Tunaria is known by its console window (by its class: the title is in the language of
+    // that run); a second start hands it its files, raises it and ends.
+    if (FindWindowA("TConsole", nullptr) != nullptr) {
         HWND running = FindWindowA("TMainForm", nullptr);
         ULONG_PTR tag = OpenFilesAndPlay;
         for (std::string& batch : PackPaths(files, platform::CopyDataLimit())) {
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
+    // The language before any window: the texts are put in as each window is built.
+    InstallLanguage(ChosenLanguage(StoredLanguage()));
     // The console and the tray keep the program alive while the main window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::Attach();

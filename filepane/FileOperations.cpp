@@ -1,5 +1,7 @@
 #include "filepane/FileOperations.h"
 
+#include "base/Localized.h"
+
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 
@@ -40,10 +42,9 @@ bool MoveWithoutReplacing(const char* from, const char* to) {
 } // namespace
 
 std::string TagEditorSizeText(int32_t fileSize) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%.02fMB (%s bytes)", double(fileSize) / 1048576,
-                  FormatThousands(fileSize));
-    return text;
+    char megabytes[64];
+    std::snprintf(megabytes, sizeof megabytes, "%.02f", double(fileSize) / 1048576);
+    return Substitute(Localized("TagEditor", "%1MB (%2 bytes)"), {megabytes, FormatThousands(fileSize)});
 }
 
 TagEditorView MakeTagEditorView(const std::string& path, int result, const TTrackInfo& info) {
@@ -51,7 +52,7 @@ TagEditorView MakeTagEditorView(const std::string& path, int result, const TTrac
     view.FileName = ShownText(FileNameOfPath(path.c_str()));
     view.Location = ShownText(FolderOfPath(path.c_str()));
     view.Size = TagEditorSizeText(info.FileSize);
-    view.Bitrate = std::to_string(info.Bitrate) + " kBit";
+    view.Bitrate = Substitute(Localized("TagEditor", "%1 kBit"), {std::to_string(info.Bitrate)});
     if (result != tiTagFound)
         return view;
     view.HasTag = true;
@@ -88,15 +89,16 @@ std::string FirstLine(const std::string& text) {
 RenameOutcome RenameInFolder(const std::string& path, const std::string& newName) {
     RenameOutcome outcome;
     if (newName.empty()) {
-        outcome.Message = "Please type the new name of the file.";
+        outcome.Message = Localized("Rename", "Please type the new name of the file.");
         return outcome;
     }
     if (newName.find('/') != std::string::npos || newName.find('\0') != std::string::npos) {
-        outcome.Message = "A file name cannot contain \"/\": a file is renamed within its folder.";
+        outcome.Message =
+            Localized("Rename", "A file name cannot contain \"/\": a file is renamed within its folder.");
         return outcome;
     }
     if (newName == "." || newName == "..") {
-        outcome.Message = "\"" + newName + "\" is not a file name.";
+        outcome.Message = Substitute(Localized("Rename", "\"%1\" is not a file name."), {newName});
         return outcome;
     }
     // The folder by the whole path: the text helpers cut long paths, which must never move a file.

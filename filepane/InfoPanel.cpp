@@ -1,19 +1,21 @@
 #include "filepane/InfoPanel.h"
 
+#include "base/Localized.h"
+
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 
 #include <cstdio>
+#include <cstring>
 
 TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info) {
     TInfoPanelTexts t;
-    char text[256];
     if (result == tiCannotOpen) {
         t.CannotOpen = true;
-        t.SongName = "No ID3 Tag Information";
-        t.Bitrate = "0 kBps";
-        t.TrackTime = "Track Time: 0:00";
-        t.FileSize = "File Size: 0 bytes";
+        t.SongName = Localized("InfoPanel", "No ID3 Tag Information");
+        t.Bitrate = Substitute(Localized("Playback", "%1 kBps"), {"0"});
+        t.TrackTime = Localized("Playback", "Track Time: 0:00");
+        t.FileSize = Localized("Playback", "File Size: 0 bytes");
         return t;
     }
     if (result == tiTagFound) {
@@ -24,14 +26,12 @@ TInfoPanelTexts InfoPanelTexts(int result, const TTrackInfo& info) {
         t.Year = ShownText(info.Year);
         t.Comment = ShownText(info.Comments);
     } else {
-        t.SongName = "No ID3 Tag Information";
+        t.SongName = Localized("InfoPanel", "No ID3 Tag Information");
     }
-    std::snprintf(text, sizeof text, "%d kBps", info.Bitrate);
-    t.Bitrate = text;
-    std::snprintf(text, sizeof text, "Track Time: %s", info.TimeText);
-    t.TrackTime = text;
-    std::snprintf(text, sizeof text, "File Size: %s bytes", FormatThousands(info.FileSize));
-    t.FileSize = text;
+    t.Bitrate = Substitute(Localized("Playback", "%1 kBps"), {std::to_string(info.Bitrate)});
+    t.TrackTime = Substitute(Localized("Playback", "Track Time: %1"),
+                             {std::string(info.TimeText, strnlen(info.TimeText, sizeof info.TimeText))});
+    t.FileSize = Substitute(Localized("InfoPanel", "File Size: %1 bytes"), {FormatThousands(info.FileSize)});
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "filepane/TagEditing.h"
 
+#include "base/Localized.h"
+
 TagEditorFields SharedFields(const std::vector<TrackTags>& files) {
     TagEditorFields fields;
     if (files.empty())
@@ -10,7 +12,7 @@ TagEditorFields SharedFields(const std::vector<TrackTags>& files) {
         for (const TrackTags& tags : files)
             same = same && tags.Texts[f] == first.Texts[f];
         fields.Several[f] = !same;
-        fields.Texts[f] = same ? first.Texts[f] : SeveralValues;
+        fields.Texts[f] = same ? first.Texts[f] : Localized("TagEditor", SeveralValues);
     }
     for (const TrackTags& tags : files)
         fields.CoverSeveral = fields.CoverSeveral || !(tags.Picture == first.Picture);
@@ -32,5 +34,5 @@ TagEdit EditOfFields(const TagEditorFields& shown, const std::array<std::string,
 }
 
 std::string SeveralFilesText(size_t count) {
-    return std::to_string(count) + " files";
+    return LocalizedCount("TagEditor", "%n files", nullptr, int(count));
 }

@@ -3,6 +3,7 @@
 // field whose box still shows what it was shown.
 #pragma once
 
+#include "base/Localized.h"
 #include "mp3info/TagEdit.h"
 #include "mp3info/TrackTags.h"
 
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* SeveralValues = "(several values)";
+inline constexpr const char* SeveralValues = TUNARIA_TR("TagEditor", "(several values)");
 
 struct TagEditorFields {
     std::array<std::string, TagFieldCount> Texts; // the shared text, or SeveralValues

@@ -1,5 +1,7 @@
 #include "mp3info/TagWriter.h"
 
+#include "base/Localized.h"
+
 #include "base/AtomicFile.h"
 #include "base/WholeIo.h"
 #include "mp3info/TextEncoding.h"
@@ -23,16 +25,16 @@ constexpr const char* WriteFailedText = "Unable to write the tag of MP3 file ";
 
 void Report(const std::string& text) {
     if (Reporter != nullptr)
-        Reporter(text.c_str(), "Error");
+        Reporter(text.c_str(), Localized("TagWriter", "Error").c_str());
 }
 
 // The box's own text first, then the file and the reason on a line of their own.
 void ReportOpenFailure(const char* path, int error) {
-    Report(FileProblemText(std::string(OpenFailedText) + "\n", path, error));
+    Report(FileProblemText(Localized("TagWriter", OpenFailedText) + "\n", path, error));
 }
 
 void ReportWriteFailure(const char* path, int error) {
-    Report(FileProblemText(WriteFailedText, path, error));
+    Report(FileProblemText(Localized("TagWriter", WriteFailedText), path, error));
 }
 
 // Copies text as plain bytes, cut to `width`, zero-filled to the field's end.

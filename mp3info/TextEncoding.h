@@ -4,6 +4,8 @@
 // written back in the narrowest form that holds them.
 #pragma once
 
+#include "base/Localized.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -29,22 +31,23 @@ enum class TagCodepage {
 
 struct TagCodepageName {
     TagCodepage Codepage;
-    const char* Caption; // for a list of choices
+    const char* Caption; // for a list of choices, shown in the chosen language
     const char* Stored;  // the value a setting keeps; also the converter's name
 };
 inline constexpr std::array<TagCodepageName, 12> TagCodepageNames{{
-    {TagCodepage::Western, "Western (Windows-1252)", "WINDOWS-1252"},
-    {TagCodepage::CentralEuropean, "Central European (Windows-1250)", "WINDOWS-1250"},
-    {TagCodepage::Cyrillic, "Cyrillic (Windows-1251)", "WINDOWS-1251"},
-    {TagCodepage::Greek, "Greek (Windows-1253)", "WINDOWS-1253"},
-    {TagCodepage::Turkish, "Turkish (Windows-1254)", "WINDOWS-1254"},
-    {TagCodepage::Hebrew, "Hebrew (Windows-1255)", "WINDOWS-1255"},
-    {TagCodepage::Arabic, "Arabic (Windows-1256)", "WINDOWS-1256"},
-    {TagCodepage::Baltic, "Baltic (Windows-1257)", "WINDOWS-1257"},
-    {TagCodepage::Japanese, "Japanese (Shift_JIS)", "CP932"},
-    {TagCodepage::SimplifiedChinese, "Simplified Chinese (GBK)", "GBK"},
-    {TagCodepage::TraditionalChinese, "Traditional Chinese (Big5)", "CP950"},
-    {TagCodepage::Korean, "Korean (EUC-KR)", "CP949"},
+    {TagCodepage::Western, TUNARIA_TR("Codepages", "Western (Windows-1252)"), "WINDOWS-1252"},
+    {TagCodepage::CentralEuropean, TUNARIA_TR("Codepages", "Central European (Windows-1250)"),
+     "WINDOWS-1250"},
+    {TagCodepage::Cyrillic, TUNARIA_TR("Codepages", "Cyrillic (Windows-1251)"), "WINDOWS-1251"},
+    {TagCodepage::Greek, TUNARIA_TR("Codepages", "Greek (Windows-1253)"), "WINDOWS-1253"},
+    {TagCodepage::Turkish, TUNARIA_TR("Codepages", "Turkish (Windows-1254)"), "WINDOWS-1254"},
+    {TagCodepage::Hebrew, TUNARIA_TR("Codepages", "Hebrew (Windows-1255)"), "WINDOWS-1255"},
+    {TagCodepage::Arabic, TUNARIA_TR("Codepages", "Arabic (Windows-1256)"), "WINDOWS-1256"},
+    {TagCodepage::Baltic, TUNARIA_TR("Codepages", "Baltic (Windows-1257)"), "WINDOWS-1257"},
+    {TagCodepage::Japanese, TUNARIA_TR("Codepages", "Japanese (Shift_JIS)"), "CP932"},
+    {TagCodepage::SimplifiedChinese, TUNARIA_TR("Codepages", "Simplified Chinese (GBK)"), "GBK"},
+    {TagCodepage::TraditionalChinese, TUNARIA_TR("Codepages", "Traditional Chinese (Big5)"), "CP950"},
+    {TagCodepage::Korean, TUNARIA_TR("Codepages", "Korean (EUC-KR)"), "CP949"},
 }};
 
 // The codepage a stored value names (letter case aside); nullopt for anything else.

@@ -1,5 +1,8 @@
 #include "mp3info/TextHelpers.h"
 
+#include "base/Localized.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,12 +40,13 @@ const char* FormatThousands(int value) {
     const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
     const int count = std::snprintf(digits, sizeof digits, "%lld", magnitude);
 
+    const std::string separator = DigitGroupSeparator(); // at most 4 bytes: the buffer has room
     char* out = ThousandsBuffer;
     if (value < 0)
         *out++ = '-';
     for (int i = 0; i < count; ++i) {
         if (i > 0 && (count - i) % 3 == 0)
-            *out++ = ',';
+            out = std::copy(separator.begin(), separator.end(), out);
         *out++ = digits[i];
     }
     *out = '\0';

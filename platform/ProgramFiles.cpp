@@ -8,6 +8,9 @@
 #ifndef TUNARIA_HELPERS_FROM_PROGRAM
 #define TUNARIA_HELPERS_FROM_PROGRAM "../lib/tunaria"
 #endif
+#ifndef TUNARIA_TRANSLATIONS_FROM_PROGRAM
+#define TUNARIA_TRANSLATIONS_FROM_PROGRAM "../share/tunaria/translations"
+#endif
 #ifndef TUNARIA_DOCS_FROM_PROGRAM
 #define TUNARIA_DOCS_FROM_PROGRAM "../share/doc/tunaria"
 #endif
@@ -25,7 +28,15 @@ std::string ExecutableFolder() {
 }
 
 std::string InstalledFolderFromProgram(ProgramFileKind kind) {
-    return kind == ProgramFileKind::Helper ? TUNARIA_HELPERS_FROM_PROGRAM : TUNARIA_DOCS_FROM_PROGRAM;
+    switch (kind) {
+    case ProgramFileKind::Helper:
+        return TUNARIA_HELPERS_FROM_PROGRAM;
+    case ProgramFileKind::Translation:
+        return TUNARIA_TRANSLATIONS_FROM_PROGRAM;
+    case ProgramFileKind::Document:
+        break;
+    }
+    return TUNARIA_DOCS_FROM_PROGRAM;
 }
 
 std::vector<std::string> ProgramFileFolders(const std::string& exeFolder, ProgramFileKind kind) {

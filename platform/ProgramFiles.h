@@ -1,7 +1,8 @@
 // Where the files that come with the program are: beside the executable in the build tree, where every
 // program and library lands in one folder, or in their installed folders, found relative to the
 // executable so that an install under any prefix works (<prefix>/bin/../lib/tunaria for the player,
-// tunhook and the layer's libraries, <prefix>/bin/../share/doc/tunaria for the read-me).
+// tunhook and the layer's libraries, <prefix>/bin/../share/doc/tunaria for the read-me,
+// <prefix>/bin/../share/tunaria/translations for the catalogues).
 #pragma once
 
 #include <string>
@@ -10,8 +11,9 @@
 namespace platform {
 
 enum class ProgramFileKind {
-    Helper,   // programs and libraries the program starts or loads
-    Document, // the read-me
+    Helper,      // programs and libraries the program starts or loads
+    Document,    // the read-me
+    Translation, // the windows' catalogues (tunaria_<language>.qm)
 };
 
 // The folder of the running executable; empty when it cannot be read.

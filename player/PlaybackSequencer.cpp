@@ -1,5 +1,6 @@
 #include "player/PlaybackSequencer.h"
 
+#include "base/Localized.h"
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 #include "playlist/PlaylistRows.h"
@@ -12,30 +13,42 @@
 
 namespace {
 
-// The texts the sequencer shows, each spelled once.
-constexpr std::string_view PlayingPrefix = "Playing... ";
-constexpr const char* PausedPrefix = "Paused... ";
-constexpr const char* PlayingStatus = "Playing...";
-constexpr const char* PausedStatus = "Paused...";
-constexpr const char* Stopped = "Stopped";
-constexpr const char* FinishedPlaying = "Finished playing.";
-constexpr const char* FinishedPlayingTip = "Finished Playing."; // the tip has always been capitalised so
-constexpr const char* NoPlaylistTime = "Playlist Time: 00:00";
-constexpr const char* NoTrackTime = "Track Time: 0:00";
+// The texts the sequencer shows, each spelled once, in the chosen language.
+std::string PlayingPrefix() {
+    return Localized("Playback", "Playing... ");
+}
+std::string PausedPrefix() {
+    return Localized("Playback", "Paused... ");
+}
+std::string PlayingStatus() {
+    return Localized("Playback", "Playing...");
+}
+std::string PausedStatus() {
+    return Localized("Playback", "Paused...");
+}
+std::string Stopped() {
+    return Localized("Playback", "Stopped");
+}
+std::string FinishedPlaying() {
+    return Localized("Playback", "Finished playing.");
+}
+std::string FinishedPlayingTip() {
+    return Localized("Playback", "Finished Playing."); // the tip has always been capitalised so
+}
+std::string NoPlaylistTime() {
+    return Localized("Playback", "Playlist Time: 00:00");
+}
+std::string NoTrackTime() {
+    return Localized("Playback", "Track Time: 0:00");
+}
 constexpr const char* NoElapsedTime = "0:00";
 
-std::string Format(const char* format, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 std::string BitrateText(const TTrackInfo& info) {
-    return Format("%d kBps", int(info.Bitrate));
+    return Substitute(Localized("Playback", "%1 kBps"), {std::to_string(int(info.Bitrate))});
 }
 
 std::string TrackTimeText(const TTrackInfo& info) {
-    return std::string("Track Time: ") + info.TimeText;
+    return Substitute(Localized("Playback", "Track Time: %1"), {info.TimeText});
 }
 
 } // namespace
@@ -94,7 +107,7 @@ std::string PlaybackSequencer::CurrentTitle() const {
 }
 
 std::string PlaybackSequencer::PlaylistTimeText() const {
-    return TotalTimeText(" Playlist Time: ", playlist_.PlaylistSeconds());
+    return TotalTimeText(Localized("Playback", " Playlist Time: "), playlist_.PlaylistSeconds());
 }
 
 void PlaybackSequencer::ShowNowPlaying(const std::string& text) {
@@ -166,14 +179,15 @@ void PlaybackSequencer::ShowTrackStart(const std::string& path, int trackIndex) 
     const std::string name = ShownName(path);
     ShowPlayingText(name, trackIndex);
     ShowPlaying(name);
-    pending_.PlayStatus = PlayingStatus;
+    pending_.PlayStatus = PlayingStatus();
     pending_.TrackStarted = true;
 }
 
 void PlaybackSequencer::ShowPlayingText(const std::string& name, int trackIndex) {
     const std::string status =
-        CutText(std::string(PlayingPrefix) +
-                    (trackIndex < 0 ? name : name + " (Track " + std::to_string(trackIndex + 1) + ")"),
+        CutText(PlayingPrefix() + (trackIndex < 0 ? name
+                                                  : Substitute(Localized("Playback", "%1 (Track %2)"),
+                                                               {name, std::to_string(trackIndex + 1)})),
                 StatusTextLimit);
     ShowNowPlaying(status);
     pending_.TrayTip = TrayTipText(status);
@@ -188,7 +202,7 @@ void PlaybackSequencer::PlayAsSingleFile(const std::string& path) {
     state_.PlayingPlaylist = false;
     state_.CurrentTrack = -1;
     SetControls(PlayerControls::SingleFile);
-    pending_.PlaylistTime = NoPlaylistTime;
+    pending_.PlaylistTime = NoPlaylistTime();
     pending_.Tracks = TrackListChange::Clear;
     pending_.SelectTrack.reset();
     pending_.Window = PlayWindow::ConsoleOrMain;
@@ -243,31 +257,31 @@ void PlaybackSequencer::ReplayCurrentFile() {
     const std::string name = ShownName(currentFile_);
     ShowPlayingText(name, -1);
     ShowPlaying(name);
-    pending_.PlaylistTime = NoPlaylistTime;
-    pending_.PlayStatus = PlayingStatus;
+    pending_.PlaylistTime = NoPlaylistTime();
+    pending_.PlayStatus = PlayingStatus();
 }
 
 void PlaybackSequencer::ShowStopped(bool playlistEnded) {
     pending_.Ticking = false;
     state_.Playing = false;
     paused_ = false;
-    pending_.PlayStatus = Stopped;
+    pending_.PlayStatus = Stopped();
     if (!playlistEnded) {
         state_.PlayingPlaylist = false;
         pending_.Elapsed = NoElapsedTime;
-        ShowNowPlaying(Stopped);
-        pending_.TrayTip = TrayTipText(FinishedPlayingTip);
+        ShowNowPlaying(Stopped());
+        pending_.TrayTip = TrayTipText(FinishedPlayingTip());
         return;
     }
-    ShowNowPlaying(FinishedPlaying);
-    pending_.TrayTip = TrayTipText(FinishedPlaying);
+    ShowNowPlaying(FinishedPlaying());
+    pending_.TrayTip = TrayTipText(FinishedPlaying());
     if (playlist_.RowCount() == 0) {
         pending_.Elapsed = NoElapsedTime;
         pending_.Tracks = TrackListChange::Clear;
         pending_.SelectTrack.reset();
         pending_.Title = pending_.Artist = pending_.Bitrate = pending_.Cover = std::string();
-        pending_.PlaylistTime = NoPlaylistTime;
-        pending_.TrackTime = NoTrackTime;
+        pending_.PlaylistTime = NoPlaylistTime();
+        pending_.TrackTime = NoTrackTime();
         return;
     }
     const std::string& first = playlist_.Path(0);
@@ -343,17 +357,17 @@ void PlaybackSequencer::Resume() {
     }
     paused_ = false;
     ShowPlayingText(pausedText_, -1);
-    pending_.PlayStatus = PlayingStatus;
+    pending_.PlayStatus = PlayingStatus();
 }
 
 // The pause shows what the now-playing text named, whatever showed it last.
 void PlaybackSequencer::Pause() {
     player_.Send(PlayerCommand::TogglePause);
     pauseMomentMs_ = clock_.MonotonicMs();
-    pausedText_ =
-        nowPlaying_.size() > PlayingPrefix.size() ? nowPlaying_.substr(PlayingPrefix.size()) : std::string();
-    const std::string text = CutText(PausedPrefix + pausedText_, StatusTextLimit);
-    pending_.PlayStatus = PausedStatus;
+    const std::string playing = PlayingPrefix();
+    pausedText_ = nowPlaying_.size() > playing.size() ? nowPlaying_.substr(playing.size()) : std::string();
+    const std::string text = CutText(PausedPrefix() + pausedText_, StatusTextLimit);
+    pending_.PlayStatus = PausedStatus();
     ShowNowPlaying(text);
     pending_.TrayTip = TrayTipText(text);
     paused_ = true;
@@ -449,8 +463,8 @@ void PlaybackSequencer::ReplayInPlayer() {
     const std::string name = ShownName(currentFile_);
     ShowPlayingText(name, -1);
     ShowPlaying(name);
-    pending_.PlaylistTime = NoPlaylistTime;
-    pending_.PlayStatus = PlayingStatus;
+    pending_.PlaylistTime = NoPlaylistTime();
+    pending_.PlayStatus = PlayingStatus();
     pending_.Window = PlayWindow::ConsoleIfVisible;
 }
 

@@ -1,6 +1,8 @@
 // The playlist's clean-ups: duplicates and rows of missing files, removed in one step each.
 #include "playlist/PlaylistModel.h"
 
+#include "base/Localized.h"
+
 #include "mp3info/TextEncoding.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -138,8 +140,9 @@ PlaylistResult PlaylistModel::RemoveRows(const std::vector<bool>& remove, PlaySt
     result.Outcome = PlaylistOutcome::Done;
     result.RemovedRows = count;
     result.TrackListChanged = true;
-    result.Status.PlaylistTime =
-        rows_.empty() ? std::string(EmptiedPlaylistTimeText) : TotalTimeText(PlaylistTimePrefix, seconds_);
+    result.Status.PlaylistTime = rows_.empty()
+                                     ? Localized("Playlist", EmptiedPlaylistTimeText)
+                                     : TotalTimeText(Localized("Playback", PlaylistTimePrefix), seconds_);
     // The playing track's number may have changed: the play status says it again, as removing a row does.
     result.Status.PlayStatus = PlayingStatus(state);
     return result;

@@ -1,6 +1,8 @@
 // Editing the rows in place: removing, moving and shuffling them, and emptying the playlist.
 #include "playlist/PlaylistModel.h"
 
+#include "base/Localized.h"
+
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 #include "playlist/PlaylistText.h"
@@ -42,7 +44,8 @@ std::optional<std::string> PlaylistModel::PlayingStatus(const PlayState& state) 
     TrackTags tags;
     const int read = ReadShownTrackInfo(playing, current.c_str(), &tags);
     const std::string title = NowPlayingTitle(current, tags, read);
-    return "Playing... " + title + " (Track " + std::to_string(state.CurrentTrack + 1) + ")";
+    return Localized("Playback", "Playing... ") + Substitute(Localized("Playback", "%1 (Track %2)"),
+                                                             {title, std::to_string(state.CurrentTrack + 1)});
 }
 
 PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
@@ -51,7 +54,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         return result;
     if (selected == state.CurrentTrack && state.Playing) {
         result.Outcome = PlaylistOutcome::Refused;
-        result.Message = "You cannot remove a file while it is playing!";
+        result.Message = Localized("Playlist", "You cannot remove a file while it is playing!");
         return result;
     }
     result.Outcome = PlaylistOutcome::Done;
@@ -65,7 +68,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         seconds_ = 0;
         Changed();
         Notify([](PlaylistListener& l) { l.RowsRemoved(0, 0); });
-        result.Status.PlaylistTime = EmptiedPlaylistTimeText;
+        result.Status.PlaylistTime = Localized("Playlist", EmptiedPlaylistTimeText);
         return result;
     }
 
@@ -87,7 +90,7 @@ PlaylistResult PlaylistModel::RemoveFile(int selected, PlayState& state) {
         Notify([=](PlaylistListener& l) { l.RowsChanged(selected, last); });
     }
 
-    result.Status.PlaylistTime = TotalTimeText(PlaylistTimePrefix, seconds_);
+    result.Status.PlaylistTime = TotalTimeText(Localized("Playback", PlaylistTimePrefix), seconds_);
     result.Status.PlayStatus = PlayingStatus(state);
     result.SelectRow = selected < RowCount() ? selected : -1;
     result.TrackListChanged = true;
@@ -185,7 +188,7 @@ PlaylistResult PlaylistModel::NewPlaylist(PlayState& state) {
 
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
-    result.Status.PlaylistTime = NoPlaylistTimeText;
+    result.Status.PlaylistTime = Localized("Playback", NoPlaylistTimeText);
     if (state.Playing)
         result.Controls = state.PlayingPlaylist ? PlayerControls::Unchanged : PlayerControls::NoTrackSkipping;
     else

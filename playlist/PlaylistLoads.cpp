@@ -2,6 +2,8 @@
 // with the notifications and totals of the plain call.
 #include "playlist/PlaylistModel.h"
 
+#include "base/Localized.h"
+
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
 
@@ -104,7 +106,7 @@ PlaylistLoad PlaylistModel::BeginRefresh() const {
 // A load that replaces nothing and reports the playlist file it could not read.
 PlaylistLoad PlaylistModel::BeginFailedOpen(const std::string& path, int error) const {
     PlaylistLoad load = BeginLoad(PlaylistLoad::Kind::Replace);
-    load.failure_ = FileFailure("Cannot open file ", path, error);
+    load.failure_ = FileFailure(Localized("Playlist", "Cannot open file ").c_str(), path, error);
     return load;
 }
 
@@ -199,9 +201,9 @@ PlaylistResult PlaylistModel::FinishAdd(PlaylistLoad& load) {
 
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
-    result.Status.PlaylistTime = TotalTimeText(" Total Time: ", seconds_);
-    result.Status.FileSize = NoFileSizeText;
-    result.Status.TrackTime = NoTrackTimeText;
+    result.Status.PlaylistTime = TotalTimeText(Localized("Playlist", " Total Time: "), seconds_);
+    result.Status.FileSize = Localized("Playback", NoFileSizeText);
+    result.Status.TrackTime = Localized("Playback", NoTrackTimeText);
     result.TrackListChanged = true;
     return result;
 }
@@ -239,9 +241,9 @@ PlaylistResult PlaylistModel::FinishReplace(PlaylistLoad& load) {
 
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
-    result.Status.PlaylistTime = TotalTimeText(PlaylistTimePrefix, seconds_);
-    result.Status.FileSize = NoFileSizeText;
-    result.Status.TrackTime = NoTrackTimeText;
+    result.Status.PlaylistTime = TotalTimeText(Localized("Playback", PlaylistTimePrefix), seconds_);
+    result.Status.FileSize = Localized("Playback", NoFileSizeText);
+    result.Status.TrackTime = Localized("Playback", NoTrackTimeText);
     return result;
 }
 
@@ -256,8 +258,8 @@ PlaylistResult PlaylistModel::FinishRefresh(PlaylistLoad& load) {
 
     PlaylistResult result;
     result.Outcome = PlaylistOutcome::Done;
-    result.Status.FileSize = NoFileSizeText;
-    result.Status.TrackTime = NoTrackTimeText;
+    result.Status.FileSize = Localized("Playback", NoFileSizeText);
+    result.Status.TrackTime = Localized("Playback", NoTrackTimeText);
     result.TrackListChanged = true;
     return result;
 }

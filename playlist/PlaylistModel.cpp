@@ -1,6 +1,8 @@
 // The playlist model itself: its state, its listeners, single rows and what the window reads.
 #include "playlist/PlaylistModel.h"
 
+#include "base/Localized.h"
+
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 #include "playlist/PlaylistText.h"
@@ -92,9 +94,9 @@ PlaylistResult PlaylistModel::CheckTrack(int row) const {
     const bool read = ReadTrackInfo(info, Path(row).c_str()) != tiCannotOpen;
     result.Outcome = PlaylistOutcome::Done;
     result.Status.FileSize =
-        std::string(" Size: ") + (read ? FormatThousands(info.FileSize) : "0") + " bytes";
+        Substitute(Localized("Playlist", " Size: %1 bytes"), {read ? FormatThousands(info.FileSize) : "0"});
     // A file that cannot be read shows the time its row shows (an "#EXTINF" time, else 0:00).
-    result.Status.TrackTime = std::string(" Track Time: ") +
+    result.Status.TrackTime = Localized("Playlist", " Track Time: ") +
                               (read ? std::string(info.TimeText, strnlen(info.TimeText, sizeof info.TimeText))
                                     : std::string(Row(row).Column(7)));
     return result;

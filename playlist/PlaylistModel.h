@@ -48,11 +48,12 @@ struct StatusTexts {
 };
 
 // The texts of an empty or cleared status, and the prefix of the playlist's total.
-inline constexpr const char* NoFileSizeText = "File Size: 0 bytes";
-inline constexpr const char* NoTrackTimeText = "Track Time: 0:00";
-inline constexpr const char* NoPlaylistTimeText = "Playlist Time: 00:00";
-inline constexpr const char* PlaylistTimePrefix = " Playlist Time: ";
-inline constexpr const char* EmptiedPlaylistTimeText = " Playlist Total: 00:00"; // the last row removed
+inline constexpr const char* NoFileSizeText = TUNARIA_TR("Playback", "File Size: 0 bytes");
+inline constexpr const char* NoTrackTimeText = TUNARIA_TR("Playback", "Track Time: 0:00");
+inline constexpr const char* NoPlaylistTimeText = TUNARIA_TR("Playback", "Playlist Time: 00:00");
+inline constexpr const char* PlaylistTimePrefix = TUNARIA_TR("Playback", " Playlist Time: ");
+inline constexpr const char* EmptiedPlaylistTimeText =
+    TUNARIA_TR("Playlist", " Playlist Total: 00:00"); // the last row removed
 
 enum class PlaylistOutcome {
     Done,
@@ -84,8 +85,8 @@ struct PlaylistResult {
     int RemovedRows = 0; // the rows a clean-up removed
 };
 
-inline constexpr const char* SaveChangesCaption = "Save Changes?";
-inline constexpr const char* SaveChangesText = "Do you want to save your changes?";
+inline constexpr const char* SaveChangesCaption = TUNARIA_TR("Playlist", "Save Changes?");
+inline constexpr const char* SaveChangesText = TUNARIA_TR("Playlist", "Do you want to save your changes?");
 
 // What an M3U file held for an entry besides its path. Most entries hold no text of their own, so
 // the texts are kept apart, for the entries that have any.

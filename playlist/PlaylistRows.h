@@ -1,6 +1,7 @@
 // The texts of one playlist row and the small formatting rules around them.
 #pragma once
 
+#include "base/Localized.h"
 #include "mp3info/TrackInfo.h"
 #include "playlist/PlaylistText.h"
 
@@ -55,17 +56,18 @@ struct PlaylistColumn {
     ColumnAlignment Alignment;
 };
 
-// The list's columns in display order; column 0 shows the caption, column c the sub-item c - 1.
+// The list's columns in display order; column 0 shows the caption, column c the sub-item c - 1. The
+// window shows the captions in the chosen language.
 constexpr std::array<PlaylistColumn, PlaylistColumnCount> PlaylistColumns{{
-    {"   Song Name", ColumnAlignment::Left},
-    {"Artist", ColumnAlignment::Left},
-    {"Album", ColumnAlignment::Left},
-    {"Bitrate", ColumnAlignment::Left},
-    {"Genre", ColumnAlignment::Left},
-    {"Comment", ColumnAlignment::Left},
-    {"Year", ColumnAlignment::Left},
-    {"Time", ColumnAlignment::Centre},
-    {"Size (MB)", ColumnAlignment::Centre},
+    {TUNARIA_TR("Playlist", "   Song Name"), ColumnAlignment::Left},
+    {TUNARIA_TR("Playlist", "Artist"), ColumnAlignment::Left},
+    {TUNARIA_TR("Playlist", "Album"), ColumnAlignment::Left},
+    {TUNARIA_TR("Playlist", "Bitrate"), ColumnAlignment::Left},
+    {TUNARIA_TR("Playlist", "Genre"), ColumnAlignment::Left},
+    {TUNARIA_TR("Playlist", "Comment"), ColumnAlignment::Left},
+    {TUNARIA_TR("Playlist", "Year"), ColumnAlignment::Left},
+    {TUNARIA_TR("Playlist", "Time"), ColumnAlignment::Centre},
+    {TUNARIA_TR("Playlist", "Size (MB)"), ColumnAlignment::Centre},
 }};
 
 // The texts of a tagged row (title, artist, album, year, comment, genre) where the whole texts say more
@@ -105,8 +107,9 @@ std::string RenumberCaption(std::string_view caption, int position);
 std::string SizeInMegabytes(int32_t fileSize);
 
 // The playlist's title: the prefix and its file's name, or the untitled one.
-inline constexpr std::string_view PlaylistTitlePrefix = "Current Playlist - ";
-inline constexpr const char* UntitledPlaylistTitle = "Current Playlist - Untitled";
+// The playlist's title as the HTML export writes it; the window shows the prefix in the chosen language.
+inline constexpr std::string_view PlaylistTitlePrefix = TUNARIA_TR("Playlist", "Current Playlist - ");
+inline constexpr const char* UntitledPlaylistTitle = TUNARIA_TR("Playlist", "Current Playlist - Untitled");
 
 // Minutes and seconds of a total, each "%02d", after `prefix`: (" Total Time: ", 3725) gives
 // " Total Time: 62:05". Minutes are not folded into hours.

@@ -1,6 +1,8 @@
 // Writing the playlist: saving it as M3U, exporting PLS and HTML, and the question before it is replaced.
 #include "playlist/PlaylistModel.h"
 
+#include "base/Localized.h"
+
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
 #include "playlist/PortablePaths.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-constexpr const char* CannotCreateText = "Cannot create file ";
-constexpr const char* CannotWriteText = "Cannot write file ";
+constexpr const char* CannotCreateText = TUNARIA_TR("Playlist", "Cannot create file ");
+constexpr const char* CannotWriteText = TUNARIA_TR("Playlist", "Cannot write file ");
 
 // Writes a playlist or an export. A failure tells which file and why: "Cannot create file" when no file
 // could be made there, "Cannot write file" when one was and its data could not be written (a full disk).
@@ -24,8 +26,9 @@ PlaylistResult WriteWhole(const std::string& path, std::string_view text) {
         result.Outcome = PlaylistOutcome::Done;
     } else {
         result.Outcome = PlaylistOutcome::Failed;
-        result.Message =
-            FileProblemText(failure == WriteFailure::Write ? CannotWriteText : CannotCreateText, path, error);
+        result.Message = FileProblemText(
+            Localized("Playlist", failure == WriteFailure::Write ? CannotWriteText : CannotCreateText), path,
+            error);
         result.Error = error;
     }
     result.FileName = path;

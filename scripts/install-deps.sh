@@ -21,6 +21,8 @@ packages=(
   pulseaudio pulseaudio-utils   # bench_gapless and the player's sound tests: a private sound server, parec
   libpulse-dev                  # the stand-in player's output: PulseAudio's client library (PipeWire serves it too)
   pipewire pipewire-pulse wireplumber # the player's sound tests and bench_gapless on a private PipeWire server
+  qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools # translations: lupdate and lrelease, CMake's LinguistTools
+  fonts-noto-cjk                # the text-fit tests and screenshots in Japanese
 )
 
 bash "$(dirname "$0")/install-missing.sh" "${packages[@]}"

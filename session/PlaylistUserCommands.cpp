@@ -1,22 +1,34 @@
 #include "session/PlaylistUserCommands.h"
 
-#include "session/Session.h"
+#include "base/Localized.h"
 #include "filepane/OpenedFiles.h"
 #include "mp3info/TextEncoding.h"
 #include "mp3info/TextHelpers.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/PlaylistText.h"
+#include "session/Session.h"
 
 #include <unistd.h>
 
 namespace {
 
-const std::string PlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u";
-const std::string M3u8Filter = "M3U8 Playlist Files (*.m3u8)|*.m3u8";
+// File dialog filters: a description, "|", its patterns (the translations keep the patterns).
+std::string PlaylistFilter() {
+    return Localized("Session", "WinPlay3 Playlist Files (*.m3u)|*.m3u");
+}
+std::string M3u8Filter() {
+    return Localized("Session", "M3U8 Playlist Files (*.m3u8)|*.m3u8");
+}
 // M3U8 files are M3U files in UTF-8: they open alike, under the same choice.
-const std::string OpenPlaylistFilter = "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8";
-const std::string PlsFilter = "museArc Playlist (*.pls)|*.pls";
-const std::string HtmlFilter = "HTML File (*.html)|*.html";
+std::string OpenPlaylistFilter() {
+    return Localized("Session", "WinPlay3 Playlist Files (*.m3u)|*.m3u;*.m3u8");
+}
+std::string PlsFilter() {
+    return Localized("Session", "museArc Playlist (*.pls)|*.pls");
+}
+std::string HtmlFilter() {
+    return Localized("Session", "HTML File (*.html)|*.html");
+}
 
 // The file of an M3U file's first entry, found as the playlist would find it (relative entries
 // beside the playlist, "file:" URLs, backslashes).
@@ -71,13 +83,15 @@ void PlaylistUserCommands::New() {
 
 void PlaylistUserCommands::Open() {
     RunCommand(false, [this] {
-        ReplacePlaylist({"Load a Playlist", OpenPlaylistFilter}, &PlaylistModel::BeginOpenPlaylist);
+        ReplacePlaylist({Localized("Session", "Load a Playlist"), OpenPlaylistFilter()},
+                        &PlaylistModel::BeginOpenPlaylist);
     });
 }
 
 void PlaylistUserCommands::ImportPls() {
     RunCommand(false, [this] {
-        ReplacePlaylist({"Import a museArc Playlist...", PlsFilter}, &PlaylistModel::BeginImportPls);
+        ReplacePlaylist({Localized("Session", "Import a museArc Playlist..."), PlsFilter()},
+                        &PlaylistModel::BeginImportPls);
     });
 }
 
@@ -129,9 +143,10 @@ bool PlaylistUserCommands::SavePlaylist() {
 bool PlaylistUserCommands::SavePlaylistAs() {
     // The playlist's own kind comes first: a name typed without an ending keeps it.
     const std::string filter = playlist_.PlaylistFileName().ends_with(".m3u8")
-                                   ? M3u8Filter + "|" + PlaylistFilter
-                                   : PlaylistFilter + "|" + M3u8Filter;
-    const std::optional<std::string> chosen = windows_.ChooseFileToSave({"Save a playlist", filter});
+                                   ? M3u8Filter() + "|" + PlaylistFilter()
+                                   : PlaylistFilter() + "|" + M3u8Filter();
+    const std::optional<std::string> chosen =
+        windows_.ChooseFileToSave({Localized("Session", "Save a playlist"), filter});
     if (!chosen)
         return true; // cancelled: nothing was written, and nothing failed
     const PlaylistResult result = playlist_.SaveAs(*chosen, RelativeSaves());
@@ -152,14 +167,15 @@ void PlaylistUserCommands::ExportTo(const FileChoice& choice,
 }
 
 void PlaylistUserCommands::ExportPls() {
-    ExportTo({"Export to museArc Playlist...", PlsFilter},
+    ExportTo({Localized("Session", "Export to museArc Playlist..."), PlsFilter()},
              [this](const std::string& file) { return playlist_.ExportPls(file); });
 }
 
 void PlaylistUserCommands::ExportHtml() {
     // The time the command started, not the time the file was chosen.
     const LocalDateTime now = session_.SystemTime().LocalNow();
-    ExportTo({"Export to HTML...", HtmlFilter}, [this, &now](const std::string& file) {
+    ExportTo({Localized("Session", "Export to HTML..."), HtmlFilter()}, [this,
+                                                                         &now](const std::string& file) {
         return playlist_.ExportHtml(file, now, ReadTextOrDefault(session_.SettingsIfOpen(), HomePageSetting));
     });
 }
@@ -207,8 +223,8 @@ void PlaylistUserCommands::Remove(int row) {
 
 void PlaylistUserCommands::MoveUp(int row) {
     RunCommand(false, [this, row] {
-        windows_.ShowEdited(
-            session_.EditRows([row](PlaylistModel& rows, PlayState& play) { return rows.MoveUp(row, play); }));
+        windows_.ShowEdited(session_.EditRows(
+            [row](PlaylistModel& rows, PlayState& play) { return rows.MoveUp(row, play); }));
     });
 }
 
@@ -244,7 +260,7 @@ namespace {
 TagEditorRun RunTagEditorOn(PlaylistWindows& windows, const std::string& file) {
     const TagEditorRun run = windows.RunTagEditor(file);
     if (!run.Shown)
-        windows.ShowError("Cannot open file " + ShownText(run.File));
+        windows.ShowError(Substitute(Localized("Session", "Cannot open file %1"), {ShownText(run.File)}));
     return run;
 }
 
@@ -275,9 +291,9 @@ void PlaylistUserCommands::DeleteFile(const std::string& file) {
         if (file.empty())
             return;
         if (Read(session_.Settings(), ConfirmDeleteSetting) &&
-            !windows_.AskYesNo("Are you SURE you want to delete " + ShownText(FileNameOfPath(file.c_str())) +
-                                   "?",
-                               "Delete File..."))
+            !windows_.AskYesNo(Substitute(Localized("Session", "Are you SURE you want to delete %1?"),
+                                          {ShownText(FileNameOfPath(file.c_str()))}),
+                               Localized("Session", "Delete File...")))
             return;
         unlink(file.c_str()); // a file that stays is still listed below
         windows_.ShowFolderChanged();
@@ -309,8 +325,10 @@ void PlaylistUserCommands::OpenFiles(const std::vector<std::string>& paths, bool
     RunCommand(false, [&] {
         const OpenedFiles opened = SortOpened(paths);
         for (const std::string& path : opened.Ignored)
-            windows_.ShowError("Tunaria cannot open " + ShownText(path) +
-                               ": it is no MP3 file, M3U or PLS playlist, or folder.");
+            windows_.ShowError(Substitute(
+                Localized("Session",
+                          "Tunaria cannot open %1: it is no MP3 file, M3U or PLS playlist, or folder."),
+                {ShownText(path)}));
         bool playlistOpened = false;
         for (const std::string& path : opened.Playlists) {
             if (!ConfirmDiscard())

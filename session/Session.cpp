@@ -1,5 +1,7 @@
 #include "session/Session.h"
 
+#include "base/Localized.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -216,8 +218,9 @@ void Session::TrackMoved() {
 
 namespace {
 
+// `one` and `many` hold %n: the English form for one row and for more.
 std::string Rows(int count, const char* one, const char* many) {
-    return std::to_string(count) + (count == 1 ? one : many);
+    return LocalizedCount("Session", count == 1 ? one : many, nullptr, count);
 }
 
 } // namespace
@@ -227,19 +230,22 @@ void Session::Cleanup(PlaylistResult (PlaylistModel::*clean)(PlayState&), const 
     Run(true, [&] {
         const PlaylistResult result =
             EditRows([clean](PlaylistModel& rows, PlayState& play) { return (rows.*clean)(play); });
-        const std::string note = result.RemovedRows == 0 ? none : Rows(result.RemovedRows, one, many);
+        const std::string note =
+            result.RemovedRows == 0 ? Localized("Session", none) : Rows(result.RemovedRows, one, many);
         Notify([&](SessionObserver& o) { o.CleanupDone(result, note); });
     });
 }
 
 void Session::RemoveDuplicates() {
-    Cleanup(&PlaylistModel::RemoveDuplicates, "No duplicate rows", " duplicate row removed",
-            " duplicate rows removed");
+    Cleanup(&PlaylistModel::RemoveDuplicates, TUNARIA_TR("Session", "No duplicate rows"),
+            TUNARIA_TR("Session", "%n duplicate row removed"),
+            TUNARIA_TR("Session", "%n duplicate rows removed"));
 }
 
 void Session::RemoveMissingFiles() {
-    Cleanup(&PlaylistModel::RemoveMissingFiles, "No missing files", " row of a missing file removed",
-            " rows of missing files removed");
+    Cleanup(&PlaylistModel::RemoveMissingFiles, TUNARIA_TR("Session", "No missing files"),
+            TUNARIA_TR("Session", "%n row of a missing file removed"),
+            TUNARIA_TR("Session", "%n rows of missing files removed"));
 }
 
 // ---- Ticks ----

@@ -2,6 +2,8 @@
 // player's gain, ended by any action of the user.
 #include "session/Session.h"
 
+#include "base/Localized.h"
+
 void Session::PlayerGain::StopPlayback() {
     if (session_.sequencer_.Play().Playing)
         session_.Stop();
@@ -94,10 +96,11 @@ void Session::ShowFadeAndSleep() {
         sleepTicks_ = state == SleepState::Counting;
         Notify([this](SessionObserver& o) { o.SleepTicksWanted(sleepTicks_); });
     }
-    const std::string text = state == SleepState::Counting
-                                 ? "Sleep in " + std::to_string(sleep_->MinutesLeft()) + " min"
-                             : state == SleepState::FadingOut ? "Sleep: fading out"
-                                                              : "";
+    const std::string text =
+        state == SleepState::Counting
+            ? Substitute(Localized("Session", "Sleep in %1 min"), {std::to_string(sleep_->MinutesLeft())})
+        : state == SleepState::FadingOut ? Localized("Session", "Sleep: fading out")
+                                         : "";
     if (text != sleepText_) {
         sleepText_ = text;
         Notify([&text](SessionObserver& o) { o.SleepTimerChanged(text); });

@@ -67,6 +67,9 @@ inline constexpr FlagSetting AlsoWriteId3v1Setting{"AlsoWriteId3v1", false};
 inline constexpr FlagSetting TrackNoticesSetting{"TrackNotices", false};
 // The codepage of tag text that is not UTF-8, by its stored name (mp3info/TextEncoding.h).
 inline constexpr TextSetting TagCodepageSetting{"TagCodepage", "WINDOWS-1252"};
+// The windows' language: a shipped language's code ("de", ...), "en", or empty for the desktop's
+// (app/Language.h). It applies at the next start.
+inline constexpr TextSetting LanguageSetting{"Language", ""};
 // The alarms' fade in and the sleep timer's last choice are numbers whose ranges are rules of the
 // alarms: AlarmFadeSecondsSetting, SleepMinutesSetting, SleepFadeSecondsSetting
 // (alarms/WakeSleepSettings.h).

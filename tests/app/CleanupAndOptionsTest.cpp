@@ -2,6 +2,7 @@
 // fade in, and Save As of an M3U8 playlist, through the main window as a person uses them.
 #include "FormsFixture.h"
 
+#include "app/Language.h"
 #include "app/Preferences.h"
 #include "app/StatusBar.h"
 
@@ -213,3 +214,58 @@ TEST_F(CleanupAndOptionsTest, SaveAsOfAnM3u8PlaylistOffersAndKeepsM3u8) {
 }
 
 } // namespace
+
+TEST_F(CleanupAndOptionsTest, TheOptionsOfferEachLanguageByItsOwnNameAndStoreTheChoiceForTheNextStart) {
+    {
+        TPreferences dialog(Settings(), MainForm);
+        dialog.show();
+        EXPECT_EQ(PartOf<QLabel>(&dialog, "lblLanguage")->text(), "Language:");
+        EXPECT_EQ(PartOf<QLabel>(&dialog, "lblLanguageNote")->text(),
+                  "A new language applies when Tunaria next starts.");
+        auto* languages = PartOf<QComboBox>(&dialog, "cmbLanguage");
+        const char* offered[] = {"System",
+                                 "English",
+                                 "Deutsch",
+                                 "Fran\u00e7ais",
+                                 "Espa\u00f1ol",
+                                 "\u0420\u0443\u0441\u0441\u043a\u0438\u0439",
+                                 "\u65e5\u672c\u8a9e"};
+        ASSERT_EQ(languages->count(), int(std::size(offered)));
+        for (int i = 0; i < languages->count(); ++i)
+            EXPECT_EQ(languages->itemText(i), QString::fromUtf8(offered[i]));
+        EXPECT_EQ(languages->currentIndex(), 0); // nothing stored: the desktop's
+    }
+    ChangeOptions([](TPreferences& d) { PartOf<QComboBox>(&d, "cmbLanguage")->setCurrentIndex(6); });
+    EXPECT_EQ(Registry().Store.ReadText("Language"), "ja");
+    {
+        TPreferences again(Settings(), MainForm);
+        again.show();
+        EXPECT_EQ(PartOf<QComboBox>(&again, "cmbLanguage")->currentText(),
+                  QString::fromUtf8("\u65e5\u672c\u8a9e"));
+    }
+    // The windows of this run keep their language; the next start reads the choice before any window.
+    EXPECT_EQ(MainForm->windowTitle(), "Tunaria v0.91 Beta");
+    EXPECT_EQ(StoredLanguage(), "ja");
+    ChangeOptions([](TPreferences& d) { PartOf<QComboBox>(&d, "cmbLanguage")->setCurrentIndex(0); });
+    EXPECT_EQ(Registry().Store.ReadText("Language"), "");
+}
+
+TEST(LanguageTest, TheEnvironmentOverridesTheStoredChoiceWhichOverridesTheDesktop) {
+    const QByteArray forced = qgetenv("TUNARIA_LANGUAGE");
+    qunsetenv("TUNARIA_LANGUAGE");
+    EXPECT_EQ(ChosenLanguage("de"), "de");
+    EXPECT_EQ(ChosenLanguage("en"), "en");
+    const QString desktop = ChosenLanguage(""); // the desktop's first language that ships, else English
+    EXPECT_TRUE(desktop == "en" || desktop == "de" || desktop == "fr" || desktop == "es" || desktop == "ru" ||
+                desktop == "ja")
+        << desktop.toStdString();
+    EXPECT_EQ(ChosenLanguage("xx"), desktop); // a choice that does not ship is the desktop's
+    qputenv("TUNARIA_LANGUAGE", "ru");
+    EXPECT_EQ(ChosenLanguage("de"), "ru");
+    qputenv("TUNARIA_LANGUAGE", "en");
+    EXPECT_EQ(ChosenLanguage("de"), "en");
+    if (forced.isEmpty())
+        qunsetenv("TUNARIA_LANGUAGE");
+    else
+        qputenv("TUNARIA_LANGUAGE", forced);
+}

@@ -2,7 +2,10 @@
 // stand-in player in its fast silent mode, Qt's offscreen platform, and the layer pumped from the Qt loop.
 #include "FormsFixture.h"
 
+#include "app/Language.h"
 #include "platform/QtGlue.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -17,6 +20,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tunaria");
+    // English unless a run asks for another language (ctest runs the text-fit tests in each).
+    const QString language = qEnvironmentVariable("TUNARIA_LANGUAGE", QStringLiteral("en"));
+    if (InstallLanguage(language) != language) {
+        std::fprintf(stderr, "no catalogue for %s\n", qPrintable(language));
+        return 1;
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::Attach();
     ShowTagWriteFailures();

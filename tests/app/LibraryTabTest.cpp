@@ -117,7 +117,7 @@ TEST_F(LibraryTabTest, TheWindowHoldsOnlyTheTracksItShows) {
     store.Commit();
     Tab().TracksChanged();
     ASSERT_TRUE(
-        WaitUntil([&] { return Count() == QLocale::system().toString(20000) + " tracks in the library"; }));
+        WaitUntil([&] { return Count() == QLocale().toString(20000) + " tracks in the library"; }));
     MainForm->show();
     PartOf<QTabWidget>(MainForm, "PageControl1")->setCurrentIndex(1);
     QApplication::processEvents();

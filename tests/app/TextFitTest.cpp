@@ -2,8 +2,9 @@
 // with text, group box title, combo box item and tab is measured against its text at its own font, with
 // the style's indicator, spacing and margins. Widgets that show data (file names, tag texts, times,
 // mount points, track lists) carry the property "tunariaData", which covers their children too, and are
-// left out. ctest runs the forms a second time with QT_SCALE_FACTOR=1.5; that run also renders every
-// form to <build>/screenshots/<form>-150.png.
+// left out. ctest runs the forms a second time with QT_SCALE_FACTOR=1.5, and at 100 % and 150 % in each
+// shipped language (TUNARIA_LANGUAGE); those runs also render every form to
+// <build>/screenshots/<form>[-<language>]-<scale>.png.
 #include "FormsFixture.h"
 
 #include "app/About.h"
@@ -524,12 +525,14 @@ protected:
                                  ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
                                  : 1.0;
         EXPECT_DOUBLE_EQ(form->devicePixelRatio(), scale);
-        if (scale == 1.0)
+        const QString language = qEnvironmentVariable("TUNARIA_LANGUAGE");
+        if (scale == 1.0 && language.isEmpty())
             return;
         const QDir folder(QStringLiteral(TUNARIA_SCREENSHOT_DIR));
         ASSERT_TRUE(folder.mkpath("."));
-        const QString path =
-            folder.filePath(QStringLiteral("%1-%2.png").arg(name).arg(std::lround(scale * 100)));
+        const QString path = folder.filePath(QStringLiteral("%1%2-%3.png")
+                                                 .arg(name, language.isEmpty() ? QString() : "-" + language)
+                                                 .arg(std::lround(scale * 100)));
         const QPixmap picture = form->grab();
         EXPECT_EQ(picture.width(), std::lround(form->width() * scale)) << path.toStdString();
         EXPECT_TRUE(picture.save(path)) << path.toStdString();

@@ -40,7 +40,12 @@ for path in ./usr/bin/tunaria \
     ./usr/share/metainfo/org.example.tunaria.metainfo.xml \
     ./usr/share/man/man1/tunaria.1 \
     ./usr/share/icons/hicolor/32x32/apps/tunaria.png \
-    ./usr/share/icons/hicolor/64x64/apps/tunaria.png; do
+    ./usr/share/icons/hicolor/64x64/apps/tunaria.png \
+    ./usr/share/tunaria/translations/tunaria_de.qm \
+    ./usr/share/tunaria/translations/tunaria_fr.qm \
+    ./usr/share/tunaria/translations/tunaria_es.qm \
+    ./usr/share/tunaria/translations/tunaria_ru.qm \
+    ./usr/share/tunaria/translations/tunaria_ja.qm; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 # Nothing of the build's own: tests, benchmarks, static libraries, headers.

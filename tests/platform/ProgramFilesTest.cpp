@@ -34,13 +34,16 @@ protected:
 };
 
 TEST_F(ProgramFilesTest, TheInstalledFoldersSitBesideBinUnderThePrefix) {
-    for (const ProgramFileKind kind : {ProgramFileKind::Helper, ProgramFileKind::Document}) {
+    for (const ProgramFileKind kind :
+         {ProgramFileKind::Helper, ProgramFileKind::Document, ProgramFileKind::Translation}) {
         const std::string folder = installed(kind);
         EXPECT_EQ(folder.rfind(prefix + "/", 0), 0u) << folder; // inside the prefix
         EXPECT_NE(folder, bin());
         EXPECT_EQ(ProgramFileFolders(bin(), kind), (std::vector<std::string>{bin(), folder}));
     }
     EXPECT_NE(installed(ProgramFileKind::Helper), installed(ProgramFileKind::Document));
+    EXPECT_NE(installed(ProgramFileKind::Translation), installed(ProgramFileKind::Document));
+    EXPECT_TRUE(installed(ProgramFileKind::Translation).ends_with("/share/tunaria/translations"));
     EXPECT_TRUE(ProgramFileFolders("", ProgramFileKind::Helper).empty());
 }
 
@@ -57,6 +60,8 @@ TEST_F(ProgramFilesTest, BesideTheProgramComesFirstThenTheInstalledFolder) {
         {"winplay3", ProgramFileKind::Helper, true, true, true},       // both: the build tree's own
         {"readme.txt", ProgramFileKind::Document, false, true, false}, // the installed read-me
         {"readme.txt", ProgramFileKind::Document, true, false, true},
+        {"tunaria_de.qm", ProgramFileKind::Translation, false, true, false}, // an install's catalogue
+        {"tunaria_de.qm", ProgramFileKind::Translation, true, true, true},   // the build tree's
         {"winplay3", ProgramFileKind::Helper, false, false, true}, // nowhere: named beside the program
     };
     for (const Case& c : cases) {
