@@ -39,7 +39,7 @@ protected:
 TEST_F(WatchTest, FilesCopiedInChangedAndDeletedAreStoredAndRemovedAtOnce) {
     std::atomic<int> changes{0};
     LibraryWatcher watcher(store.File(), {music.Path()}, {.Changed = [&] { ++changes; }, .Stopped = {}});
-    for (int i = 0; i < 500 && watcher.Watches() == 0; ++i)
+    for (int i = 0; i < 500 && watcher.Watches() < 2; ++i) // the watches are added one by one
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(watcher.Watches(), 2u); // the folder and A
 
