@@ -55,8 +55,8 @@ public:
         Lock lock(loop_);
         if (!OpenContext())
             return false;
-        const pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(rate), uint8_t(channels)};
-        stream_ = pa_stream_new(context_, "Playback", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16NE, uint32_t(rate), uint8_t(channels)};
+        stream_ = pa_stream_new(context_, "Playback", &format, nullptr);
         if (stream_ == nullptr)
             return false;
         pa_stream_set_state_callback(stream_, &PulseOutput::Signal, this);
@@ -65,11 +65,11 @@ public:
         // latency to it, so the buffer and the device together hold about this much.
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_ * 1e6), &spec));
+        attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_ * 1e6), &format));
         attr.prebuf = uint32_t(-1);
         // The server asks for more in steps this small: a write waits no longer than that for room,
         // so a pause or a seek reaches the decoding thread within it, whatever the buffer.
-        attr.minreq = std::min<uint32_t>(attr.tlength / 4, uint32_t(pa_usec_to_bytes(10'000, &spec)));
+        attr.minreq = std::min<uint32_t>(attr.tlength / 4, uint32_t(pa_usec_to_bytes(10'000, &format)));
         attr.fragsize = uint32_t(-1);
         const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                              PA_STREAM_ADJUST_LATENCY);
