@@ -424,15 +424,6 @@ void PlaybackSequencer::ApplyControls(PlayerControls controls) {
     Run([this, controls] { SetControls(controls); });
 }
 
-void PlaybackSequencer::TrackMoved() {
-    Run([this] {
-        const int track = state_.CurrentTrack;
-        if (!state_.Playing || !state_.PlayingPlaylist || track < 0 || track >= playlist_.RowCount())
-            return;
-        ShowPlayingText(ShownName(currentFile_), track);
-    });
-}
-
 PlaylistResult PlaybackSequencer::EditRows(const std::function<PlaylistResult(PlayState&)>& edit) {
     PlaylistResult result;
     Run([&] { result = edit(state_); });

@@ -34,3 +34,13 @@ std::string MinutesSeconds(int64_t seconds) {
                   static_cast<long long>(seconds % 60));
     return text;
 }
+
+// A row moved in the playlist: the now-playing text names the playing track's new number.
+void PlaybackSequencer::TrackMoved() {
+    Run([this] {
+        const int track = state_.CurrentTrack;
+        if (!state_.Playing || !state_.PlayingPlaylist || track < 0 || track >= playlist_.RowCount())
+            return;
+        ShowPlayingText(ShownName(currentFile_), track);
+    });
+}
